@@ -1,0 +1,85 @@
+#include "engine/core/Log.h"
+
+#include "engine/core/TraceScope.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+#include <mutex>
+
+namespace {
+
+std::string& LogPath()
+{
+    static std::string* path = new std::string();
+    return *path;
+}
+
+std::mutex& LogMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+} // namespace
+
+void SetLogPath(const std::string& path)
+{
+    std::lock_guard lock(LogMutex());
+    LogPath() = path;
+}
+
+const std::string& GetLogPath() { return LogPath(); }
+
+void Out_log(const char* format, ...)
+{
+    TraceScope trace("Out_log");
+    if (!format)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+
+    std::lock_guard lock(LogMutex());
+    if (LogPath().empty())
+        return;
+    std::FILE* file = std::fopen(LogPath().c_str(), "a");
+    if (!file)
+        return;
+    std::fputs(line, file);
+    std::fputc('\n', file);
+    std::fclose(file);
+}
+
+const char* FormatText(const char* format, ...)
+{
+    static char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    va_end(args);
+    return buffer;
+}
+
+const char* FormatText2(const char* format, ...)
+{
+    static char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    va_end(args);
+    return buffer;
+}
+
+const wchar_t* FormatWide(const wchar_t* format, ...)
+{
+    static wchar_t buffer[1024];
+    va_list args;
+    va_start(args, format);
+    if (std::vswprintf(buffer, 1024, format ? format : L"", args) < 0)
+        buffer[1023] = L'\0'; // too long: keep what was written, cut at the end
+    va_end(args);
+    return buffer;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Loose-file access as the game's data expects it: paths may use '\' or '/',
+// and names are found whatever their letter case.
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Turns every '\' into '/'.
+std::string NormalizeSeparators(const std::string& path);
+
+// Finds an existing file or folder for a path whose letter case may differ
+// from the one on disk. Answers the path as it is on disk, or an empty
+// string when nothing matches. An exact match is always preferred.
+std::string ResolvePathCase(const std::string& path);
+
+// fopen with separator and case resolution. For modes that create a file
+// ("w", "a"), the folder part is resolved and the file name kept.
+std::FILE* OpenFile(const char* path, const char* mode);
+
+bool FileExists(const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds everything and runs every test:
+# first the whole suite, then the sanitizer stage (the suites labelled
+# "sanitize", rebuilt with AddressSanitizer and UndefinedBehaviorSanitizer).
+# Tests that need a window run under Xvfb with Mesa's software OpenGL.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+run_ctest() {
+  local build=$1; shift
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs" "$@"
+}
+
+echo "== build"
+"$root/scripts/build.sh" "$root/build"
+echo "== tests"
+run_ctest "$root/build"
+
+echo "== sanitizer build"
+"$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== sanitizer tests"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
