@@ -50,3 +50,38 @@ function(qh_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${T_WORKDIR})
 endfunction()
+
+# qh_fuzz_target(name SOURCES src... CORPUS dir) : a libFuzzer target.
+# Always built as <name>_replay, which runs every file of the corpus through
+# the target once (a CTest test, also run in the sanitizer stage); with
+# QH_FUZZ and clang also built as the real fuzzer <name>.
+function(qh_fuzz_target name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES" ${ARGN})
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp)
+  target_link_libraries(${name}_replay PRIVATE qh_all)
+  qh_warnings(${name}_replay)
+  add_test(NAME ${name}_corpus COMMAND ${name}_replay ${F_CORPUS})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS "unit;sanitize;fuzz")
+  if(QH_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE qh_all)
+  endif()
+endfunction()
+
+# qh_benchmark(name SOURCES src...) : a Google Benchmark binary. CTest runs it
+# once briefly (label "bench") so it keeps working; real numbers come from
+# running it by hand.
+function(qh_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES" ${ARGN})
+  if(NOT QH_BENCHMARKS OR NOT TARGET benchmark::benchmark)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE qh_all benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  qh_warnings(${name})
+  add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(${name}_smoke PROPERTIES LABELS "bench")
+endfunction()
