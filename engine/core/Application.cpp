@@ -45,6 +45,21 @@ void OpenPausePanel(Application& app)
     EmitSignal(SignalScreenDim, true);
 }
 
+template <class T>
+void AppendOnce(std::vector<T*>& list, T* item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+template <class T>
+void EraseFirst(std::vector<T*>& list, T* item)
+{
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end())
+        list.erase(found);
+}
+
 } // namespace
 
 Application::Application(void* instanceHandle) : m_instanceHandle(instanceHandle)
@@ -107,11 +122,7 @@ void Application::SetScreenSize(int width, int height)
     m_wideMode.bottom = height;
 }
 
-void Application::AddUpdatable(IUpdate* object)
-{
-    if (std::find(m_updatables.begin(), m_updatables.end(), object) == m_updatables.end())
-        m_updatables.push_back(object);
-}
+void Application::AddUpdatable(IUpdate* object) { AppendOnce(m_updatables, object); }
 
 void Application::RemoveUpdatable(IUpdate* object)
 {
@@ -121,26 +132,9 @@ void Application::RemoveUpdatable(IUpdate* object)
 }
 
 void Application::AddEditBox(PanelControlEditBox* editBox) { m_editBoxes.push_back(editBox); }
-
-void Application::RemoveEditBox(PanelControlEditBox* editBox)
-{
-    auto found = std::find(m_editBoxes.begin(), m_editBoxes.end(), editBox);
-    if (found != m_editBoxes.end())
-        m_editBoxes.erase(found);
-}
-
-void Application::AddHotkeyButton(PanelControlButton* button)
-{
-    if (std::find(m_hotkeyButtons.begin(), m_hotkeyButtons.end(), button) == m_hotkeyButtons.end())
-        m_hotkeyButtons.push_back(button);
-}
-
-void Application::RemoveHotkeyButton(PanelControlButton* button)
-{
-    auto found = std::find(m_hotkeyButtons.begin(), m_hotkeyButtons.end(), button);
-    if (found != m_hotkeyButtons.end())
-        m_hotkeyButtons.erase(found);
-}
+void Application::RemoveEditBox(PanelControlEditBox* editBox) { EraseFirst(m_editBoxes, editBox); }
+void Application::AddHotkeyButton(PanelControlButton* button) { AppendOnce(m_hotkeyButtons, button); }
+void Application::RemoveHotkeyButton(PanelControlButton* button) { EraseFirst(m_hotkeyButtons, button); }
 
 bool Application::LoadData(const char* name, IData*)
 {
