@@ -175,7 +175,7 @@ TEST(PsdReader, ErrorCodesByStage)
     Bytes badResources = MakePsd(rgb);
     badResources[26 + 4 + 3] += 1; // section one byte longer than its blocks
     Bytes cutRle = MakePsd(rgb);
-    cutRle.resize(cutRle.size() - 3);
+    cutRle.erase(cutRle.end() - 3, cutRle.end());
     Bytes huge = MakePsd(rgb);
     huge[18] = 0x7F; // width 2 Gi
     const Bytes good = MakePsd(rgb);

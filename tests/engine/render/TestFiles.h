@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 }

@@ -15,7 +15,8 @@ void FuzzDecodeFile(const std::uint8_t* data, std::size_t size, const char* exte
 {
     const std::string path = "/tmp/qh_fuzz_" + std::to_string(getpid()) + extension;
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0)
+            std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     if (FileHandle file = FileOpen(path.c_str(), "rb")) {
