@@ -7,7 +7,7 @@
 
 namespace {
 
-struct PngSpec {
+struct PngLayout {
     int width = 2, height = 2;
     int colorType = PNG_COLOR_TYPE_RGB;
     int depth = 8;
@@ -18,7 +18,7 @@ struct PngSpec {
     bool interlaced = false;
 };
 
-Bytes EncodePng(const PngSpec& s)
+Bytes EncodePng(const PngLayout& s)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -57,35 +57,35 @@ Bytes EncodePng(const PngSpec& s)
 
 TEST(PngDecoder, ColourTypesAndDepths)
 {
-    PngSpec grey8;
+    PngLayout grey8;
     grey8.colorType = PNG_COLOR_TYPE_GRAY;
     grey8.rows = {0x00, 0x40, 0x80, 0xFF};
 
-    PngSpec grey4 = grey8;
+    PngLayout grey4 = grey8;
     grey4.depth = 4;
     grey4.rows = {0x0F, 0x84}; // 0 15 / 8 4, expanded by 17
 
-    PngSpec palette;
+    PngLayout palette;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.paletteAlpha = {0, 128};
     palette.rows = {0, 1, 2, 1};
 
-    PngSpec rgb16;
+    PngLayout rgb16;
     rgb16.depth = 16;
     rgb16.rows = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00,
                   0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0xFE, 0x00, 0xFD, 0x00, 0xFC, 0x00};
 
-    PngSpec rgba;
+    PngLayout rgba;
     rgba.colorType = PNG_COLOR_TYPE_RGBA;
     rgba.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-    PngSpec rgbaInterlaced = rgba;
+    PngLayout rgbaInterlaced = rgba;
     rgbaInterlaced.interlaced = true;
 
     const struct {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         std::vector<std::uint32_t> expected;
     } cases[] = {
         {"grey 8", grey8, {0xFF000000, 0xFF404040, 0xFF808080, 0xFFFFFFFF}},
@@ -97,7 +97,7 @@ TEST(PngDecoder, ColourTypesAndDepths)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedImage image = DecodeBytes("a.png", EncodePng(c.spec), DecodePng);
+        DecodedImage image = DecodeBytes("a.png", EncodePng(c.layout), DecodePng);
         ASSERT_TRUE(image.IsValid());
         EXPECT_EQ(image.width, 2);
         EXPECT_EQ(image.height, 2);
@@ -121,14 +121,14 @@ Bytes WithSize(Bytes png, std::uint32_t width, std::uint32_t height)
 
 TEST(PngDecoder, UnsupportedAndDamagedFilesFail)
 {
-    PngSpec greyAlpha;
+    PngLayout greyAlpha;
     greyAlpha.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     greyAlpha.rows = {1, 2, 3, 4, 5, 6, 7, 8};
-    PngSpec greyTrns;
+    PngLayout greyTrns;
     greyTrns.colorType = PNG_COLOR_TYPE_GRAY;
     greyTrns.greyTransparent = true;
     greyTrns.rows = {0, 1, 2, 3};
-    PngSpec rgb;
+    PngLayout rgb;
     rgb.rows = Bytes(12, 7);
     const Bytes good = EncodePng(rgb);
     ASSERT_TRUE(DecodeBytes("good.png", good, DecodePng).IsValid());

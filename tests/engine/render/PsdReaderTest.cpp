@@ -5,7 +5,7 @@
 
 namespace {
 
-struct PsdSpec {
+struct PsdLayout {
     int channels = 3, width = 2, height = 1, depth = 8, mode = 3, compression = 0, version = 1;
     Bytes colorData;
     int indexedCount = -1;                 // resource 1046 when not -1
@@ -32,7 +32,7 @@ void PackRow(Bytes& out, const Bytes& row)
     }
 }
 
-Bytes MakePsd(const PsdSpec& s)
+Bytes MakePsd(const PsdLayout& s)
 {
     Bytes b = {'8', 'B', 'P', 'S'};
     PutBe16(b, unsigned(s.version));
@@ -85,7 +85,7 @@ Bytes MakePsd(const PsdSpec& s)
     return b;
 }
 
-DecodedImage Decode(const PsdSpec& spec) { return DecodeBytes("a.psd", MakePsd(spec), DecodePsd); }
+DecodedImage Decode(const PsdLayout& layout) { return DecodeBytes("a.psd", MakePsd(layout), DecodePsd); }
 
 int LoadResult(const Bytes& file)
 {
@@ -105,7 +105,7 @@ TEST(PsdReader, ColourModesDepthsAndCodings)
     table[512 + 1] = 0x33; // blue
     const struct {
         const char* name;
-        PsdSpec spec;
+        PsdLayout layout;
         std::vector<std::uint32_t> expected;
         int bits;
     } cases[] = {
@@ -131,10 +131,10 @@ TEST(PsdReader, ColourModesDepthsAndCodings)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedImage image = Decode(c.spec);
+        DecodedImage image = Decode(c.layout);
         ASSERT_TRUE(image.IsValid());
-        EXPECT_EQ(image.width, c.spec.width);
-        EXPECT_EQ(image.height, c.spec.height);
+        EXPECT_EQ(image.width, c.layout.width);
+        EXPECT_EQ(image.height, c.layout.height);
         EXPECT_EQ(image.bitsPerPixel, c.bits);
         EXPECT_EQ(Pixels(image), c.expected);
     }
@@ -144,7 +144,7 @@ TEST(PsdReader, FilesThatGiveNoPixels)
 {
     const struct {
         const char* name;
-        PsdSpec spec;
+        PsdLayout layout;
     } cases[] = {
         {"rgb alpha stored raw", {4, 2, 1, 8, 3, 0, 1, {}, -1, {{1, 2}, {3, 4}, {5, 6}, {7, 8}}}},
         {"bitmap mode", {1, 2, 1, 8, 0, 0, 1, {}, -1, {{1, 2}}}},
@@ -153,8 +153,8 @@ TEST(PsdReader, FilesThatGiveNoPixels)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Decode(c.spec).IsValid());
-        EXPECT_EQ(LoadResult(MakePsd(c.spec)), 0);
+        EXPECT_FALSE(Decode(c.layout).IsValid());
+        EXPECT_EQ(LoadResult(MakePsd(c.layout)), 0);
     }
     Bytes shortRaw = MakePsd({3, 2, 1, 8, 3, 0, 1, {}, -1, {{1, 2}, {3, 4}, {5, 6}}});
     shortRaw.pop_back();
@@ -164,9 +164,9 @@ TEST(PsdReader, FilesThatGiveNoPixels)
 
 TEST(PsdReader, ErrorCodesByStage)
 {
-    const PsdSpec rgb{3, 2, 1, 8, 3, 1, 1, {}, -1, {{1, 2}, {3, 4}, {5, 6}}};
+    const PsdLayout rgb{3, 2, 1, 8, 3, 1, 1, {}, -1, {{1, 2}, {3, 4}, {5, 6}}};
     auto with = [&](auto change) {
-        PsdSpec s = rgb;
+        PsdLayout s = rgb;
         change(s);
         return MakePsd(s);
     };
@@ -184,17 +184,17 @@ TEST(PsdReader, ErrorCodesByStage)
         Bytes file;
         int code;
     } cases[] = {
-        {"version 2", with([](PsdSpec& s) { s.version = 2; }), -2},
+        {"version 2", with([](PsdLayout& s) { s.version = 2; }), -2},
         {"reserved byte", reserved, -2},
         {"not a psd", Bytes(40, 'x'), -2},
         {"image resources do not add up", badResources, -4},
         {"rle cut short", cutRle, -6},
         {"oversized", huge, -6},
-        {"depth 1", with([](PsdSpec& s) { s.depth = 1; }), -7},
-        {"depth 32", with([](PsdSpec& s) { s.depth = 32; }), -8},
-        {"compression 2", with([](PsdSpec& s) { s.compression = 2; }), -10},
-        {"compression 3", with([](PsdSpec& s) { s.compression = 3; }), -11},
-        {"compression 9", with([](PsdSpec& s) { s.compression = 9; }), -12},
+        {"depth 1", with([](PsdLayout& s) { s.depth = 1; }), -7},
+        {"depth 32", with([](PsdLayout& s) { s.depth = 32; }), -8},
+        {"compression 2", with([](PsdLayout& s) { s.compression = 2; }), -10},
+        {"compression 3", with([](PsdLayout& s) { s.compression = 3; }), -11},
+        {"compression 9", with([](PsdLayout& s) { s.compression = 9; }), -12},
         {"ends before the image data", Bytes(good.begin(), good.begin() + 26 + 4), 0},
     };
     for (const auto& c : cases) {
