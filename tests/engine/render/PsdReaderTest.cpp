@@ -89,8 +89,9 @@ DecodedImage Decode(const PsdLayout& layout) { return DecodeBytes("a.psd", MakeP
 
 int LoadResult(const Bytes& file)
 {
-    WriteBytes("r.psd", file);
-    FileHandle handle = FileOpen("r.psd", "rb");
+    const std::string path = TestFileName("r.psd");
+    WriteBytes(path, file);
+    FileHandle handle = FileOpen(path.c_str(), "rb");
     PsdDecoder decoder;
     int result = decoder.Load(handle);
     FileClose(handle);

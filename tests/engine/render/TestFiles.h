@@ -5,6 +5,8 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/resources/File.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -51,10 +53,18 @@ inline void PutBe32(Bytes& b, std::uint32_t v)
     PutBe16(b, v & 0xFFFF);
 }
 
-// Runs `decode` on the bytes written to `path`.
-template <typename Decode>
-DecodedImage DecodeBytes(const std::string& path, const Bytes& bytes, Decode decode)
+// A file name of the running test's own, since the tests of one folder run
+// side by side in the same working folder.
+inline std::string TestFileName(const std::string& name)
 {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name;
+}
+
+// Runs `decode` on the bytes written to the test's own file `name`.
+template <typename Decode>
+DecodedImage DecodeBytes(const std::string& name, const Bytes& bytes, Decode decode)
+{
+    const std::string path = TestFileName(name);
     WriteBytes(path, bytes);
     FileHandle file = FileOpen(path.c_str(), "rb");
     if (!file)
