@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -50,8 +52,12 @@ private:
 
 class Documents : public ::testing::Test {
 protected:
+    // CTest runs the cases as parallel processes: each works in a folder of its own.
     void SetUp() override
     {
+        m_dir = "docs_" + std::to_string(getpid());
+        std::filesystem::create_directories(m_dir);
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
         g_trace.clear();
         RegisterLoader("A", &TraceLoad::Create);
         RegisterLoader("Logo", &TraceLoad::Create);
@@ -62,7 +68,10 @@ protected:
         UnregisterLoader("A");
         UnregisterLoader("Logo");
         UnregisterLoader("Font");
+        ASSERT_EQ(chdir(".."), 0);
+        std::filesystem::remove_all(m_dir);
     }
+    std::string m_dir;
 
     static std::string LoadTrace(IDocumentLoad* document, const char* path, bool expect = true)
     {
