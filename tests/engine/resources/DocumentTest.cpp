@@ -35,7 +35,7 @@ public:
         e.GetFloat("val", f);
         e.GetInt("val", i);
         e.GetString("text", s);
-        ElementPoint p = e.GetPoint();
+        math::vector2 p = e.GetPoint();
         g_trace += "L " + m_name + " p=" + Name(parent) + " blend=" + std::to_string(e.GetBlend()) +
                    " flag=" + std::to_string(e.GetFlags()) + " color=" + std::to_string(e.GetColor()) +
                    " type=" + std::to_string(e.GetType()) + " align=" + std::to_string(e.GetAlign()) +
