@@ -4,7 +4,8 @@
 set(QH_MODULES "" CACHE INTERNAL "")
 
 function(qh_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(QH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

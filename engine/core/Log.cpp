@@ -56,9 +56,12 @@ void Out_log(const char* format, ...)
 const char* FormatText(const char* format, ...)
 {
     static char buffer[512];
+    buffer[0] = '\0';
+    if (!format)
+        return buffer;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
 }
@@ -66,9 +69,12 @@ const char* FormatText(const char* format, ...)
 const char* FormatText2(const char* format, ...)
 {
     static char buffer[512];
+    buffer[0] = '\0';
+    if (!format)
+        return buffer;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
 }

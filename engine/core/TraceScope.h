@@ -16,5 +16,5 @@ public:
     static int Depth();
 
 private:
-    const char* m_name;
+    [[maybe_unused]] const char* m_name;
 };
