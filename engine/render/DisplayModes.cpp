@@ -14,12 +14,12 @@ int FormatRank(DisplayFormat format)
     }
 }
 
-DisplayFormat FindDisplayMode(const std::vector<DisplayMode>& modes, int width, int height, bool exact,
+DisplayFormat FindDisplayMode(const std::vector<VideoMode>& modes, int width, int height, bool exact,
                               int& modeWidth, int& modeHeight)
 {
     modeWidth = modeHeight = 0;
     DisplayFormat best = DisplayFormat::Unknown;
-    for (const DisplayMode& mode : modes) {
+    for (const VideoMode& mode : modes) {
         if (mode.width > width && mode.height > height)
             continue;
         bool take = exact ? mode.width == width && mode.height == height

@@ -14,7 +14,7 @@ int FormatRank(DisplayFormat format);
 // not exceed the request; exact takes only that size, otherwise the largest
 // passing mode; a format ranked at least as high wins, ties go to the later
 // mode. Unknown (and a 0 x 0 mode) when none fits.
-DisplayFormat FindDisplayMode(const std::vector<DisplayMode>& modes, int width, int height, bool exact,
+DisplayFormat FindDisplayMode(const std::vector<VideoMode>& modes, int width, int height, bool exact,
                               int& modeWidth, int& modeHeight);
 
 // The width in screen pixels of the 4:3 picture on a screen W pixels wide

@@ -17,7 +17,7 @@
 
 namespace {
 
-GfxServices g_services;
+GfxServices g_services = DefaultGfxServices();
 SceneNodeFactory g_nodeFactory = nullptr;
 bool g_preloadFinished = false;
 std::string g_currentModel;
@@ -93,10 +93,13 @@ void Gfx::DrawScene()
         m_root->Walk(*this);
 }
 
-void Gfx::SetWindowParams(platform::WindowHandle window, const WindowParams& params)
+void Gfx::SetWindowParams(platform::WindowHandle window, const DisplayMode* windowed, const DisplayMode* fullscreen,
+                          const DisplayMode* wide, std::uint32_t windowedStyle, std::uint32_t fullscreenStyle,
+                          std::uint32_t wideStyle)
 {
     m_window = window;
-    m_windowParams = params;
+    m_windowRects[0] = windowed, m_windowRects[1] = fullscreen, m_windowRects[2] = wide;
+    m_windowStyles[0] = windowedStyle, m_windowStyles[1] = fullscreenStyle, m_windowStyles[2] = wideStyle;
     m_hasWindowParams = true;
 }
 
@@ -111,6 +114,9 @@ bool Gfx::InitScene(int width, int height, bool windowed, int, bool, bool)
         if (m_root)
             m_overlay = g_nodeFactory("overlay", m_root);
     }
+    m_fadeSlot.Connect<&Gfx::OnScreenDim>(SignalManager::Instance()->GetSignal(SignalScreenDim), this);
+    if (g_services.setSystemCursor)
+        g_services.setSystemCursor(true, nullptr);
     int desktopWidth = 0, desktopHeight = 0;
     if (g_services.getDesktopSize)
         g_services.getDesktopSize(desktopWidth, desktopHeight);

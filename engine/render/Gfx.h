@@ -5,6 +5,7 @@
 // and the cursor and caption overlay. Gfx_DX8 is its one implementation.
 
 #include "engine/core/Callback.h"
+#include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/render/DrawList.h"
@@ -27,12 +28,7 @@ struct GfxRect {
     int bottom = 0;
 };
 
-// Window rectangles and styles of the three screen modes: windowed, full
-// screen, wide full screen.
-struct WindowParams {
-    const GfxRect* rects[3] = {};
-    std::uint32_t styles[3] = {};
-};
+struct DisplayMode; // window rectangle and style of a screen mode (Application.h)
 
 class Gfx : public Singleton<Gfx> {
 public:
@@ -77,7 +73,11 @@ public:
     virtual TextureHandle FindTexture(const char* name) = 0;
 
     // Window and modes.
-    void SetWindowParams(platform::WindowHandle window, const WindowParams& params);
+    // The main window and the rectangle and style of each screen mode;
+    // given by the application frame before Init.
+    void SetWindowParams(platform::WindowHandle window, const DisplayMode* windowed, const DisplayMode* fullscreen,
+                         const DisplayMode* wide, std::uint32_t windowedStyle, std::uint32_t fullscreenStyle,
+                         std::uint32_t wideStyle);
     bool InitScene(int width, int height, bool windowed, int bpp, bool vsync, bool depthBuffer);
     bool IsWindowed() const { return m_windowed; }
     void GetResolution(int& width, int& height) const { width = m_width, height = m_height; }
@@ -143,6 +143,7 @@ public:
     const std::string& GetDebugText() const { return m_debugText; }
 
     // What the frame provides, and how the scene graph makes nodes.
+    // Starts with the frame's own services (DefaultGfxServices).
     static void SetServices(const GfxServices& services);
     static const GfxServices& Services();
     static void SetSceneNodeFactory(SceneNodeFactory factory);
@@ -162,13 +163,15 @@ protected:
     int m_height = 600;
     int m_width = 800;
     platform::WindowHandle m_window = nullptr;
-    WindowParams m_windowParams;
+    const DisplayMode* m_windowRects[3] = {};
+    std::uint32_t m_windowStyles[3] = {};
     bool m_hasWindowParams = false;
     DrawList m_drawList;
     int m_lineCount = 0;
     LineVertex* m_lineVertices = nullptr;
     float m_brightness = 255.0f;
     int m_fadeStep = 0;
+    SignalSlot m_fadeSlot;
     SceneNode* m_overlay = nullptr;
     void* m_systemCursorHandle = nullptr;
     bool m_systemCursor = true;

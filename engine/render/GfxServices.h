@@ -38,3 +38,7 @@ struct GfxServices {
     // A pause of the given length (lost-device probing).
     void (*sleepMs)(unsigned milliseconds) = nullptr;
 };
+
+// The services over the application frame, the timer, the mouse and the
+// platform window.
+GfxServices DefaultGfxServices();

@@ -1,9 +1,11 @@
 #include "engine/render/Gfx_DX8.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/DisplayModes.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -29,9 +31,8 @@ void ScreenSize(int& width, int& height)
 
 Gfx* CreateGfxDevice()
 {
-    if (!g_deviceMaker)
-        return nullptr;
-    return new Gfx_DX8(g_deviceMaker());
+    // Without a device layer the renderer keeps its flags and draws nothing.
+    return new Gfx_DX8(g_deviceMaker ? g_deviceMaker() : nullptr);
 }
 
 void Gfx_DX8::SetDeviceMaker(DeviceMaker maker)
@@ -80,11 +81,12 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     TraceScope scope("Gfx::Init");
     InitScene(width, height, windowed, bpp, vsync, depthBuffer);
     if (!m_device) {
+        // No device layer is linked in: the window is only cleared.
         Out_log("Can't create D3D interface");
-        return false;
+        return !g_deviceMaker;
     }
     m_depthBuffer = depthBuffer;
-    DisplayMode desktop;
+    VideoMode desktop;
     if (!m_device->GetDesktopMode(desktop) || desktop.format == DisplayFormat::Unknown) {
         Out_log("Can't determine desktop video mode");
         if (windowed)
@@ -98,7 +100,7 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     win.depthBuffer = depthBuffer;
     win.vsync = false;
 
-    std::vector<DisplayMode> modes = m_device->EnumerateModes();
+    std::vector<VideoMode> modes = m_device->EnumerateModes();
     int mw = 0, mh = 0;
     DisplayFormat format = FindDisplayMode(modes, width, height, true, mw, mh);
     if (format == DisplayFormat::Unknown)
@@ -225,11 +227,11 @@ bool Gfx_DX8::ResetDevice()
 
     int mode = ChosenMode();
     if (Services().placeWindow) {
-        const GfxRect* rect = m_hasWindowParams ? m_windowParams.rects[mode] : nullptr;
+        const DisplayMode* rect = m_windowRects[mode];
         int r[4] = {};
         if (rect)
             r[0] = rect->left, r[1] = rect->top, r[2] = rect->right, r[3] = rect->bottom;
-        Services().placeWindow(mode, rect ? r : nullptr, m_hasWindowParams ? m_windowParams.styles[mode] : 0);
+        Services().placeWindow(mode, rect ? r : nullptr, m_windowStyles[mode]);
     }
 
     if (!m_device->CreateBuffers(DrawList::kQuadSlots, DrawList::kQuadSlots))
@@ -606,7 +608,11 @@ math::matrix4 Gfx_DX8::GetProjectionMatrix()
 
 void Gfx_DX8::RenderFrame()
 {
-    if (!m_device || !m_created)
+    if (!m_device) {
+        platform::PresentBlank(m_window);
+        return;
+    }
+    if (!m_created)
         return;
     if (m_lost) {
         Sleep(100);

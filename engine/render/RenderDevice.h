@@ -13,7 +13,7 @@
 // Back-buffer formats in the order of the display-format ranking.
 enum class DisplayFormat : int { Unknown = 0, R5G6B5, X1R5G5B5, A1R5G5B5, X8R8G8B8, A8R8G8B8 };
 
-struct DisplayMode {
+struct VideoMode {
     int width = 0;
     int height = 0;
     DisplayFormat format = DisplayFormat::Unknown;
@@ -42,8 +42,8 @@ public:
 
     // Display modes of the default adapter in enumeration order, and the
     // desktop's own mode (false when unknown).
-    virtual std::vector<DisplayMode> EnumerateModes() = 0;
-    virtual bool GetDesktopMode(DisplayMode& mode) = 0;
+    virtual std::vector<VideoMode> EnumerateModes() = 0;
+    virtual bool GetDesktopMode(VideoMode& mode) = 0;
 
     virtual bool Create(const PresentParams& params) = 0;
     // Ok, Lost (cannot be reset yet) or NotReset (lost, can be reset now).

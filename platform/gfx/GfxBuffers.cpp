@@ -1,0 +1,106 @@
+#include "platform/gfx/GfxBuffers.h"
+
+#include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/GlFunctions.h"
+
+namespace platform {
+
+VertexBuffer::VertexBuffer(int n, unsigned vertexFormat)
+    : count(n), format(vertexFormat), stride(VertexStride(vertexFormat))
+{
+}
+
+VertexBuffer::~VertexBuffer()
+{
+    if (name)
+        gl::Get().DeleteBuffers(1, &name);
+}
+
+bool VertexBuffer::Allocate()
+{
+    if (count <= 0 || stride == 0)
+        return false;
+    data.assign(std::size_t(count) * stride, 0);
+    const gl::Functions& f = gl::Get();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    f.GenBuffers(1, &name);
+    f.BindBuffer(GL_ARRAY_BUFFER, name);
+    f.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), nullptr, GL_DYNAMIC_DRAW);
+    f.BindBuffer(GL_ARRAY_BUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void* VertexBuffer::Lock()
+{
+    if (locked)
+        return nullptr;
+    locked = true;
+    return data.data();
+}
+
+void VertexBuffer::Unlock()
+{
+    if (!locked)
+        return;
+    locked = false;
+    sent = 0;
+}
+
+bool VertexBuffer::Prepare(int end) const
+{
+    if (locked || end < 0 || end > count)
+        return false;
+    const gl::Functions& f = gl::Get();
+    f.BindBuffer(GL_ARRAY_BUFFER, name);
+    if (end > sent) {
+        f.BufferSubData(GL_ARRAY_BUFFER, GLintptr(std::size_t(sent) * stride),
+                        GLsizeiptr(std::size_t(end - sent) * stride), data.data() + std::size_t(sent) * stride);
+        sent = end;
+    }
+    return true;
+}
+
+IndexBuffer::IndexBuffer(int n) : count(n) {}
+
+IndexBuffer::~IndexBuffer()
+{
+    if (name)
+        gl::Get().DeleteBuffers(1, &name);
+}
+
+bool IndexBuffer::Allocate()
+{
+    if (count <= 0)
+        return false;
+    data.assign(std::size_t(count), 0);
+    const gl::Functions& f = gl::Get();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    f.GenBuffers(1, &name);
+    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    f.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.size() * 2), data.data(), GL_STATIC_DRAW);
+    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+std::uint16_t* IndexBuffer::Lock()
+{
+    if (locked)
+        return nullptr;
+    locked = true;
+    return data.data();
+}
+
+void IndexBuffer::Unlock()
+{
+    if (!locked)
+        return;
+    locked = false;
+    const gl::Functions& f = gl::Get();
+    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    f.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * 2), data.data());
+    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Vertex and index buffers. Both keep their contents in memory: Lock hands
+// out that memory and Unlock marks it for the driver. A vertex buffer sends
+// only the vertices a draw needs, from the start of the buffer up to the
+// highest vertex drawn since the last Unlock, so a large dynamic buffer that
+// is filled from the front costs what is used. Index buffers hold 16-bit
+// indices and are sent whole at Unlock.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class VertexBuffer {
+public:
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    int Count() const { return count; }
+    unsigned Format() const { return format; }
+    std::size_t Stride() const { return stride; }
+
+    // The whole buffer; null when already locked.
+    void* Lock();
+    void Unlock();
+    bool IsLocked() const { return locked; }
+
+    // Makes sure vertices [0, end) are with the driver; false when locked
+    // or end lies past the buffer. Binds the buffer.
+    bool Prepare(int end) const;
+
+private:
+    friend class GfxDevice;
+    VertexBuffer(int count, unsigned format);
+    bool Allocate();
+
+    int count;
+    unsigned format;
+    std::size_t stride;
+    bool locked = false;
+    unsigned name = 0;
+    mutable int sent = 0;
+    std::vector<std::uint8_t> data;
+};
+
+class IndexBuffer {
+public:
+    ~IndexBuffer();
+    IndexBuffer(const IndexBuffer&) = delete;
+    IndexBuffer& operator=(const IndexBuffer&) = delete;
+
+    int Count() const { return count; }
+    std::uint16_t* Lock();
+    void Unlock();
+    bool IsLocked() const { return locked; }
+    unsigned GlName() const { return name; }
+
+private:
+    friend class GfxDevice;
+    explicit IndexBuffer(int count);
+    bool Allocate();
+
+    int count;
+    bool locked = false;
+    unsigned name = 0;
+    std::vector<std::uint16_t> data;
+};
+
+} // namespace platform

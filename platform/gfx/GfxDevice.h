@@ -1,0 +1,145 @@
+#pragma once
+// The graphics device: an OpenGL 2.1 context on an SDL window that draws
+// the renderer's textured quads, lines and meshes through the fixed
+// pipeline, with the renderer's conventions:
+// - transforms are row-vector matrices (world x view x projection), the
+//   projections map depth to 0..1;
+// - colour and alpha are texture x vertex colour, a 1 x 1 white texture
+//   standing in where none is bound; one blend equation for colour and
+//   alpha; the alpha test keeps fragments whose alpha is at or below an
+//   8-bit reference; clamped addressing and linear filtering; culling,
+//   lighting and the depth test start off;
+// - the device can be lost; after a loss it answers DeviceLost, then
+//   DeviceNotReset, and a Reset brings it back. Tests force a loss with
+//   SimulateDeviceLoss.
+// Resources made by the device must be destroyed before it.
+
+#include "platform/gfx/GfxBuffers.h"
+#include "platform/gfx/GfxCallLog.h"
+#include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/Matrix.h"
+#include "platform/gfx/Mesh.h"
+#include "platform/gfx/RenderTarget.h"
+#include "platform/gfx/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+struct AdapterInfo {
+    std::string driver;      // the GL vendor
+    std::string description; // the GL renderer
+    int version[4] = {0, 0, 0, 0};
+};
+
+class GfxDevice {
+public:
+    // Sets the SDL attributes a window needs for the device; call before
+    // SDL_CreateWindow(..., SDL_WINDOW_OPENGL) of a window handed to Create.
+    static void PrepareWindowAttributes(bool depthBuffer);
+
+    // Creates the context on the window, or on a hidden window of its own
+    // when window is null (for tests), and applies the present settings.
+    // Null on failure, with the reason in error.
+    static std::unique_ptr<GfxDevice> Create(SDL_Window* window, const PresentParams& params,
+                                             std::string* error = nullptr);
+    ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+    SDL_Window* Window() const { return window; }
+    const PresentParams& Params() const { return params; }
+    AdapterInfo Adapter() const;
+
+    // Ok, DeviceLost or DeviceNotReset.
+    GfxResult TestCooperativeLevel();
+    void SimulateDeviceLoss();
+    // Applies new present settings: window size, full screen, vertical sync;
+    // the back buffer becomes the render target and every state goes back
+    // to its start value. DeviceLost while the loss lasts; Fail when the mode
+    // cannot be set (the device then needs another Reset).
+    GfxResult Reset(const PresentParams& newParams);
+
+    GfxResult BeginScene();
+    GfxResult EndScene();
+    // Clears the current render target (ClearTarget, ClearDepth). Asking
+    // for depth without a depth buffer is an InvalidCall and clears nothing.
+    GfxResult Clear(unsigned flags, std::uint32_t color, float depth = 1.0f);
+    GfxResult Present();
+
+    std::unique_ptr<Texture> CreateTexture(int width, int height);
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, bool withDepth);
+    std::unique_ptr<VertexBuffer> CreateVertexBuffer(int vertexCount, unsigned format);
+    std::unique_ptr<IndexBuffer> CreateIndexBuffer(int indexCount);
+    std::unique_ptr<Mesh> CreateMesh(int faceCount, int vertexCount, unsigned format);
+
+    // Null selects the back buffer. The viewport becomes the whole target.
+    bool SetRenderTarget(RenderTarget* target);
+    RenderTarget* GetRenderTarget() const { return target; }
+    // Pixels of a render target (null: the back buffer) as ARGB words,
+    // rows top down.
+    bool ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>& out, int& width, int& height);
+
+    void SetTransform(TransformKind kind, const Matrix4& m);
+    const Matrix4& GetTransform(TransformKind kind) const;
+    // Only stage 0 draws; null binds the white texture.
+    void SetTexture(int stage, const Texture* texture);
+    // Blend factor numbers 1 to 13 (BlendFactor); false, and no change, for
+    // any other number.
+    bool SetBlendFactors(int source, int destination);
+    void SetAlphaTest(bool on, std::uint8_t reference);
+    void SetDepthTest(bool on);
+    void SetDepthWrite(bool on);
+    void SetCullMode(CullMode mode);
+
+    void SetStreamSource(const VertexBuffer* vertices) { stream = vertices; }
+    void SetIndices(const IndexBuffer* indexBuffer) { indices = indexBuffer; }
+    GfxResult DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount);
+    // Triangles of the index buffer from startIndex, using vertices
+    // [minVertex, minVertex + vertexCount).
+    GfxResult DrawIndexedTriangles(int minVertex, int vertexCount, int startIndex, int triangleCount);
+    GfxResult DrawMeshSubset(const Mesh& mesh, std::uint32_t attribute);
+
+    // The optional call log (not owned; null stops recording).
+    void SetCallLog(GfxCallLog* log) { callLog = log; }
+
+private:
+    friend class RenderTarget;
+    GfxDevice() = default;
+    GfxResult ApplyParams(const PresentParams& newParams);
+    void ApplyStartStates();
+    void ApplyViewport();
+    bool TargetHasDepth() const;
+    void LoadMatrices(bool transformed);
+    bool SetupArrays(const VertexBuffer& vertices, int end);
+    void ForgetRenderTarget(const RenderTarget* gone);
+    void Record(GfxCall call, int a = 0, int b = 0, int c = 0, int d = 0, const void* object = nullptr);
+
+    enum class LossState { None, Lost, NotReset };
+
+    SDL_Window* window = nullptr;
+    bool ownsWindow = false;
+    bool startedVideo = false;
+    void* context = nullptr;
+    PresentParams params;
+    bool backBufferDepth = false;
+    LossState loss = LossState::None;
+    bool inScene = false;
+
+    RenderTarget* target = nullptr;
+    std::unique_ptr<Texture> white;
+    bool flipTexture = false;
+    Matrix4 world = MatrixIdentity();
+    Matrix4 view = MatrixIdentity();
+    Matrix4 projection = MatrixIdentity();
+    const VertexBuffer* stream = nullptr;
+    const IndexBuffer* indices = nullptr;
+    GfxCallLog* callLog = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/gfx/Texture.h"
+
+#include "platform/gfx/GlFunctions.h"
+
+namespace platform {
+
+Texture::Texture(int w, int h, bool isRenderTarget)
+    : width(w), height(h), renderTarget(isRenderTarget)
+{
+}
+
+Texture::~Texture()
+{
+    if (name)
+        glDeleteTextures(1, &name);
+}
+
+bool Texture::Allocate()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
+        return false;
+    if (!renderTarget)
+        pixels.assign(std::size_t(width) * std::size_t(height), 0u);
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 renderTarget ? nullptr : pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void* Texture::Lock(int& pitch, const PixelRect* rect)
+{
+    pitch = 0;
+    if (renderTarget || locked)
+        return nullptr;
+    PixelRect r{0, 0, width, height};
+    if (rect) {
+        r = *rect;
+        if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right ||
+            r.top >= r.bottom)
+            return nullptr;
+    }
+    locked = true;
+    lockedRect = r;
+    pitch = width * 4;
+    return pixels.data() + std::size_t(r.top) * std::size_t(width) + std::size_t(r.left);
+}
+
+void Texture::Unlock()
+{
+    if (!locked)
+        return;
+    locked = false;
+    const PixelRect& r = lockedRect;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels.data() + std::size_t(r.top) * std::size_t(width) + std::size_t(r.left));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+}
+
+} // namespace platform
