@@ -5,10 +5,7 @@
 #include "engine/render/TextureRegistry.h"
 #include "platform/System.h"
 
-#if __has_include("engine/render/ImageDecoder.h")
 #include "engine/render/ImageDecoder.h"
-#define QH_HAVE_DECODERS 1
-#endif
 
 #include <algorithm>
 #include <cstdarg>
@@ -26,15 +23,6 @@ constexpr int kCursorDepth = 0x0FFFFFFF;
 constexpr int kCaptionDepth = 0x10000001;
 constexpr double kPreloadBudget = 0.1;
 
-#ifndef QH_HAVE_DECODERS
-int NextPowerOfTwo(int n)
-{
-    int p = 32;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
-#endif
 
 } // namespace
 
@@ -184,7 +172,6 @@ TextureHandle Gfx::GetTexture(const char* name)
 std::unique_ptr<std::uint32_t[]> Gfx::LoadImageFile(const char* name, int& width, int& height, int& bpp)
 {
     width = height = bpp = 0;
-#ifdef QH_HAVE_DECODERS
     DecodedImage image = DecodeImageFile(name);
     if (!image.IsValid())
         return nullptr;
@@ -192,10 +179,6 @@ std::unique_ptr<std::uint32_t[]> Gfx::LoadImageFile(const char* name, int& width
     height = image.height;
     bpp = image.bitsPerPixel;
     return std::move(image.pixels);
-#else
-    (void)name;
-    return nullptr;
-#endif
 }
 
 void Gfx::CopyToTexture(std::uint32_t* dst, const std::uint32_t* src, int width, int height, int pitch,
@@ -235,13 +218,11 @@ void Gfx::GetImageSize(const char* name, float& width, float& height)
     width = height = -1.0f;
     if (!name || !*name)
         return;
-#ifdef QH_HAVE_DECODERS
     DecodedImage image = DecodeImageFile(name, false);
     if (image.IsValid()) {
         width = static_cast<float>(image.width);
         height = static_cast<float>(image.height);
     }
-#endif
 }
 
 TextureHandle Gfx::MakeGrayTexture(TextureHandle source, const GfxRect& rect, float factor)
