@@ -46,6 +46,7 @@ protected:
         auto owned = std::make_unique<RecordingDevice>();
         device = owned.get();
         gfx = std::make_unique<Gfx_DX8>(std::move(owned));
+        gfx->SetWindowParams(nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
         ASSERT_TRUE(gfx->Init(800, 600, true, 32, false, true));
         device->log.clear();
     }

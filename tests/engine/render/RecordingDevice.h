@@ -53,10 +53,13 @@ public:
     DeviceStatus Reset(const PresentParams& params) override
     {
         Add("reset windowed=%d", params.windowed);
-        if (resetResults.empty())
-            return DeviceStatus::Ok;
-        DeviceStatus s = resetResults.front();
-        resetResults.erase(resetResults.begin());
+        DeviceStatus s = DeviceStatus::Ok;
+        if (!resetResults.empty()) {
+            s = resetResults.front();
+            resetResults.erase(resetResults.begin());
+        }
+        if (s == DeviceStatus::Ok)
+            cooperative = DeviceStatus::Ok;
         return s;
     }
     DeviceTextureId CreateTexture(int width, int height) override
