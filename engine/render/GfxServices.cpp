@@ -1,0 +1,100 @@
+#include "engine/render/GfxServices.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/Timer.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+namespace {
+
+float FrameTime()
+{
+    return Timer::Exists() ? Timer::Instance()->GetFrameTime() : 0.0f;
+}
+
+void ResetTimerSamples()
+{
+    if (Timer::Exists())
+        Timer::Instance()->ResetSamples();
+}
+
+void RawMousePosition(float& x, float& y)
+{
+    x = y = 0;
+    if (!Mouse::Exists())
+        return;
+    const math::vector2& p = Mouse::Instance()->GetRawPosition();
+    x = p.x;
+    y = p.y;
+}
+
+void SetMouseTransform(float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    if (Mouse::Exists())
+        if (auto* mouse = dynamic_cast<WinMouse*>(Mouse::Instance()))
+            mouse->SetCoordinateTransform(scaleX, scaleY, offsetX, offsetY);
+}
+
+void ClipCursor(const int* rect)
+{
+    platform::WindowHandle window = Application::GetMainWindow();
+    if (!rect) {
+        platform::ClipCursor(window, nullptr);
+        return;
+    }
+    platform::WindowRect r{rect[0], rect[1], rect[2], rect[3]};
+    platform::ClipCursor(window, &r);
+}
+
+void GetScreenSize(int& width, int& height)
+{
+    if (Application* app = Application::GetInstance())
+        app->GetScreenSize(width, height);
+}
+
+void SetScreenSize(int width, int height)
+{
+    if (Application* app = Application::GetInstance())
+        app->SetScreenSize(width, height);
+}
+
+void OnDisplayModeChanged()
+{
+    if (Application* app = Application::GetInstance())
+        app->OnDisplayModeChanged();
+}
+
+void SetSystemCursor(bool shown, void* cursor)
+{
+    if (!shown) {
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    platform::SetArrowCursor();
+}
+
+} // namespace
+
+GfxServices DefaultGfxServices()
+{
+    GfxServices s;
+    s.frameTime = &FrameTime;
+    s.resetTimerSamples = &ResetTimerSamples;
+    s.rawMousePosition = &RawMousePosition;
+    s.setMouseTransform = &SetMouseTransform;
+    s.clipCursor = &ClipCursor;
+    s.getScreenSize = &GetScreenSize;
+    s.setScreenSize = &SetScreenSize;
+    s.onDisplayModeChanged = &OnDisplayModeChanged;
+    s.setSystemCursor = &SetSystemCursor;
+    s.getDesktopSize = &platform::GetScreenSize;
+    return s;
+}
