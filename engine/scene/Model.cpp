@@ -211,7 +211,10 @@ bool Model::SetModelByName(const char* name)
     g_currentModelName = name;
     if (!name)
         return false;
-    bool ok = SetModelById(ModelRegistry::Instance()->FindModelData(name));
+    // A name without model data fails and leaves the sprites as they were;
+    // only an explicit id of -1 clears the model.
+    int id = ModelRegistry::Instance()->FindModelData(name);
+    bool ok = id != -1 && SetModelById(id);
     g_currentModelName = nullptr;
     return ok;
 }
