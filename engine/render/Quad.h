@@ -2,6 +2,9 @@
 // What a sprite hands to the renderer: a textured quad of four vertices in
 // game coordinates, and the blend mode values the draw list understands.
 
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Rect.h"
+
 #include <cstdint>
 
 // One corner; 24 bytes, the layout of the device's quad buffer.
@@ -37,6 +40,16 @@ struct Quad {
     // Corners (x0, y0), (x1, y0), (x0, y1), (x1, y1) with texture
     // coordinates (u0, v0) to (u1, v1).
     void SetRect(float x0, float y0, float x1, float y1, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    // Top-left (uLeft, vTop) to bottom-right (uRight, vBottom).
+    void SetUV(float uLeft, float vTop, float uRight, float vBottom);
+    // Corners of r, each coordinate minus 0.5.
+    void SetRect(const math::rect& r);
+    // Corners of r mapped through world, each coordinate minus 0.5.
+    void SetTransformed(const math::rect& r, const math::matrix3& world);
+    // The same with each mapped coordinate truncated first.
+    void SetTransformedSnapped(const math::rect& r, const math::matrix3& world);
+    void SetColor(std::uint32_t argb);
+    void SetZ(float z);
 };
 
 // Blend mode values; the top bytes of ALPHAREF and COMMON carry their

@@ -5,7 +5,7 @@
 // its implementation; without one every operation answers the neutral value
 // (texture -1, size (-1, -1), nothing drawn).
 
-#include "engine/scene/Quad.h"
+#include "engine/render/Quad.h"
 
 #include <cstdint>
 

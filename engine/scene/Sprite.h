@@ -5,7 +5,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Rect.h"
-#include "engine/scene/Quad.h"
+#include "engine/render/Quad.h"
 
 #include <cstdint>
 
