@@ -4,12 +4,12 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/audio/Volume.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
 #include "engine/resources/File.h"
 
 #include <pthread.h>
 #include <sched.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +71,7 @@ int MusicManager::Play(const char* name)
         return -1;
     std::lock_guard lock(m_lock);
     auto found = m_musics.find(name);
-    if (found == m_musics.end() || strcasecmp(name, m_currentName.c_str()) == 0)
+    if (found == m_musics.end() || SafeStrICmp(name, m_currentName.c_str()) == 0)
         return -1;
     const MusicEntry& music = found->second;
 

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/resources/File.h"
-#include "platform/System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +26,7 @@ int StreamHandle(const SoundRecord& record, int instance) { return (record.strea
 
 } // namespace
 
-SoundManager::SoundManager()
-    : m_random(platform::Milliseconds())
-{
-}
+SoundManager::SoundManager() { m_random.Randomize(); }
 
 SoundManager::~SoundManager()
 {
@@ -158,7 +154,7 @@ int SoundManager::Play(const char* name, float volume)
         AudioDevice::Play(buffer, loops); // looping ones wait for ResumeAll while disabled
 
     if (record.pitch != 0.0f) {
-        const float r = std::uniform_real_distribution<float>(-1.0f, 1.0f)(m_random);
+        const float r = 2.0f * m_random.NextSigned(); // -1 to 1
         const double hz = std::trunc(record.baseFrequency * (1.0 + record.pitch * r));
         AudioDevice::SetFrequency(buffer, static_cast<int>(std::clamp(hz, double(platform::kMinFrequency), double(platform::kMaxFrequency))));
     }

@@ -5,6 +5,8 @@
 // stop the sound later.
 
 #include "engine/core/Singleton.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/math/Random.h"
 #include "platform/audio/AudioDevice.h"
 
 #include <vorbis/vorbisfile.h>
@@ -13,9 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 // What a "Sound" element declares.
@@ -98,7 +98,7 @@ public:
 
 private:
     struct CaseInsensitiveLess {
-        bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+        bool operator()(const std::string& a, const std::string& b) const { return SafeStrICmp(a.c_str(), b.c_str()) < 0; }
     };
     struct RememberedVolume {
         platform::SoundBufferId buffer;
@@ -120,7 +120,7 @@ private:
     float m_masterVolume = 0.75f;
     std::list<int> m_loopHandles;
     int m_streamIdCounter = 0;
-    std::mt19937 m_random;
+    math::random m_random;
 };
 
 // Plays a sound effect through the manager; -1 when none plays.

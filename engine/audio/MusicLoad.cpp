@@ -1,0 +1,36 @@
+#include "engine/audio/MusicLoad.h"
+
+#include "engine/audio/MusicManager.h"
+#include "engine/audio/SoundLoad.h"
+#include "platform/System.h"
+
+namespace {
+
+const LoaderRegistration g_musicsRegistration("Musics", &MusicsLoad::Create);
+const LoaderRegistration g_musicRegistration("Music", &MusicLoad::Create);
+
+} // namespace
+
+void MusicsLoad::End(ILoadable*)
+{
+    platform::DebugOutput("Music loaded\n");
+    MusicManager::Instance()->StartThread();
+}
+
+void MusicLoad::Load(ILoadable* parent, IElementLoad& element)
+{
+    const char* name = element.Attribute("name").GetString();
+    if (!dynamic_cast<MusicsLoad*>(parent)) {
+        LoadNamedDocument(name);
+        return;
+    }
+    if (!name) {
+        Error("Music without name");
+        return;
+    }
+    const char* path = element.Attribute("val").GetString();
+    // No default volume: a music without one is silent. It loops unless told.
+    const float volume = element.Attribute("volume").GetFloat();
+    const bool loop = element.Attribute("loop").GetString() ? element.Attribute("loop").GetBool() : true;
+    MusicManager::Instance()->AddMusic(name, path ? path : "", volume, loop);
+}

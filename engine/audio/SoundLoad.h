@@ -1,0 +1,23 @@
+#pragma once
+// Loaders of the sound documents. "Sounds" opens the sound device; each
+// "Sound" inside it declares one sound effect; a "Sound" anywhere else names
+// another sound document, which is loaded in its place.
+
+#include "engine/resources/Loader.h"
+
+class SoundsLoad : public ILoadable {
+public:
+    void Load(ILoadable* parent, IElementLoad& element) override;
+    static ILoadable* Create() { return new SoundsLoad(); }
+};
+
+class SoundLoad : public ILoadable {
+public:
+    void Load(ILoadable* parent, IElementLoad& element) override;
+    static ILoadable* Create() { return new SoundLoad(); }
+};
+
+// Loads a document named by an element through the application; false when
+// there is no application, no name, the documents nest too deep (a document
+// that names itself) or the load fails.
+bool LoadNamedDocument(const char* name);
