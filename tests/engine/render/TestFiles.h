@@ -1,0 +1,71 @@
+#pragma once
+// Small helpers of the decoder tests: files made in the test folder, decoded
+// through the file functions.
+
+#include "engine/render/ImageDecoder.h"
+#include "engine/resources/File.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+inline Bytes ReadBytes(const std::string& path)
+{
+    Bytes bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            bytes.push_back(std::uint8_t(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+inline void PutLe16(Bytes& b, unsigned v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+
+inline void PutBe16(Bytes& b, unsigned v)
+{
+    b.push_back(std::uint8_t(v >> 8));
+    b.push_back(std::uint8_t(v));
+}
+
+inline void PutBe32(Bytes& b, std::uint32_t v)
+{
+    PutBe16(b, v >> 16);
+    PutBe16(b, v & 0xFFFF);
+}
+
+// Runs `decode` on the bytes written to `path`.
+template <typename Decode>
+DecodedImage DecodeBytes(const std::string& path, const Bytes& bytes, Decode decode)
+{
+    WriteBytes(path, bytes);
+    FileHandle file = FileOpen(path.c_str(), "rb");
+    if (!file)
+        return {};
+    DecodedImage image = decode(file);
+    FileClose(file);
+    return image;
+}
+
+inline std::vector<std::uint32_t> Pixels(const DecodedImage& image)
+{
+    if (!image.IsValid())
+        return {};
+    return std::vector<std::uint32_t>(image.pixels.get(), image.pixels.get() + std::size_t(image.width) * image.height);
+}
