@@ -15,4 +15,9 @@ public:
     bool TakeFinishedFlag() { return false; }
     void StopAll() {}
     void Resume() {}
+    void SetVolume(float volume) { m_volume = volume; }
+    float GetVolume() const { return m_volume; }
+
+private:
+    float m_volume = 0.75f;
 };

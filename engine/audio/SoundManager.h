@@ -12,4 +12,9 @@ public:
     void Update(float dt) {}
     void PauseAll() {}
     void ResumeAll() {}
+    void SetMasterVolume(float volume) { m_masterVolume = volume; }
+    float GetMasterVolume() const { return m_masterVolume; }
+
+private:
+    float m_masterVolume = 0.75f;
 };

@@ -22,7 +22,8 @@ void Gfx::UpdateSprites() {}
 void Gfx::ShowCursor() { m_cursorShown = true; }
 void Gfx::HideCursor() { m_cursorShown = false; }
 bool Gfx::IsCursorShown() const { return m_cursorShown; }
-bool Gfx::IsWide() const { return false; }
+bool Gfx::IsWide() const { return m_wide; }
+void Gfx::SetWide(bool wide) { m_wide = wide; }
 void Gfx::SetFullscreen(bool fullscreen) { m_windowed = !fullscreen; }
 bool Gfx::IsWindowed() const { return m_windowed; }
 void Gfx::Pause() {}

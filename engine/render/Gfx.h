@@ -24,6 +24,7 @@ public:
     virtual void HideCursor();
     virtual bool IsCursorShown() const;
     virtual bool IsWide() const;
+    virtual void SetWide(bool wide);
     virtual void SetFullscreen(bool fullscreen);
     virtual bool IsWindowed() const;
     virtual void Pause();
@@ -34,6 +35,7 @@ protected:
     platform::WindowHandle m_window = nullptr;
     bool m_windowed = true;
     bool m_cursorShown = true;
+    bool m_wide = false;
 };
 
 // Makes the renderer; the factory Singleton<Gfx> uses.
