@@ -18,6 +18,9 @@ std::string DocumentsDir();
 bool CreateFolder(const std::string& path);
 // Deletes a file; true on success.
 bool DeleteFile(const std::string& path);
+// Moves source over target in one step, once source is on the disk, so
+// target is either the old or the new file after a crash; true on success.
+bool ReplaceFile(const std::string& source, const std::string& target);
 // Changes the working folder; true on success.
 bool SetWorkingDir(const std::string& path);
 

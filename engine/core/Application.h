@@ -76,6 +76,8 @@ public:
     bool IsOtherInstanceRunning() const { return m_otherInstance; }
     bool IsActive() const { return m_active; }
     bool IsWindowed() const { return m_windowed; }
+    // The player's stored setting, before the renderer is made.
+    void SetWindowed(bool windowed) { m_windowed = windowed; }
     // Two-letter language code, "EN" while none is set.
     const char* GetLanguage() const;
     void SetLanguage(const char* language);
