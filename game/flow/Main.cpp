@@ -1,9 +1,35 @@
 // The program's entry point.
 
+#include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
+#include "engine/render/Gfx.h"
+#include "game/flow/qhApplication.h"
+#include "platform/System.h"
+
+namespace {
+
+void CreateRenderer() { Gfx::Instance(); }
+
+} // namespace
 
 int main(int, char**)
 {
+    platform::SetWorkingDir(platform::ExecutableDir());
+    qhApplication* app = qhApplication::Instance();
+    app->SetInstance(nullptr);
+
+    if (!app->Initialize("Quillhaven", &CreateRenderer, nullptr)) {
+        // A second start has shown the running window: a normal end.
+        bool otherInstance = app->IsOtherInstanceRunning();
+        if (const char* error = app->GetErrorText())
+            platform::ShowMessageBox("Error", error);
+        SingletonDestroyList::Get().DestroyAll();
+        return otherInstance ? 0 : -1;
+    }
+
+    Out_log("Version:%i.%i", 1, 0);
+    app->Run();
     SingletonDestroyList::Get().DestroyAll();
+    platform::DebugOutput("Out app\n");
     return 0;
 }
