@@ -36,7 +36,7 @@ endfunction()
 # qh_test_suite(name DIR dir [LABELS l...]) : one GoogleTest binary of every
 # .cpp in dir. The tests run in their own folder under the build tree.
 function(qh_test_suite name)
-  cmake_parse_arguments(T "" "DIR;WORKDIR" "LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;WORKDIR;LABELS" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -47,6 +47,7 @@ function(qh_test_suite name)
     QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qh_warnings(${name})
   include(GoogleTest)
+  # Discovered tests take one label (a list does not survive discovery).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${T_WORKDIR})
 endfunction()

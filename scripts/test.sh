@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
 # first the whole suite, then the sanitizer stage (the suites labelled
-# "sanitize", rebuilt with AddressSanitizer and UndefinedBehaviorSanitizer).
+# "sanitize", rebuilt with AddressSanitizer and UndefinedBehaviorSanitizer),
+# then the threaded suites under ThreadSanitizer.
 # Tests that need a window run under Xvfb with Mesa's software OpenGL.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,3 +27,13 @@ echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
+
+echo "== thread sanitizer"
+tsan_suites=(test_engine_audio test_platform_audio)
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build "$root/build-tsan" --parallel "$jobs" --target "${tsan_suites[@]}"
+for suite in "${tsan_suites[@]}"; do
+  TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$suite"
+done
