@@ -23,7 +23,8 @@ struct AnimationEventName {
 
 class AnimationManager : public Singleton<AnimationManager> {
 public:
-    AnimationManager() = default;
+    // Installs the node destroy hook that stops a dying node's Animator.
+    AnimationManager();
     // Deletes every running Animator, then every animation.
     virtual ~AnimationManager();
 

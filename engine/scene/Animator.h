@@ -9,6 +9,7 @@
 #include <list>
 
 class IAnimation;
+class Mover;
 class TransformNode;
 
 struct AnimatorEntry {
@@ -43,6 +44,8 @@ public:
 
     TransformNode* GetNode() const;
     bool IsEmpty() const { return m_entries.empty(); }
+    // The first Mover among the entries, or null.
+    Mover* FindMover() const;
 
 private:
     void ApplyAll(float progress);
