@@ -34,6 +34,7 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DQH_BENCHMARKS=OFF -DCMAKE_BUIL
   -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build "$root/build-tsan" --parallel "$jobs" --target "${tsan_suites[@]}"
+mkdir -p "$root/build-tsan/run"
 for suite in "${tsan_suites[@]}"; do
-  TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$suite"
+  (cd "$root/build-tsan/run" && TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$suite")
 done

@@ -10,8 +10,10 @@
 #include "engine/core/Timer.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/BinaryDocument.h"
 #include "engine/resources/File.h"
 #include "engine/resources/OnlineScores.h"
+#include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/ui/PaneObject.h"
@@ -23,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -136,12 +140,19 @@ void Application::RemoveEditBox(PanelControlEditBox* editBox) { EraseFirst(m_edi
 void Application::AddHotkeyButton(PanelControlButton* button) { AppendOnce(m_hotkeyButtons, button); }
 void Application::RemoveHotkeyButton(PanelControlButton* button) { EraseFirst(m_hotkeyButtons, button); }
 
-bool Application::LoadData(const char* name, IData*)
+bool Application::LoadData(const char* name, IData* context)
 {
     if (!name)
         return false;
-    Out_log("can't load data:%s", name);
-    return false;
+    const std::size_t length = std::strlen(name);
+    const bool binary = length > 4 && std::strcmp(name + length - 5, ".xmlb") == 0;
+    std::unique_ptr<IDocumentLoad> reader(binary ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
+    reader->SetContext(context);
+    const bool loaded = reader->Load(name) && !reader->HasError();
+    reader.reset();
+    if (!loaded)
+        Out_log("can't load data:%s", name);
+    return loaded;
 }
 
 bool Application::Initialize(const char* name, CreateRendererFunction createRenderer, platform::WindowHandle parent)

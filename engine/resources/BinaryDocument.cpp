@@ -184,9 +184,9 @@ int BinElementLoad::GetType() const { return IntOf("type", 0); }
 int BinElementLoad::GetAlign() const { return IntOf("align", 0); }
 int BinElementLoad::GetHex(const char* name) const { return IntOf(name, 0); }
 
-ElementPoint BinElementLoad::GetPoint() const
+math::vector2 BinElementLoad::GetPoint() const
 {
-    ElementPoint point;
+    math::vector2 point;
     GetFloat("x", point.x);
     GetFloat("y", point.y);
     return point;

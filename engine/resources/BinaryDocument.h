@@ -62,7 +62,7 @@ public:
     int GetColor() const override;
     int GetType() const override;
     int GetAlign() const override;
-    ElementPoint GetPoint() const override;
+    math::vector2 GetPoint() const override;
     int GetParticleMode(int mask) const override;
     int GetHex(const char* name) const override;
     bool GetBool(const char* name, bool& out) const override;

@@ -4,6 +4,7 @@
 // hands each element to a fresh loader of its kind, with the loader of the
 // enclosing element as parent.
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/Singleton.h"
 
 #include <map>
@@ -34,12 +35,6 @@ public:
     void Error(const char* message) {}
 };
 
-// The "x" and "y" of an element.
-struct ElementPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 class ElementAttribute;
 
 // One element as a loader sees it: twelve getters, each answering the
@@ -56,7 +51,7 @@ public:
     virtual int GetColor() const = 0;                 // "color" as ARGB, -1
     virtual int GetType() const = 0;                  // "type" as control type, 0
     virtual int GetAlign() const = 0;                 // "align" as anchors, 0
-    virtual ElementPoint GetPoint() const = 0;        // "x", "y", (0, 0)
+    virtual math::vector2 GetPoint() const = 0;        // "x", "y", (0, 0)
     virtual int GetParticleMode(int mask) const = 0;  // by mask 15, 240, 3840; 0
     virtual int GetHex(const char* name) const = 0;   // 0
     virtual bool GetBool(const char* name, bool& out) const = 0;                      // false

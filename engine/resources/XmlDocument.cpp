@@ -73,9 +73,9 @@ int XMLElementLoad::GetColor() const { return ParseHexColor(Text("color")); }
 int XMLElementLoad::GetType() const { return ParseControlType(Text("type")); }
 int XMLElementLoad::GetAlign() const { return ParseAlign(Text("align")); }
 
-ElementPoint XMLElementLoad::GetPoint() const
+math::vector2 XMLElementLoad::GetPoint() const
 {
-    ElementPoint point;
+    math::vector2 point;
     GetFloat("x", point.x);
     GetFloat("y", point.y);
     return point;

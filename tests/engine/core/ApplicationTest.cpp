@@ -1,12 +1,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/IUpdate.h"
 #include "engine/core/SignalManager.h"
+#include "engine/resources/Loader.h"
 #include "engine/render/Gfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -171,6 +173,41 @@ TEST_F(ApplicationTest, StartPanelAndLanguageTexts)
     EXPECT_FALSE(app.SetErrorText("Can't create window"));
     EXPECT_STREQ(app.GetErrorText(), "Can't create window");
     EXPECT_FALSE(app.LoadData(nullptr, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// Counts the "Probe" elements a document hands to its loaders.
+int g_probes = 0;
+struct ProbeLoad : ILoadable {
+    void Load(ILoadable*, IElementLoad&) override { ++g_probes; }
+    static ILoadable* Create() { return new ProbeLoad(); }
+};
+
+TEST(ApplicationLoadDataTest, PicksTheReaderByTheExactBinaryEnding)
+{
+    RegisterLoader("Probe", &ProbeLoad::Create);
+    const std::string xml = "<Probe/>";
+    for (const char* name : {"doc.xml", "doc.XMLB", ".xmlb", "doc.xmlb"}) {
+        std::FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(xml.data(), 1, xml.size(), f);
+        std::fclose(f);
+    }
+    TestApp app;
+    struct Case {
+        const char* name;
+        bool loads; // XML text only loads through the XML reader
+    };
+    for (Case c : {Case{"doc.xml", true}, Case{"doc.XMLB", true}, Case{".xmlb", false}, Case{"doc.xmlb", false},
+                   Case{"missing.xml", false}, Case{nullptr, false}}) {
+        g_probes = 0;
+        EXPECT_EQ(app.LoadData(c.name, nullptr), c.loads) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(g_probes, c.loads ? 1 : 0);
+    }
+    UnregisterLoader("Probe");
 }
 
 } // namespace

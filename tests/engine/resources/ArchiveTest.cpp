@@ -15,11 +15,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kPack = QH_BINARY_DIR "/tools/qhpack/qhpack";
+
+// CTest runs the cases as parallel processes in one folder.
+std::string Unique(const char* name) { return std::string(name) + "_" + std::to_string(getpid()); }
 
 std::string ReadDisk(const fs::path& path)
 {
@@ -85,15 +90,25 @@ class ArchiveTest : public ::testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite()
     {
-        s_files = MakeTree("tree");
-        ASSERT_EQ(std::system((kPack + " pack.dat tree 2>/dev/null").c_str()), 0);
-        ASSERT_EQ(std::system((kPack + " -a " + platform::ExecutablePath() + " appended.exe tree 2>/dev/null").c_str()), 0);
+        const std::string tree = Unique("tree");
+        s_files = MakeTree(tree);
+        ASSERT_EQ(std::system((kPack + " " + Unique("pack") + " " + tree + " 2>/dev/null").c_str()), 0);
+        ASSERT_EQ(std::system((kPack + " -a " + platform::ExecutablePath() + " " + Unique("appended") + " " + tree +
+                               " 2>/dev/null").c_str()),
+                  0);
+        fs::remove_all(tree);
+    }
+
+    static void TearDownTestSuite()
+    {
+        fs::remove(Unique("pack"));
+        fs::remove(Unique("appended"));
     }
 
     void SetUp() override
     {
         bool appended = GetParam();
-        ASSERT_TRUE(appended ? OpenArchiveAppended("appended.exe") : OpenArchive("pack.dat"));
+        ASSERT_TRUE(appended ? OpenArchiveAppended(Unique("appended").c_str()) : OpenArchive(Unique("pack").c_str()));
     }
     void TearDown() override { CloseArchive(); }
 
@@ -174,22 +189,31 @@ TEST_P(ArchiveTest, TwoHundredFiftySixOpenEntriesAtMost)
 
 TEST_P(ArchiveTest, LooseFileShadowsEntry)
 {
-    WriteDisk("top.txt", "loose");
+    // A folder of our own, so that the loose file is seen by this case only.
+    const std::string dir = Unique("loose");
+    fs::create_directories(dir);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    WriteDisk("Top.txt", "loose");
     EXPECT_EQ(ReadThroughFiles("TOP.TXT"), "loose");
-    fs::remove("top.txt");
+    fs::remove("Top.txt");
     EXPECT_EQ(ReadThroughFiles("top.txt"), "top level");
+    ASSERT_EQ(chdir(".."), 0);
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(StandaloneAndAppended, ArchiveTest, ::testing::Bool());
 
 TEST(ArchiveTool, ExtractRestoresTheTree)
 {
-    auto files = MakeTree("tree_x");
-    ASSERT_EQ(std::system((kPack + " x.dat tree_x 2>/dev/null").c_str()), 0);
-    fs::remove_all("out_x");
-    ASSERT_EQ(std::system((kPack + " -x out_x x.dat >/dev/null").c_str()), 0);
+    const std::string tree = Unique("tree_x"), out = Unique("out_x"), archive = Unique("x");
+    auto files = MakeTree(tree);
+    ASSERT_EQ(std::system((kPack + " " + archive + " " + tree + " 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((kPack + " -x " + out + " " + archive + " >/dev/null").c_str()), 0);
     for (const auto& [name, data] : files)
-        EXPECT_EQ(ReadDisk(fs::path("out_x") / name), data) << name;
+        EXPECT_EQ(ReadDisk(fs::path(out) / name), data) << name;
+    fs::remove(archive);
+    fs::remove_all(tree);
+    fs::remove_all(out);
 }
 
 // Archives written by hand: tag, count, tree, reserved, records, data.
@@ -238,26 +262,29 @@ TEST(ArchiveDamage, RefusedWithoutCrash)
         {"negative count", std::string(file::ArchiveTag()) + std::string("\xff\xff\xff\xff\x03\0a\0b\0\0\0\0", 13), false},
     };
     for (const Case& c : cases) {
-        WriteDisk("raw.dat", c.bytes);
-        EXPECT_EQ(OpenArchive("raw.dat"), c.opens) << c.what;
+        WriteDisk(Unique("raw.dat"), c.bytes);
+        EXPECT_EQ(OpenArchive(Unique("raw.dat").c_str()), c.opens) << c.what;
         EXPECT_EQ(GetArchive() != nullptr, c.opens) << c.what;
         if (c.opens) {
             EXPECT_EQ(ReadThroughFiles("ab"), "data");
         }
         CloseArchive();
     }
+    fs::remove(Unique("raw.dat"));
 }
 
 TEST(ArchiveDamage, TagFoundAfterAFalseStart)
 {
     std::string archive = SmallArchive(std::string("\x03\x00" "a\x00" "b", 5), 2, 8 + 4 + 5 + 4 + 4 + 1 + 12, 4);
-    WriteDisk("prefixed.exe", "junkPP" + archive);
-    ASSERT_TRUE(OpenArchiveAppended("prefixed.exe"));
+    WriteDisk(Unique("prefixed.exe"), "junkPP" + archive);
+    ASSERT_TRUE(OpenArchiveAppended(Unique("prefixed.exe").c_str()));
     EXPECT_EQ(ReadThroughFiles("AB"), "data");
     CloseArchive();
-    WriteDisk("plain.exe", "no archive in here");
-    EXPECT_FALSE(OpenArchiveAppended("plain.exe"));
+    WriteDisk(Unique("plain.exe"), "no archive in here");
+    EXPECT_FALSE(OpenArchiveAppended(Unique("plain.exe").c_str()));
     EXPECT_EQ(GetArchive(), nullptr);
+    fs::remove(Unique("prefixed.exe"));
+    fs::remove(Unique("plain.exe"));
 }
 
 } // namespace

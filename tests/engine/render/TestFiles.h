@@ -1,0 +1,82 @@
+#pragma once
+// Small helpers of the decoder tests: files made in the test folder, decoded
+// through the file functions.
+
+#include "engine/render/ImageDecoder.h"
+#include "engine/resources/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+inline Bytes ReadBytes(const std::string& path)
+{
+    Bytes bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            bytes.push_back(std::uint8_t(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+inline void PutLe16(Bytes& b, unsigned v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+
+inline void PutBe16(Bytes& b, unsigned v)
+{
+    b.push_back(std::uint8_t(v >> 8));
+    b.push_back(std::uint8_t(v));
+}
+
+inline void PutBe32(Bytes& b, std::uint32_t v)
+{
+    PutBe16(b, v >> 16);
+    PutBe16(b, v & 0xFFFF);
+}
+
+// A file name of the running test's own, since the tests of one folder run
+// side by side in the same working folder.
+inline std::string TestFileName(const std::string& name)
+{
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name;
+}
+
+// Runs `decode` on the bytes written to the test's own file `name`.
+template <typename Decode>
+DecodedImage DecodeBytes(const std::string& name, const Bytes& bytes, Decode decode)
+{
+    const std::string path = TestFileName(name);
+    WriteBytes(path, bytes);
+    FileHandle file = FileOpen(path.c_str(), "rb");
+    if (!file)
+        return {};
+    DecodedImage image = decode(file);
+    FileClose(file);
+    return image;
+}
+
+inline std::vector<std::uint32_t> Pixels(const DecodedImage& image)
+{
+    if (!image.IsValid())
+        return {};
+    return std::vector<std::uint32_t>(image.pixels.get(), image.pixels.get() + std::size_t(image.width) * image.height);
+}
