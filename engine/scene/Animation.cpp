@@ -1,7 +1,6 @@
 #include "engine/scene/Animation.h"
 
 #include "engine/core/StringUtils.h"
-#include "engine/scene/NodeAnimation.h"
 #include "engine/scene/TransformNode.h"
 
 #include <algorithm>
@@ -91,7 +90,7 @@ AnimationTargets Animation::ResolveTargets(TransformNode* node) const
         }
         WildcardMatch match;
         match.SetPattern(pattern);
-        slot = match.Match(node->GetName()) ? node : FindNodeByPattern(node, pattern);
+        slot = match.Match(node->GetName()) ? node : node->FindNode(pattern);
     }
     return targets;
 }

@@ -1,6 +1,5 @@
 #include "engine/scene/NodeAnimation.h"
 
-#include "engine/core/StringUtils.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
@@ -8,28 +7,6 @@
 #include "engine/scene/TransformNode.h"
 
 #include <algorithm>
-
-namespace {
-TransformNode* FindBelow(TransformNode* node, const WildcardMatch& match)
-{
-    for (TransformNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (match.Match(child->GetName()))
-            return child;
-        if (TransformNode* found = FindBelow(child, match))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
-
-TransformNode* FindNodeByPattern(TransformNode* start, const char* pattern)
-{
-    if (!start || !pattern)
-        return nullptr;
-    WildcardMatch match;
-    match.SetPattern(pattern);
-    return FindBelow(start, match);
-}
 
 bool PrepareAnimation(TransformNode* node, int id, float duration)
 {

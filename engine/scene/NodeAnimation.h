@@ -12,10 +12,6 @@ class IAnimation;
 class Mover;
 class TransformNode;
 
-// First descendant of start (pre-order, start excluded) whose name matches
-// the wildcard pattern; null when none.
-TransformNode* FindNodeByPattern(TransformNode* start, const char* pattern);
-
 // Stops the node's Animator and sets its clock for the animation; false when
 // the id gives no animation. A duration not above 0 takes the animation's own.
 bool PrepareAnimation(TransformNode* node, int id, float duration);
