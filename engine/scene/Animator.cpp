@@ -18,8 +18,10 @@ Animator::~Animator()
             entry.targets.reset();
         }
         // A chain gives its use back too, so a replaced chain can go.
-        if (entry.animation)
-            entry.animation->Release();
+        if (IAnimation* animation = entry.animation) {
+            entry.animation = nullptr;
+            animation->Release();
+        }
     }
     m_entries.clear();
 }
