@@ -1,30 +1,61 @@
 #include "engine/resources/File.h"
 
 #include "engine/core/Application.h"
+#include "engine/resources/Storage.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 
 #include <cstdio>
 #include <cstring>
 
+// A loose file or an open archive entry.
 struct FileStream {
-    std::FILE* file = nullptr;
+    std::FILE* disk = nullptr;
+    file::ArchiveEntrySlot* entry = nullptr;
 };
 
 namespace {
 
-std::string SubstituteLanguage(const char* path)
+constexpr std::size_t kMaxPath = 511;
+
+// Puts the language code in place of the first "%%"; the path keeps its length.
+void SubstituteLanguage(std::string& path)
 {
-    std::string result(path, strnlen(path, 511));
-    std::size_t at = result.find("%%");
-    if (at != std::string::npos) {
-        const Application* app = Application::GetInstance();
-        const char* language = app ? app->GetLanguage() : "EN";
-        result[at] = language[0];
-        result[at + 1] = language[0] ? language[1] : '\0';
-    }
-    return result;
+    std::size_t at = path.find("%%");
+    if (at == std::string::npos)
+        return;
+    const Application* app = Application::GetInstance();
+    const char* language = app ? app->GetLanguage() : "EN";
+    path[at] = language[0];
+    path[at + 1] = language[0] ? language[1] : '\0';
 }
+
+// Holds the archive lock for one file call. The archive is taken once, so
+// the lock that was entered is the one that is left.
+class ArchiveScope {
+public:
+    ArchiveScope() : m_archive(GetArchive())
+    {
+        if (m_archive)
+            m_archive->Lock();
+    }
+    ~ArchiveScope()
+    {
+        if (m_archive)
+            m_archive->Unlock();
+    }
+    ArchiveScope(const ArchiveScope&) = delete;
+    ArchiveScope& operator=(const ArchiveScope&) = delete;
+
+    // The archive when file is one of its open entries (made current).
+    file::Storage* EntryOf(FileHandle file) const
+    {
+        return m_archive && file->entry && m_archive->IsOpenEntry(file->entry) ? m_archive : nullptr;
+    }
+
+private:
+    file::Storage* m_archive;
+};
 
 } // namespace
 
@@ -32,34 +63,83 @@ FileHandle FileOpen(const char* path, const char* mode)
 {
     if (!path || !mode)
         return nullptr;
-    std::string resolved = SubstituteLanguage(path);
-    std::FILE* file = platform::OpenFile(resolved.c_str(), mode);
-    if (!file)
+    std::size_t length = strnlen(path, kMaxPath + 1);
+    if (length > kMaxPath)
         return nullptr;
-    return new FileStream{file};
+    std::string resolved(path, length);
+    SubstituteLanguage(resolved);
+    resolved.resize(std::strlen(resolved.c_str()));
+    if (std::FILE* disk = platform::OpenFile(resolved.c_str(), mode))
+        return new FileStream{disk, nullptr};
+
+    ArchiveScope scope;
+    file::Storage* archive = GetArchive();
+    file::ArchiveEntrySlot* entry = archive ? archive->OpenEntry(resolved.c_str()) : nullptr;
+    return entry ? new FileStream{nullptr, entry} : nullptr;
 }
 
 std::size_t FileRead(void* buffer, std::size_t size, std::size_t count, FileHandle file)
 {
-    return file ? std::fread(buffer, size, count, file->file) : 0;
+    if (!file)
+        return 0;
+    ArchiveScope scope;
+    if (file::Storage* archive = scope.EntryOf(file))
+        return archive->Read(buffer, size, count);
+    return file->disk ? std::fread(buffer, size, count, file->disk) : 0;
 }
 
 int FileSeek(FileHandle file, long offset, int origin)
 {
-    return file ? std::fseek(file->file, offset, origin) : -1;
+    if (!file)
+        return -1;
+    ArchiveScope scope;
+    if (file::Storage* archive = scope.EntryOf(file))
+        return archive->Seek(offset, origin);
+    return file->disk ? std::fseek(file->disk, offset, origin) : -1;
 }
 
-long FileTell(FileHandle file) { return file ? std::ftell(file->file) : -1; }
+long FileTell(FileHandle file)
+{
+    if (!file)
+        return -1;
+    ArchiveScope scope;
+    if (file::Storage* archive = scope.EntryOf(file))
+        return archive->Tell();
+    return file->disk ? std::ftell(file->disk) : -1;
+}
 
-int FileEof(FileHandle file) { return file ? std::feof(file->file) : 1; }
+int FileEof(FileHandle file)
+{
+    if (!file)
+        return 1;
+    ArchiveScope scope;
+    if (file::Storage* archive = scope.EntryOf(file))
+        return archive->IsEof() ? 1 : 0;
+    return file->disk ? std::feof(file->disk) : 1;
+}
 
-int FileError(FileHandle file) { return file ? std::ferror(file->file) : 1; }
+int FileError(FileHandle file)
+{
+    if (!file)
+        return 1;
+    ArchiveScope scope;
+    if (scope.EntryOf(file))
+        return 0;
+    return file->disk ? std::ferror(file->disk) : 1;
+}
 
 int FileClose(FileHandle file)
 {
     if (!file)
         return -1;
-    int result = std::fclose(file->file);
+    int result = -1;
+    {
+        ArchiveScope scope;
+        if (file::Storage* archive = scope.EntryOf(file))
+            result = archive->CloseEntry(file->entry);
+        else if (file->disk)
+            result = std::fclose(file->disk);
+    }
     delete file;
     return result;
 }
@@ -82,19 +162,24 @@ TextFileBuffer::TextFileBuffer(const char* path)
     FileHandle file = FileOpen(path, "rb");
     if (!file)
         return;
-    FileSeek(file, 0, 2);
-    long size = FileTell(file);
-    FileSeek(file, 0, 0);
-    if (size < 0) {
+    long size = -1;
+    if (FileSeek(file, 0, 2) == 0)
+        size = FileTell(file);
+    if (size < 0 || size > 0x7ffffffd || FileSeek(file, 0, 0) != 0) {
         FileClose(file);
         return;
     }
-    m_data = new char[std::size_t(size) + 2];
-    std::size_t got = FileRead(m_data, 1, std::size_t(size), file);
-    m_size = int(got);
-    m_data[got] = '\n';
-    m_data[got + 1] = '\0';
+    char* data = new char[std::size_t(size) + 2];
+    std::size_t got = FileRead(data, 1, std::size_t(size), file);
     FileClose(file);
+    if (got != std::size_t(size)) {
+        delete[] data;
+        return;
+    }
+    data[size] = '\n';
+    data[size + 1] = '\0';
+    m_data = data;
+    m_size = int(size);
 }
 
 TextFileBuffer::~TextFileBuffer() { delete[] m_data; }

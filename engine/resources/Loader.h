@@ -1,0 +1,200 @@
+#pragma once
+// The loader scheme of every document: each element name is bound to a
+// factory of loader objects; a document reader walks its element tree and
+// hands each element to a fresh loader of its kind, with the loader of the
+// enclosing element as parent.
+
+#include "engine/core/Singleton.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class IDocumentLoad;
+class IElementLoad;
+
+// Root of loaders and of the context objects a caller hands to a document.
+class IData {
+public:
+    virtual ~IData() = default;
+};
+
+class ILoadable : public IData {
+public:
+    // parent: the loader of the enclosing element, null when it has none.
+    // element: a view that exists only during this call.
+    virtual void Load(ILoadable* parent, IElementLoad& element) = 0;
+    // After every child element has been walked.
+    virtual void End(ILoadable* parent) {}
+    // Called by a child loader that wants to be collected.
+    virtual void AddChild(ILoadable* child) {}
+    // A report with an already formatted message; dropped.
+    void Error(const char* message) {}
+};
+
+// The "x" and "y" of an element.
+struct ElementPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class ElementAttribute;
+
+// One element as a loader sees it: twelve getters, each answering the
+// absent value given beside it when the attribute is missing.
+class IElementLoad {
+public:
+    explicit IElementLoad(IDocumentLoad& document) : m_document(document) {}
+    virtual ~IElementLoad() = default;
+
+    IDocumentLoad& GetDocument() const { return m_document; }
+
+    virtual int GetBlend() const = 0;                 // "blend", 0
+    virtual int GetFlags() const = 0;                 // "flag", 0
+    virtual int GetColor() const = 0;                 // "color" as ARGB, -1
+    virtual int GetType() const = 0;                  // "type" as control type, 0
+    virtual int GetAlign() const = 0;                 // "align" as anchors, 0
+    virtual ElementPoint GetPoint() const = 0;        // "x", "y", (0, 0)
+    virtual int GetParticleMode(int mask) const = 0;  // by mask 15, 240, 3840; 0
+    virtual int GetHex(const char* name) const = 0;   // 0
+    virtual bool GetBool(const char* name, bool& out) const = 0;                      // false
+    virtual const char* GetString(const char* name, const char*& out) const = 0;     // null
+    virtual void GetFloat(const char* name, float& out) const = 0;                    // 0
+    virtual void GetInt(const char* name, int& out) const = 0;                        // 0
+
+    ElementAttribute Attribute(const char* name) const;
+
+private:
+    IDocumentLoad& m_document;
+};
+
+// An attribute of one element, read in one expression.
+class ElementAttribute {
+public:
+    ElementAttribute(const char* name, const IElementLoad& element) : m_name(name), m_element(element) {}
+
+    int GetInt() const;
+    int GetInt2() const { return GetInt(); }
+    float GetFloat() const;
+    const char* GetString() const;
+    std::string GetStdString() const;
+    bool GetBool() const;
+
+private:
+    const char* m_name;
+    const IElementLoad& m_element;
+};
+
+using LoaderFactory = ILoadable* (*)();
+
+// Element name (case-sensitive) -> loader factory.
+class NodeRegistrator : public Singleton<NodeRegistrator> {
+public:
+    void Register(const std::string& name, LoaderFactory factory) { m_factories[name] = factory; }
+    void Unregister(const std::string& name) { m_factories.erase(name); }
+    LoaderFactory Find(const std::string& name) const;
+
+private:
+    std::map<std::string, LoaderFactory> m_factories;
+};
+
+// The last registration of a name wins.
+void RegisterLoader(const char* name, LoaderFactory factory);
+void UnregisterLoader(const char* name);
+LoaderFactory FindLoaderFactory(const char* name);
+
+// A static registrar: `static LoaderRegistration reg("Score", &ScoreLoad::Create);`
+struct LoaderRegistration {
+    LoaderRegistration(const char* name, LoaderFactory factory) { RegisterLoader(name, factory); }
+};
+
+// One document reader. It owns every loader it creates and deletes them,
+// last created first, when it is deleted.
+class IDocumentLoad {
+public:
+    // Elements deeper than this stop a load with an error.
+    static constexpr int kMaxDepth = 512;
+
+    explicit IDocumentLoad(const char* filter) : m_filter(filter ? filter : "") {}
+    virtual ~IDocumentLoad();
+    IDocumentLoad(const IDocumentLoad&) = delete;
+    IDocumentLoad& operator=(const IDocumentLoad&) = delete;
+
+    virtual bool Load(const char* path) = 0;
+
+    // A loader for the element name, or null; the document keeps it.
+    ILoadable* CreateLoader(const char* name);
+    void SetContext(IData* data) { m_context = data; }
+    IData* GetContext() const { return m_context; }
+    // Whether the walk met damaged data.
+    bool HasError() const { return m_error; }
+
+protected:
+    // The walk shared by the readers. Tree gives:
+    //   using Node = ...;           a handle of one element
+    //   bool Enter(Node, int depth)  checks the element; false stops with an error
+    //   const char* Name(Node)
+    //   Node FirstChild(Node), Node NextSibling(Node), bool IsNull(Node)
+    //   View MakeView(Node)         an IElementLoad of the element
+    template <class Tree>
+    void WalkRoot(Tree& tree, typename Tree::Node root);
+    void SetError() { m_error = true; }
+    bool PassesFilter(const char* name) const { return m_filter.empty() || m_filter == name; }
+
+private:
+    template <class Tree>
+    void WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth);
+
+    std::string m_filter;
+    std::vector<std::pair<std::unique_ptr<ILoadable>, std::string>> m_loaders;
+    IData* m_context = nullptr;
+    bool m_error = false;
+};
+
+template <class Tree>
+void IDocumentLoad::WalkRoot(Tree& tree, typename Tree::Node root)
+{
+    if (!tree.Enter(root, 0)) {
+        SetError();
+        return;
+    }
+    ILoadable* loader = nullptr;
+    if (PassesFilter(tree.Name(root))) {
+        loader = CreateLoader(tree.Name(root));
+        if (loader) {
+            auto view = tree.MakeView(root);
+            loader->Load(nullptr, view);
+        }
+    }
+    WalkChildren(tree, root, loader, 1);
+    if (loader && !m_error)
+        loader->End(nullptr);
+}
+
+template <class Tree>
+void IDocumentLoad::WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth)
+{
+    for (auto child = tree.FirstChild(element); !tree.IsNull(child); child = tree.NextSibling(child)) {
+        if (depth > kMaxDepth || !tree.Enter(child, depth)) {
+            SetError();
+            return;
+        }
+        const char* name = tree.Name(child);
+        if (!PassesFilter(name))
+            continue;
+        ILoadable* loader = CreateLoader(name);
+        if (loader) {
+            auto view = tree.MakeView(child);
+            loader->Load(parent, view);
+        }
+        if (m_error)
+            return;
+        WalkChildren(tree, child, loader, depth + 1);
+        if (m_error)
+            return;
+        if (loader)
+            loader->End(parent);
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The read-only data archive: a Huffman-coded directory followed by entries
+// that are stored as they are or Huffman-packed with the same code tree.
+// It is a standalone file ("qh.dat") or bytes appended to the executable
+// behind an 8-byte tag. Only the file functions (File.h) use it, always
+// between ArchiveLock and ArchiveUnlock.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace file {
+
+// One node of the code tree; children are indices into the tree's node
+// list, -1 when absent.
+struct HuffmanNode {
+    std::uint8_t symbol = 0;
+    int left = -1;  // taken for a 0 bit
+    int right = -1; // taken for a 1 bit
+    bool IsLeaf() const { return left < 0 && right < 0; }
+};
+
+// The 8-byte tag in front of an archive, put together at run time so that
+// no program holds it as one piece before its appended data.
+std::string ArchiveTag();
+
+struct ArchiveFileEntry {
+    std::string name;    // last path component
+    long offset = 0;     // absolute position in the archive file
+    std::uint32_t size = 0; // stored: bytes; packed: bits of code
+    bool packed = false;
+};
+
+struct ArchiveDirectory {
+    std::string name;
+    std::vector<ArchiveFileEntry> files;
+    std::vector<ArchiveDirectory> dirs;
+};
+
+// One open entry. The handle of an archive entry is the slot's address.
+struct ArchiveEntrySlot {
+    long position = 0;      // bytes from the entry's start
+    long offset = 0;        // absolute start in the archive file
+    long size = 0;          // bytes (decoded length for a packed entry)
+    bool packed = false;
+    bool inUse = false;     // an open entry of size 0 keeps its slot
+    std::vector<std::uint8_t> data; // packed entries: the decoded bytes
+};
+
+class Storage {
+public:
+    static constexpr int kSlotCount = 256;
+    static constexpr std::size_t kMaxPath = 511;
+
+    Storage();
+    virtual ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // Opens a standalone archive and reads its header at position 0.
+    bool OpenFile(const char* path);
+    // Reads tag, count, code tree and entry records at base. The stream
+    // becomes the storage's archive file when the header is sound; a damaged
+    // header is refused with a log line (the stream is then not taken).
+    bool ReadHeader(std::FILE* stream, long base);
+
+    ArchiveEntrySlot* OpenEntry(const char* path);
+    // True when handle is an open slot; makes it the current slot.
+    bool IsOpenEntry(const void* handle);
+    // These act on the current slot (IsOpenEntry just before).
+    std::size_t Read(void* buffer, std::size_t size, std::size_t count);
+    int Seek(long offset, int origin);
+    long Tell() const;
+    bool IsEof() const;
+    int CloseEntry(const void* handle);
+
+    // The directory tree as read from the header (for listing tools).
+    const ArchiveDirectory& GetRoot() const { return m_root; }
+
+    void Lock() { m_lock.lock(); }
+    void Unlock() { m_lock.unlock(); }
+
+    // Decodes `bits` bits of code from `bytes` with the tree; false when the
+    // code runs past the given bytes.
+    bool DecodeBits(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
+                    std::vector<std::uint8_t>& out) const;
+
+private:
+    bool ReadTree(std::FILE* stream, int node, int depth, int& leaves);
+    void AddFile(const std::string& path, const ArchiveFileEntry& entry);
+    const ArchiveFileEntry* FindFile(const std::string& path) const;
+
+    ArchiveDirectory m_root;
+    std::vector<HuffmanNode> m_tree; // node 0 is the root
+    std::array<ArchiveEntrySlot, kSlotCount> m_slots;
+    std::vector<ArchiveEntrySlot*> m_open; // in order of opening
+    ArchiveEntrySlot* m_current = nullptr;
+    std::FILE* m_file = nullptr;
+    long m_fileSize = 0;
+    std::recursive_mutex m_lock;
+};
+
+} // namespace file
+
+// The one archive, or null.
+file::Storage* GetArchive();
+// Looks for an archive appended to the running executable.
+bool OpenArchiveInExecutable();
+// The same scan over any file: the archive starts at the first tag.
+bool OpenArchiveAppended(const char* path);
+// Opens a standalone archive such as "qh.dat".
+bool OpenArchive(const char* path);
+void CloseArchive();
+// Enter / leave the archive lock; nothing when no archive is open.
+void ArchiveLock();
+void ArchiveUnlock();
