@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 class Gfx;
+class Model;
 struct PositionTable;
 
 // The node's animation clock and the per-animation scratch buffers that
@@ -157,6 +159,13 @@ public:
     int GetNameLength() const { return m_nameLength; }
     // First direct child whose name matches the wildcard pattern.
     TransformNode* FindChild(const char* pattern) const;
+
+    // Searches of the subtree by wildcard name (NodeSearch.h holds the
+    // templates over the class searched for).
+    TransformNode* FindNode(const char* pattern) const;
+    Model* FindModel(const char* pattern) const;
+    std::vector<TransformNode*> CollectNodes(const char* pattern, bool recursive) const;
+    std::vector<Model*> CollectModels(const char* pattern, bool recursive) const;
 
     // Called with every node as it is destroyed, before anything of it goes;
     // the animation manager installs it to stop the node's animator.

@@ -1,0 +1,53 @@
+#pragma once
+// The renderer as the scene graph sees it: textures by name with reference
+// counts, the draw list that sprites are submitted to, the screen size and
+// the node everything without a parent hangs under. The renderer installs
+// its implementation; without one every operation answers the neutral value
+// (texture -1, size (-1, -1), nothing drawn).
+
+#include "engine/scene/Quad.h"
+
+#include <cstdint>
+
+class Sprite;
+class TransformNode;
+
+class SceneGfx {
+public:
+    virtual ~SceneGfx() = default;
+
+    // The installed renderer, or the neutral one.
+    static SceneGfx& Get();
+    static void Install(SceneGfx* gfx);
+
+    virtual TextureHandle GetTexture(const char* name) { return -1; }
+    virtual int AddRefTexture(TextureHandle texture) { return 0; }
+    virtual int ReleaseTexture(TextureHandle texture) { return 0; }
+    virtual void GetTextureSize(TextureHandle texture, float& width, float& height)
+    {
+        width = -1.0f;
+        height = -1.0f;
+    }
+    virtual TextureHandle CreateTexture(int width, int height) { return -1; }
+    // Pixels as ARGB words; pitch in bytes. Null for -1.
+    virtual std::uint32_t* LockTexture(TextureHandle texture, int& pitch)
+    {
+        pitch = 0;
+        return nullptr;
+    }
+    virtual void UnlockTexture(TextureHandle texture) {}
+    virtual void AddTextureFlags(const char* name, std::uint32_t flags) {}
+
+    // The draw list: a submitted sprite is asked PrepareDraw, then Render,
+    // which hands its quads back through SubmitQuad or SubmitQuadFaded.
+    virtual void Submit(Sprite* sprite) {}
+    virtual void SubmitQuad(const Quad& quad) {}
+    virtual void SubmitQuadFaded(const Quad& quad) { SubmitQuad(quad); }
+    // A dying animated sprite leaves the per-frame update list.
+    virtual void RemoveSpriteUpdate(Sprite* sprite) {}
+    virtual void GetResolution(int& width, int& height)
+    {
+        width = 800;
+        height = 600;
+    }
+};
