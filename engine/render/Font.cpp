@@ -1,18 +1,12 @@
 #include "engine/render/Font.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/render/DocumentLoading.h"
 
 namespace {
 
 FontTextureCalls g_textureCalls;
-
-bool LoadWithApplication(const char* file, IData* context)
-{
-    Application* app = Application::GetInstance();
-    return app && app->LoadData(file, context);
-}
 
 LoaderRegistration g_fontLoader("Font", &FontLoad::Create);
 LoaderRegistration g_letterLoader("Letter", &LetterLoad::Create);
@@ -66,8 +60,7 @@ int FontRegistry::RegisterFont(const char* name, const char* file)
     m_fonts.push_back({name, std::make_unique<gfxFont>()});
     int index = static_cast<int>(m_fonts.size()) - 1;
     gfxFont* font = m_fonts.back().font.get();
-    DocumentLoader loader = m_loader ? m_loader : &LoadWithApplication;
-    loader(file, font);
+    LoadDocument(file, font);
     return index;
 }
 

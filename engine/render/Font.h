@@ -83,18 +83,12 @@ public:
     // Deletes every font (the renderer releasing its resources).
     void Clear();
 
-    // How a font file is read: (file, context) -> success. Defaults to the
-    // application's document loading.
-    using DocumentLoader = bool (*)(const char* file, IData* context);
-    void SetDocumentLoader(DocumentLoader loader) { m_loader = loader; }
-
 private:
     struct Entry {
         std::string name;
         std::unique_ptr<gfxFont> font;
     };
     std::vector<Entry> m_fonts;
-    DocumentLoader m_loader = nullptr;
 };
 
 // "Font": either registers a font ("name" and "file") or, in a font file,

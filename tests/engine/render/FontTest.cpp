@@ -2,6 +2,7 @@
 // "first" or by "id", dropped letters, duplicate names, the registry's
 // lookups.
 
+#include "engine/render/DocumentLoading.h"
 #include "engine/render/Font.h"
 #include "engine/resources/XmlDocument.h"
 
@@ -42,13 +43,13 @@ protected:
         calls.release = [](FontTexture) { ++g_released; };
         gfxFont::SetTextureCalls(calls);
         FontRegistry::Get().Clear();
-        FontRegistry::Get().SetDocumentLoader(&LoadXml);
+        SetDocumentReader(&LoadXml);
         g_released = 0;
     }
     void TearDown() override
     {
         FontRegistry::Get().Clear();
-        FontRegistry::Get().SetDocumentLoader(nullptr);
+        SetDocumentReader(nullptr);
         gfxFont::SetTextureCalls({});
     }
 };

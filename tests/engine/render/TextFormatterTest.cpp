@@ -2,6 +2,7 @@
 // printable code is 8 x 10 with one pixel before and after (advance 10),
 // "W" advances 20, a space 8, and lines are 10 + 2 apart.
 
+#include "engine/render/DocumentLoading.h"
 #include "engine/render/TextFormatter.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,7 @@ TEST_F(TextFormatterTest, TagsSetColourFontAndScalePerCharacter)
 TEST_F(TextFormatterTest, FontTagUsesRegisteredFontOrFallsBack)
 {
     FontRegistry::Get().Clear();
-    FontRegistry::Get().SetDocumentLoader([](const char*, IData* context) {
+    SetDocumentReader([](const char*, IData* context) {
         FillFont(*dynamic_cast<gfxFont*>(context), 16, 20, 9);
         return true;
     });
@@ -204,7 +205,7 @@ TEST_F(TextFormatterTest, FontTagUsesRegisteredFontOrFallsBack)
     // The first line is as tall as the big font (20 + 2).
     EXPECT_FLOAT_EQ(target.glyphs[2].rect.min.y, 22.0f);
     FontRegistry::Get().Clear();
-    FontRegistry::Get().SetDocumentLoader(nullptr);
+    SetDocumentReader(nullptr);
 }
 
 } // namespace
