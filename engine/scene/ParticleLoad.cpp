@@ -32,6 +32,14 @@ int Int(IElementLoad& e, const char* name)
     return v;
 }
 
+// "time", "color" and "size" of one moment of a particle's life.
+void ReadPhase(IElementLoad& e, float& time, std::uint32_t& colour, float& size)
+{
+    time = Float(e, "time");
+    colour = static_cast<std::uint32_t>(e.GetColor());
+    size = Float(e, "size");
+}
+
 math::vector2 Point(IElementLoad& e)
 {
     ElementPoint p = e.GetPoint();
@@ -110,23 +118,17 @@ void ParticleChildLoad::Load(ILoadable* parent, IElementLoad& element)
 
 void beginLoad::Fill(ParticleTemplate& t, IElementLoad& e)
 {
-    t.beginTime = Float(e, "time");
-    t.beginColour = static_cast<std::uint32_t>(e.GetColor());
-    t.beginSize = Float(e, "size");
+    ReadPhase(e, t.beginTime, t.beginColour, t.beginSize);
 }
 
 void middleLoad::Fill(ParticleTemplate& t, IElementLoad& e)
 {
-    t.middleTime = Float(e, "time");
-    t.middleColour = static_cast<std::uint32_t>(e.GetColor());
-    t.middleSize = Float(e, "size");
+    ReadPhase(e, t.middleTime, t.middleColour, t.middleSize);
 }
 
 void endLoad::Fill(ParticleTemplate& t, IElementLoad& e)
 {
-    t.endTime = Float(e, "time");
-    t.endColour = static_cast<std::uint32_t>(e.GetColor());
-    t.endSize = Float(e, "size");
+    ReadPhase(e, t.endTime, t.endColour, t.endSize);
 }
 
 void lifetimeLoad::Fill(ParticleTemplate& t, IElementLoad& e)
