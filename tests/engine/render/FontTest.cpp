@@ -1,0 +1,130 @@
+// Font documents: glyph rectangles and texture coordinates, numbering by
+// "first" or by "id", dropped letters, duplicate names, the registry's
+// lookups.
+
+#include "engine/render/DocumentLoading.h"
+#include "engine/render/Font.h"
+#include "engine/resources/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string WriteFile(const std::string& name, const std::string& text)
+{
+    std::string path = std::string(QH_BINARY_DIR) + "/tests/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+bool LoadXml(const char* file, IData* context)
+{
+    XMLDocumentLoad doc(nullptr);
+    doc.SetContext(context);
+    return doc.Load(file);
+}
+
+int g_released = 0;
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FontTextureCalls calls;
+        calls.get = [](const char* name) -> FontTexture { return std::string(name) == "font.png" ? 7 : -1; };
+        calls.size = [](FontTexture t, float& w, float& h) {
+            w = t == 7 ? 256.0f : -1.0f;
+            h = t == 7 ? 128.0f : -1.0f;
+        };
+        calls.release = [](FontTexture) { ++g_released; };
+        gfxFont::SetTextureCalls(calls);
+        FontRegistry::Get().Clear();
+        SetDocumentReader(&LoadXml);
+        g_released = 0;
+    }
+    void TearDown() override
+    {
+        FontRegistry::Get().Clear();
+        SetDocumentReader(nullptr);
+        gfxFont::SetTextureCalls({});
+    }
+};
+
+TEST_F(FontTest, NumbersLettersFromFirstAndDropsEmptyOnes)
+{
+    std::string file = WriteFile("font_first.xml", R"(<Font texture="font.png" first="20" last="7F" dy="3">
+  <Letter id="99" x="0" y="0" w="8" h="10" a="1" c="2"/>
+  <Letter x="8" y="0" w="0" h="10"/>
+  <Letter x="16" y="64" w="32" h="16" a="0" c="1"/>
+</Font>)");
+    std::string list = WriteFile("fonts.xml", "<Fonts><Font name=\"main\" file=\"" + file + "\"/></Fonts>");
+    ASSERT_TRUE(LoadXml(list.c_str(), nullptr));
+
+    ASSERT_EQ(FontRegistry::Get().FindFont("main"), 0);
+    const gfxFont* font = FontRegistry::Get().GetFont(0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetTexture(), 7);
+    EXPECT_EQ(font->GetLineHeight(), 3 + 16);
+
+    const GlyphInfo* space = font->GetGlyph(0x20);
+    ASSERT_NE(space, nullptr);
+    EXPECT_FLOAT_EQ(space->right, 8.0f / 256.0f);
+    EXPECT_FLOAT_EQ(space->bottom, 10.0f / 128.0f);
+    EXPECT_EQ(space->Advance(), 11);
+    // The zero-width letter took no code: the third letter is 0x21.
+    const GlyphInfo* next = font->GetGlyph(0x21);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(next->left, 16.0f / 256.0f);
+    EXPECT_FLOAT_EQ(next->top, 0.5f);
+    EXPECT_FLOAT_EQ(next->right, 48.0f / 256.0f);
+    EXPECT_EQ(font->GetGlyph(0x22), nullptr);
+    EXPECT_EQ(font->GetGlyph(99), nullptr);
+}
+
+TEST_F(FontTest, WithoutFirstAndLastLettersTakeTheirIdsAndLaterOnesReplace)
+{
+    std::string file = WriteFile("font_ids.xml", R"(<Font texture="font.png">
+  <Letter id="65" x="0" y="0" w="8" h="10"/>
+  <Letter id="66" x="8" y="0" w="8" h="12"/>
+  <Letter id="65" x="16" y="0" w="4" h="10"/>
+</Font>)");
+    ASSERT_EQ(FontRegistry::Get().RegisterFont("ids", file.c_str()), 0);
+    const gfxFont* font = FontRegistry::Get().GetFont(0);
+    ASSERT_NE(font->GetGlyph(65), nullptr);
+    EXPECT_EQ(font->GetGlyph(65)->w, 4);
+    EXPECT_EQ(font->GetGlyph(66)->h, 12);
+    EXPECT_EQ(font->GetLineHeight(), 12);
+}
+
+TEST_F(FontTest, RegistryLookupsDuplicatesAndMissingFiles)
+{
+    EXPECT_EQ(FontRegistry::Get().FindFont(nullptr), -1);
+    EXPECT_EQ(FontRegistry::Get().GetFont(-1), nullptr);
+
+    // A file that cannot be read leaves the font registered and empty.
+    EXPECT_EQ(FontRegistry::Get().RegisterFont("a", "no_such_font.xml"), 0);
+    EXPECT_EQ(FontRegistry::Get().RegisterFont("b", "no_such_font.xml"), 1);
+    EXPECT_EQ(FontRegistry::Get().GetFont(0)->GetTexture(), -1);
+    EXPECT_EQ(FontRegistry::Get().GetFont(0)->GetGlyph(65), nullptr);
+
+    EXPECT_EQ(FontRegistry::Get().RegisterFont("b", "other.xml"), 1);
+    EXPECT_EQ(FontRegistry::Get().GetCount(), 2);
+    EXPECT_EQ(FontRegistry::Get().FindFont(nullptr), 0);
+    EXPECT_EQ(FontRegistry::Get().FindFont("B"), -1);
+    EXPECT_EQ(FontRegistry::Get().GetFont(-1), FontRegistry::Get().GetFont(0));
+    EXPECT_EQ(FontRegistry::Get().GetFont(2), nullptr);
+}
+
+TEST_F(FontTest, DeletingAFontReturnsItsTexture)
+{
+    std::string file = WriteFile("font_tex.xml", R"(<Font texture="font.png"><Letter id="65" w="1" h="1"/></Font>)");
+    FontRegistry::Get().RegisterFont("t", file.c_str());
+    FontRegistry::Get().Clear();
+    EXPECT_EQ(g_released, 1);
+}
+
+} // namespace
