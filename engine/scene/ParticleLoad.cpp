@@ -42,7 +42,7 @@ void ReadPhase(IElementLoad& e, float& time, std::uint32_t& colour, float& size)
 
 math::vector2 Point(IElementLoad& e)
 {
-    ElementPoint p = e.GetPoint();
+    math::vector2 p = e.GetPoint();
     return {p.x, p.y};
 }
 

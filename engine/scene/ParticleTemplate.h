@@ -2,7 +2,7 @@
 // One particle effect's parameters, as a particle document describes it.
 
 #include "engine/core/math/Vector.h"
-#include "engine/scene/Quad.h"
+#include "engine/render/Quad.h"
 
 #include <cstdint>
 #include <vector>
