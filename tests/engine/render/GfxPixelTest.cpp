@@ -256,3 +256,20 @@ TEST_F(GfxPixelTest, WideFullScreenCentresThePictureBetweenBars)
     for (int x : {bar + 4, device->width / 2, device->width - bar - 5})
         EXPECT_EQ(device->At(x, y) & 0xFFFFFF, 0xFFFFFFu) << "picture at " << x;
 }
+
+TEST_F(GfxPixelTest, LostDeviceSkipsFramesThenDrawsAgain)
+{
+    Start(true);
+    QuadSprite sprite = Covering(0xFF00FF00, BLEND_COPY);
+    DrawFrame(0xFF000000, sprite);
+    device->Platform()->SimulateDeviceLoss();
+    device->shown.clear();
+    gfx->RenderFrame(); // the loss is found at present
+    EXPECT_TRUE(gfx->IsLost());
+    EXPECT_TRUE(device->shown.empty());
+    for (int i = 0; i < 3 && gfx->IsLost(); ++i)
+        gfx->RenderFrame();
+    EXPECT_FALSE(gfx->IsLost());
+    DrawFrame(0xFF000000, sprite);
+    EXPECT_PRED2(Near, device->At(W / 2, H / 2), 0xFF00FF00u);
+}
