@@ -71,12 +71,11 @@ TEST_F(Actions, BuiltInIdsAndDuplicates)
 
 TEST_F(Actions, SignalFreeActions)
 {
-    ExitApp app;
     Recorder recorder;
     const struct {
         const char* action;
         const char* said;
-    } cases[] = {{"resume", "p"},   {"pause", "P"},    {"forceresume", "p"}, {"pause", "P"},
+    } cases[] = {{"resume", "dp"},  {"pause", "P"},    {"forceresume", "dp"}, {"pause", "P"},
                  {"fadein", "D"},  {"fadeout", "d"},  {"tut_click", "t1"}, {"close", ""},
                  {"tut_close", ""}, {"fullscreen", ""}};
     PanelControl loose; // a control without pane: "close" and "tut_close" do nothing
@@ -85,6 +84,7 @@ TEST_F(Actions, SignalFreeActions)
         functors->RunAction(functors->GetActionFuncID(c.action), &loose);
         EXPECT_EQ(recorder.text, c.said) << c.action;
     }
+    ExitApp app;
     functors->RunAction(Functors::ActionExit, nullptr);
     EXPECT_EQ(app.exits, 1);
 
