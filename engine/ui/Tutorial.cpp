@@ -127,22 +127,23 @@ void Tutorial::OnEvent(int event)
     if (!entry || entry->next == -1 || entry->step == -1)
         return;
     const Transition taken = *entry;
+    // A step outside the steps (a "minus" from the first state) changes nothing.
+    if (taken.step < 0 || taken.step >= int(m_steps.size())) {
+        Out_log("Tutorial step %i out of range", taken.step);
+        return;
+    }
     m_current = taken.next;
     EmitSignal(SignalTutorialStep, ToCallbackArg(int(taken.flag)));
     ShowStep(taken.step);
-    // A step past the table (a "minus" from the first state) shows nothing.
-    const bool known = taken.step >= 0 && taken.step < int(m_steps.size());
-    if (known) {
-        const TutorialState& step = m_steps[std::size_t(taken.step)];
-        if (step.click) {
-            ShowClick();
-            DisableMouse();
-        } else {
-            HideClick();
-        }
-        ShowOk(step.ok);
-        ShowSkip(step.skip);
+    const TutorialState& step = m_steps[std::size_t(taken.step)];
+    if (step.click) {
+        ShowClick();
+        DisableMouse();
+    } else {
+        HideClick();
     }
+    ShowOk(step.ok);
+    ShowSkip(step.skip);
     if (taken.next == -2) {
         m_current = -1;
         Finish();
