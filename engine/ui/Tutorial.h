@@ -8,6 +8,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Rect.h"
 #include "engine/resources/CustomData.h"
+#include "engine/ui/PaneObject.h"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class PaneObject;
 class PanelControl;
 class TransformNode;
 

@@ -122,3 +122,34 @@ TEST_F(Tutorials, HintPanelMissingOrWithoutTextControl)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tutorials, DocumentBuildsTheTable)
+{
+    TutorialManager::Destroy();
+    ASSERT_TRUE(LoadXml("tutorial_doc.xml", R"(<Tutorials>
+      <Tutorial name="intro" prefix="$ID_T_" panel="Hint">
+        <State val="0" plus="CLICK" text="one" click="true"><Object name="arrow" rot="90"/><Object/></State>
+        <State val="1" plus="ANIM" minus="CLICK" text="two" ok="true"/>
+      </Tutorial>
+      <Tutorial name="intro" panel="Other"/>
+    </Tutorials>)"));
+    Tutorial* t = TutorialManager::Instance()->Find("intro");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetPanelName(), "Hint"); // the second "intro" was refused
+    EXPECT_EQ(t->GetOpeningEntry(), 0);   // absent "animin" and "animout" give 0
+    EXPECT_EQ(t->GetClosingEntry(), 0);
+    ASSERT_EQ(t->GetSteps().size(), 2u);
+    EXPECT_EQ(t->GetSteps()[0].textKey, "$ID_T_one");
+    ASSERT_EQ(t->GetSteps()[0].objects.size(), 1u); // the nameless object is left out
+    EXPECT_FLOAT_EQ(t->GetSteps()[0].objects[0].rotation, 1.5707964f);
+    const Tutorial::Transition* plus = t->GetTransition(1, 2);
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->next, -2); // no state "2": the end
+    EXPECT_EQ(t->GetTransition(1, 1)->next, 0);
+    EXPECT_EQ(t->GetTransition(1, 1)->step, -1);
+    TutorialManager::Destroy();
+}
+
+} // namespace
