@@ -18,6 +18,7 @@
 #include "engine/scene/ParticleManager.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelControlEditBox.h"
 #include "engine/ui/PanelManager.h"
 #include "platform/SingleInstance.h"
 #include "platform/System.h"
@@ -150,9 +151,14 @@ bool Application::LoadData(const char* name, IData* context)
     reader->SetContext(context);
     const bool loaded = reader->Load(name) && !reader->HasError();
     reader.reset();
-    if (!loaded)
+    if (!loaded) {
         Out_log("can't load data:%s", name);
-    return loaded;
+        return false;
+    }
+    auto shown = m_progress.find(name);
+    if (shown != m_progress.end() && Gfx::Exists())
+        Gfx::Instance()->SetProgress(shown->second);
+    return true;
 }
 
 bool Application::Initialize(const char* name, CreateRendererFunction createRenderer, platform::WindowHandle parent)

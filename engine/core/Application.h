@@ -5,6 +5,8 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,23 @@ class IData;
 class CustomData;
 class PanelControlButton;
 class PanelControlEditBox;
+class PanelControlProgress;
+class TransformNode;
+
+// A logo of the start-up queue.
+struct LogoRecord {
+    std::string name;
+    float time = 0.0f;
+    float hold = 0.0f;
+    bool panel = false;
+};
+
+// The data version of the "Version" element (0.1 before one).
+struct DataVersion {
+    int major = 0;
+    int minor = 1;
+};
+DataVersion& GetDataVersion();
 
 // Window rectangle and window style of one display mode.
 struct DisplayMode {
@@ -99,8 +118,24 @@ public:
     void AddHotkeyButton(PanelControlButton* button);
     void RemoveHotkeyButton(PanelControlButton* button);
 
-    // Reads one document; the readers arrive with the document code.
+    // Reads one document with the XML or binary reader; a progress value
+    // given for its name is shown once it has loaded.
     bool LoadData(const char* name, IData* context);
+
+    // One pass over the configuration document: with logos only its "Logo"
+    // elements (then the logos show), else everything else.
+    bool LoadConfig(const char* path, bool withLogos);
+    // The current logo has finished: the next one, or the second pass.
+    void NextLogo();
+    void QueueLogo(const char* name, float time, float hold, bool panel);
+    std::size_t GetLogoCount() const { return m_logos.size(); }
+    // Progress shown after the named document has loaded.
+    void SetProgressValue(const char* name, float value);
+    const std::map<std::string, float>& GetProgressTable() const { return m_progress; }
+    // The control named "progress" below the panel, or null.
+    static PanelControlProgress* FindProgressBar(TransformNode* panel);
+    void SetOnline(bool online) { m_online = online; }
+    bool IsOnline() const { return m_online; }
     bool CanClose() const { return true; }
 
     void OnKeyDownMessage(std::uint8_t key);
@@ -138,6 +173,9 @@ protected:
     int m_logicalWidth = 1280;
     int m_logicalHeight = 720;
     bool m_otherInstance = false;
+    std::deque<LogoRecord> m_logos;
+    std::string m_configPath;
+    std::map<std::string, float> m_progress;
 
 private:
     void ComputeDisplayModes();

@@ -1,29 +1,140 @@
 #pragma once
-// Panel controls as the frame's keyboard routing sees them.
-// Stand-ins until the panel code lands: interfaces with what the frame calls.
+// Panel controls: the base of every node below a pane, the push button with
+// its pointer state machine, and the check box.
+
+#include "engine/core/math/Rect.h"
+#include "engine/scene/TransformNode.h"
+#include "engine/ui/PanelDesc.h"
 
 #include <cstdint>
+#include <string>
 
 class PaneObject;
 
-class PanelControl {
+// Sprite state bits of a control's model, and the button's style states.
+enum ButtonStyleBits {
+    B_NORMAL = 0x100,
+    B_ACTIVE = 0x200,
+    B_PRESSED = 0x400,
+    B_DISABLED = 0x800,
+    B_CHECKED = 0x1000,
+    B_UNCHECKED = 0x2000,
+};
+
+enum PanelControlButtonState {
+    ButtonIdle = 0,
+    ButtonHover = 1,
+    ButtonFired = 2,
+    ButtonEnteredHeld = 3,
+    ButtonPressedInside = 4,
+    ButtonPressedOutside = 5,
+};
+
+class PanelControl : public TransformNode {
 public:
-    virtual ~PanelControl() = default;
-    virtual PaneObject* GetPane() const { return nullptr; }
-    virtual bool IsEnabled() const { return true; }
-    virtual int GetSort() const { return 0; }
+    PanelControl() = default;
+    // Stops the control's animator and gives up the pointer.
+    ~PanelControl() override;
+
+    // A plain control under the parent (the renderer root with null),
+    // linked as its first child.
+    static PanelControl* Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
+
+    virtual void Setup();
+    // False when input was taken (or the control died).
+    virtual bool UpdateInput();
+    virtual bool OnKey(std::uint8_t key) { return false; }
+    virtual void OnEditKey(std::uint8_t key) {}
+    virtual void SetEnabled(bool enabled) { m_enabled = enabled; }
+    virtual void Reset();
+
+    // Places, names, scales and shows the control as its descriptor says
+    // and grows the panel's control rectangle by its bounds.
+    void ApplyDescriptor();
+    const CONTROL_DESCRIPTOR* GetDescriptor() const { return m_desc; }
+    PaneObject* GetPane() const;
+    int GetSort() const { return m_desc ? m_desc->sort : 0; }
+    bool IsEnabled() const { return m_enabled; }
+    void SetOpenedPanel(bool opened) { m_openedPanel = opened; }
+    bool HasOpenedPanel() const { return m_openedPanel; }
+
+    // The hit area in local coordinates; bounds are its world rectangle.
+    void SetRect(const math::rect& r) { m_rect = r; m_hasRect = true; }
+    const math::rect& GetRect() const { return m_rect; }
+    math::rect GetBounds();
+    bool HitTest(const math::vector2& worldPoint);
+    void SetFadeable(bool fadeable) { m_fadeable = fadeable; }
+    bool IsFadeable() const { return m_fadeable; }
+    virtual void SetText(const char* text);
+    const char* GetText() const { return m_hasText ? m_text.c_str() : nullptr; }
+
+protected:
+    // Attaches the new control first under the parent, with the parent's depth-from-Y.
+    static void Attach(PanelControl* control, TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
+    // The pointer position the control reads: restricted for fadeable controls.
+    math::vector2 PointerPosition() const;
+    bool UpdateChildren();
+
+    const CONTROL_DESCRIPTOR* m_desc = nullptr;
+    bool m_openedPanel = false;
+    bool m_enabled = true;
+    bool m_fadeable = false;
+    math::rect m_rect;
+    bool m_hasRect = false;
+    std::string m_text;
+    bool m_hasText = false;
 };
 
 class PanelControlButton : public PanelControl {
 public:
-    // True when one of the button's hot keys is the key and it activated.
-    virtual bool OnHotkey(std::uint8_t key) { return false; }
+    PanelControlButton() = default;
+    ~PanelControlButton() override;
+
+    static PanelControlButton* Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
+
+    void Setup() override;
+    bool UpdateInput() override;
+    bool OnKey(std::uint8_t key) override;
+    void SetEnabled(bool enabled) override;
+    void Reset() override;
+    // CancelExposure, press sound, signal 2; true when the button still exists.
+    virtual bool Activate();
+
+    // The frame's hot-key entry.
+    virtual bool OnHotkey(std::uint8_t key) { return OnKey(key); }
+    bool UpdateRelease();
+    bool UpdatePress();
+    void SetStyleState(int value);
+    int GetStyleState() const { return m_styleState; }
+    int GetPointerState() const { return m_pointerState; }
+    // Which sprite state bits draw now.
+    bool ShowsSpriteFlags(int flags) const;
+
+    const BUTTON_DESCRIPTOR* GetButtonDescriptor() const;
+    const char* GetCurrentParam() const { return m_currentParam; }
+    void SetCurrentParam(const char* param) { m_currentParam = param; }
+
+protected:
+    // Plays a button sound; the seam tests listen at.
+    virtual void PlayControlSound(const char* name);
+    void PlayOverSound();
+    bool CanTakeOver() const;
+    void Leave();
+
+    int m_styleState = -1;
+    const char* m_currentParam = nullptr;
+    int m_pointerState = ButtonIdle;
 };
 
-class PanelControlEditBox : public PanelControl {
+class PanelControlCheckBox : public PanelControlButton {
 public:
-    virtual bool OnChar(char character) { return false; }
-    virtual void OnKeyDown(std::uint8_t key) {}
-};
+    static PanelControlCheckBox* Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
 
-class PanelControlProgress : public PanelControl {};
+    bool Activate() override;
+    bool IsChecked() const { return m_checked; }
+    void SetChecked(bool checked) { m_checked = checked; }
+    bool ShowsSpriteFlags(int flags) const;
+
+private:
+    bool m_checked = false;
+};

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/Storage.h"
 #include "game/flow/qhApplication.h"
 #include "platform/System.h"
 
@@ -17,6 +18,9 @@ int main(int, char**)
     platform::SetWorkingDir(platform::ExecutableDir());
     qhApplication* app = qhApplication::Instance();
     app->SetInstance(nullptr);
+    // The data appended to the executable, else "qh.dat" beside it.
+    if (!OpenArchiveInExecutable())
+        OpenArchive("qh.dat");
 
     if (!app->Initialize("Quillhaven", &CreateRenderer, nullptr)) {
         // A second start has shown the running window: a normal end.
@@ -24,6 +28,7 @@ int main(int, char**)
         if (const char* error = app->GetErrorText())
             platform::ShowMessageBox("Error", error);
         SingletonDestroyList::Get().DestroyAll();
+        CloseArchive();
         return otherInstance ? 0 : -1;
     }
 
@@ -31,5 +36,6 @@ int main(int, char**)
     app->Run();
     SingletonDestroyList::Get().DestroyAll();
     platform::DebugOutput("Out app\n");
+    CloseArchive();
     return 0;
 }

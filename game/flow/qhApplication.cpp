@@ -2,6 +2,7 @@
 
 #include "engine/core/SignalManager.h"
 #include "engine/core/Timer.h"
+#include "engine/ui/PanelManager.h"
 
 qhApplication::qhApplication()
 {
@@ -19,8 +20,11 @@ bool qhApplication::InitDevice()
 {
     if (!Application::InitDevice())
         return SetErrorText("Can't init app");
-    return true;
+    // The game's own actions and panel functions come with the game.
+    return LoadConfig("Data/config.xml", true);
 }
+
+void qhApplication::OnLoadingComplete() { PanelManager::Instance()->NewPanel("MainMenu", nullptr); }
 
 void qhApplication::Run() { Application::Run(); }
 

@@ -17,4 +17,6 @@ public:
     float GetFrameDelta() override;
     void OnInit() override;
     bool Update() override;
+    // Opens the main menu once start-up loading has finished.
+    void OnLoadingComplete() override;
 };

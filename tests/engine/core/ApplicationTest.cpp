@@ -5,6 +5,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelControlEditBox.h"
 
 #include <gtest/gtest.h>
 
@@ -108,16 +109,17 @@ struct Box : PanelControlEditBox {
     void OnKeyDown(std::uint8_t key) override { typed += "<" + std::to_string(key) + ">"; }
 };
 
-struct Pane : PaneObject {};
-
-struct HotButton : PanelControlButton {
-    Pane* pane;
-    int sort;
+struct KeyButton : PanelControlButton {
+    BUTTON_DESCRIPTOR desc;
     std::string* log;
     char tag;
-    HotButton(Pane* p, int s, std::string* l, char t) : pane(p), sort(s), log(l), tag(t) {}
-    PaneObject* GetPane() const override { return pane; }
-    int GetSort() const override { return sort; }
+    KeyButton(PaneObject* pane, int sort, std::string* l, char t) : log(l), tag(t)
+    {
+        desc.sort = sort;
+        m_desc = &desc;
+        if (pane)
+            AttachTo(pane, false);
+    }
     bool OnHotkey(std::uint8_t key) override
     {
         *log += tag;
@@ -127,9 +129,9 @@ struct HotButton : PanelControlButton {
 
 TEST_F(ApplicationTest, KeysGoToTheEditBoxElseToHotkeysAndTheGame)
 {
-    Pane pane;
+    PaneObject pane;
     std::string offered;
-    HotButton low(&pane, 1, &offered, 'l'), high(&pane, 5, &offered, 'h'), orphan(nullptr, 9, &offered, 'o');
+    KeyButton orphan(nullptr, 9, &offered, 'o'), low(&pane, 1, &offered, 'l'), high(&pane, 5, &offered, 'h');
     app.AddHotkeyButton(&low);
     app.AddHotkeyButton(&high);
     app.AddHotkeyButton(&orphan);

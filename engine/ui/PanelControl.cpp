@@ -1,0 +1,421 @@
+#include "engine/ui/PanelControl.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/SignalManager.h"
+#include "engine/core/TraceScope.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/scene/AnimationManager.h"
+#include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelManager.h"
+
+namespace {
+
+void Emit(int signal, void* object)
+{
+    if (SignalManager::Exists())
+        if (Signal* s = GetSignal(signal))
+            s->EmitObject(ToCallbackArg(object));
+}
+
+} // namespace
+
+// ---- PanelControl ----
+
+PanelControl::~PanelControl()
+{
+    if (HasAnimationManager())
+        AnimationManager::Instance()->StopAnimator(this);
+    if (HotButton() == this)
+        HotButton() = nullptr;
+}
+
+void PanelControl::Attach(PanelControl* control, TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
+{
+    control->m_desc = desc;
+    TransformNode* target = parent ? parent : TransformNode::GetRoot();
+    if (target) {
+        // Linked as the first child: the build restores document order so.
+        control->AttachTo(target, false);
+        if (target->IsDepthFromY())
+            control->SetDepthFromY(true, true);
+    }
+}
+
+PanelControl* PanelControl::Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
+{
+    auto* control = new PanelControl();
+    Attach(control, parent, desc);
+    return control;
+}
+
+void PanelControl::Setup() { ApplyDescriptor(); }
+
+void PanelControl::ApplyDescriptor()
+{
+    if (!m_desc)
+        return;
+    if (m_desc->absolute)
+        SetWorldPosition(m_desc->position);
+    else
+        SetPosition(m_desc->position);
+    SetVisibilityRoot(m_desc->showChilds);
+    SetName(m_desc->GetName());
+    if (m_hasRect) {
+        math::rect bounds = GetBounds();
+        ControlRectAccumulator().ExtendPoint(bounds.min);
+        ControlRectAccumulator().ExtendPoint(bounds.max);
+    }
+    SetScale(m_desc->scale);
+    SetRotation(m_desc->rotation);
+    if (m_desc->text && m_desc->text->hasText)
+        SetText(m_desc->text->text.c_str());
+    SetVisible(!m_desc->hide);
+    if (m_desc->flags)
+        AddFlags(m_desc->flags);
+    SetTag(m_desc->tag);
+}
+
+math::rect PanelControl::GetBounds()
+{
+    if (!m_hasRect) {
+        math::vector2 p = GetWorldPosition();
+        return math::rect().SetPoints(p, p);
+    }
+    return m_rect.Transformed(GetWorldMatrix());
+}
+
+bool PanelControl::HitTest(const math::vector2& worldPoint) { return m_hasRect && GetBounds().Contains(worldPoint); }
+
+void PanelControl::SetText(const char* text)
+{
+    m_hasText = text != nullptr;
+    m_text = text ? text : "";
+}
+
+bool PanelControl::UpdateChildren()
+{
+    for (TransformNode* child = GetFirstChild(); child; child = child->GetNextSibling())
+        if (auto* control = dynamic_cast<PanelControl*>(child))
+            if (!control->UpdateInput())
+                return false;
+    return true;
+}
+
+bool PanelControl::UpdateInput() { return UpdateChildren(); }
+
+void PanelControl::Reset()
+{
+    for (TransformNode* child = GetFirstChild(); child; child = child->GetNextSibling())
+        if (auto* control = dynamic_cast<PanelControl*>(child))
+            control->Reset();
+}
+
+PaneObject* PanelControl::GetPane() const
+{
+    for (TransformNode* node = GetParent(); node; node = node->GetParent()) {
+        if (auto* pane = dynamic_cast<PaneObject*>(node))
+            return pane;
+        if (!dynamic_cast<PanelControl*>(node))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+math::vector2 PanelControl::PointerPosition() const
+{
+    if (!Mouse::Exists())
+        return {};
+    Mouse* mouse = Mouse::Instance();
+    return m_fadeable ? mouse->GetPosition() : mouse->GetRawPosition();
+}
+
+// ---- PanelControlButton ----
+
+PanelControlButton::~PanelControlButton()
+{
+    if (Application* app = Application::GetInstance())
+        app->RemoveHotkeyButton(this);
+}
+
+PanelControlButton* PanelControlButton::Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
+{
+    auto* button = new PanelControlButton();
+    Attach(button, parent, desc);
+    return button;
+}
+
+const BUTTON_DESCRIPTOR* PanelControlButton::GetButtonDescriptor() const
+{
+    return dynamic_cast<const BUTTON_DESCRIPTOR*>(m_desc);
+}
+
+void PanelControlButton::Setup()
+{
+    const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+    if (desc && !desc->shortcuts.empty())
+        if (Application* app = Application::GetInstance())
+            app->AddHotkeyButton(this);
+    PanelControl::Setup();
+    m_styleState = -1;
+    SetStyleState(B_NORMAL);
+}
+
+void PanelControlButton::PlayControlSound(const char* name) { PlaySound(name, -1.0f); }
+
+void PanelControlButton::PlayOverSound()
+{
+    const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+    if (desc && !desc->silence)
+        PlayControlSound("btn_over");
+}
+
+bool PanelControlButton::CanTakeOver() const
+{
+    auto* hot = dynamic_cast<PanelControlButton*>(HotButton());
+    return hot && hot != this && hot->GetSort() < GetSort() && hot->m_pointerState != ButtonPressedInside &&
+           hot->m_pointerState != ButtonPressedOutside;
+}
+
+void PanelControlButton::Leave()
+{
+    HotButton() = nullptr;
+    SetStyleState(B_NORMAL);
+    m_pointerState = ButtonIdle;
+    Emit(SignalControlHoverOut, this);
+}
+
+bool PanelControlButton::UpdateInput()
+{
+    if (m_enabled && IsVisible(false) && m_desc) {
+        const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+        bool alive = desc && desc->press ? UpdatePress() : UpdateRelease();
+        if (!alive)
+            return false;
+        return UpdateChildren();
+    }
+    if (HotButton() == this) {
+        if (m_pointerState != ButtonIdle)
+            Emit(SignalControlHoverOut, this);
+        HotButton() = nullptr;
+        m_pointerState = ButtonIdle;
+    }
+    SetStyleState(B_NORMAL);
+    return UpdateChildren();
+}
+
+bool PanelControlButton::UpdateRelease()
+{
+    TraceScope trace("PanelControlButton::UpdateRelease");
+    const math::vector2 p = PointerPosition();
+    const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    const bool inside = HitTest(p);
+    const bool hot = HotButton() == this;
+
+    if (m_pointerState == ButtonIdle) {
+        if (inside && (!HotButton() || CanTakeOver())) {
+            if (auto* former = dynamic_cast<PanelControlButton*>(HotButton())) {
+                former->m_pointerState = ButtonIdle;
+                former->SetStyleState(B_NORMAL);
+            }
+            HotButton() = this;
+            SetStyleState(B_ACTIVE);
+            PlayOverSound();
+            if (held) {
+                m_pointerState = ButtonEnteredHeld;
+            } else {
+                m_pointerState = ButtonHover;
+                Emit(SignalControlHoverIn, this);
+            }
+        } else if (!hot) {
+            SetStyleState(B_NORMAL);
+        }
+        return true;
+    }
+    if (!hot)
+        return true;
+    switch (m_pointerState) {
+    case ButtonEnteredHeld:
+        if (!inside) {
+            HotButton() = nullptr;
+            m_pointerState = ButtonIdle;
+            SetStyleState(B_NORMAL);
+        } else if (!held) {
+            m_pointerState = ButtonHover;
+            PlayOverSound();
+        }
+        break;
+    case ButtonHover:
+        if (inside && held) {
+            m_pointerState = ButtonPressedInside;
+            SetStyleState(B_PRESSED);
+        } else if (!inside && held) {
+            m_pointerState = ButtonPressedOutside;
+        } else if (!inside) {
+            Leave();
+        }
+        break;
+    case ButtonPressedInside:
+        if (inside && !held) {
+            HotButton() = nullptr;
+            return Activate();
+        }
+        if (!inside) {
+            m_pointerState = ButtonPressedOutside;
+            SetStyleState(B_ACTIVE);
+        }
+        break;
+    case ButtonPressedOutside:
+        if (inside) {
+            m_pointerState = ButtonPressedInside;
+            SetStyleState(B_PRESSED);
+            PlayOverSound();
+        } else if (!held) {
+            Leave();
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool PanelControlButton::UpdatePress()
+{
+    TraceScope trace("PanelControlButton::UpdatePress");
+    const math::vector2 p = PointerPosition();
+    const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    const bool inside = HitTest(p);
+
+    if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && !held) {
+        if (auto* former = dynamic_cast<PanelControlButton*>(HotButton())) {
+            former->m_pointerState = ButtonIdle;
+            former->SetStyleState(B_NORMAL);
+        }
+        HotButton() = this;
+        m_pointerState = ButtonHover;
+        SetStyleState(B_ACTIVE);
+        PlayOverSound();
+        Emit(SignalControlHoverIn, this);
+    }
+    if (m_pointerState == ButtonHover) {
+        if (HotButton() == this) {
+            if (inside && held) {
+                if (!Activate())
+                    return false;
+                SetStyleState(B_PRESSED);
+                m_pointerState = ButtonFired;
+            } else if (!inside) {
+                Leave();
+            }
+        } else if (!HotButton()) {
+            m_pointerState = ButtonIdle;
+        }
+    }
+    if (m_pointerState == ButtonFired) {
+        if (HotButton() == this) {
+            if (inside && !held) {
+                m_pointerState = ButtonHover;
+                SetStyleState(B_ACTIVE);
+                PlayOverSound();
+            } else if (!inside) {
+                Leave();
+            }
+        } else {
+            m_pointerState = ButtonIdle;
+        }
+    }
+    return true;
+}
+
+void PanelControlButton::SetStyleState(int value)
+{
+    if (value == m_styleState)
+        return;
+    m_styleState = value;
+    // The text look per state follows the style once text sprites exist;
+    // the state itself decides which sprites draw.
+}
+
+bool PanelControlButton::ShowsSpriteFlags(int flags) const
+{
+    const int stateBits = B_NORMAL | B_ACTIVE | B_PRESSED | B_DISABLED | B_CHECKED | B_UNCHECKED;
+    if (!(flags & stateBits))
+        return true;
+    if (m_enabled)
+        return (flags & m_styleState) != 0;
+    return (flags & B_DISABLED) != 0;
+}
+
+bool PanelControlButton::Activate()
+{
+    ref<PanelControlButton> self(this);
+    if (PaneObject* pane = GetPane())
+        pane->CancelExposure();
+    SetStyleState(B_ACTIVE);
+    m_pointerState = ButtonIdle;
+    const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+    if (desc && !desc->silence)
+        PlayControlSound("btn_press");
+    Emit(SignalControlAction, this);
+    return self.IsValid();
+}
+
+bool PanelControlButton::OnKey(std::uint8_t key)
+{
+    const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+    if (!desc || desc->shortcuts.empty() || !m_enabled || !IsVisible(false))
+        return false;
+    for (std::uint8_t shortcut : desc->shortcuts)
+        if (shortcut == key) {
+            Activate();
+            return true;
+        }
+    return false;
+}
+
+void PanelControlButton::Reset()
+{
+    HotButton() = nullptr;
+    if (!m_enabled)
+        return;
+    if ((m_pointerState != ButtonIdle && m_pointerState != ButtonEnteredHeld) ||
+        (m_pointerState == ButtonIdle && m_styleState == B_ACTIVE))
+        Emit(SignalControlHoverOut, this);
+    m_pointerState = ButtonIdle;
+    SetStyleState(B_NORMAL);
+    PanelControl::Reset();
+}
+
+void PanelControlButton::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    int old = m_styleState;
+    m_styleState = 0;
+    SetStyleState(old);
+}
+
+// ---- PanelControlCheckBox ----
+
+PanelControlCheckBox* PanelControlCheckBox::Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
+{
+    auto* box = new PanelControlCheckBox();
+    Attach(box, parent, desc);
+    return box;
+}
+
+bool PanelControlCheckBox::Activate()
+{
+    m_checked = !m_checked;
+    return PanelControlButton::Activate();
+}
+
+bool PanelControlCheckBox::ShowsSpriteFlags(int flags) const
+{
+    if (flags & B_CHECKED)
+        return m_checked;
+    if (flags & B_UNCHECKED)
+        return !m_checked;
+    return PanelControlButton::ShowsSpriteFlags(flags);
+}

@@ -1,0 +1,105 @@
+#include "PanelWorld.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/LogoObject.h"
+#include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelControl.h"
+
+namespace {
+
+struct StartApp : Application {
+    int loaded = 0;
+    void OnExit() override {}
+    void OnLoadingComplete() override { ++loaded; }
+};
+
+struct Startup : PanelWorld {
+    StartApp app;
+};
+
+TEST_F(Startup, TwoPassesLogosAndLoading)
+{
+    ASSERT_TRUE(LoadXml("startup_panels.xml", R"(<Panels><Panel name="Loader"/></Panels>)"));
+    const char* config = R"(<Config>
+      <Initialisation local="DE" fader="-2"/>
+      <Logo name="one" time="2.5" hold="2.0"/>
+      <Logo name="two" time="0" hold="0"/>
+      <Show name="nosuchdoc.xml" val="0.5"/>
+      <Show name="nosuchdoc.xml" val="0.7"/>
+      <Loading val="1" offset="0.2"/>
+      <Loading name="Loader" val="0" load="true"/>
+      <Version major="3" minor="4"/>
+    </Config>)";
+    std::FILE* f = std::fopen("startup_config.xml", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(config, f);
+    std::fclose(f);
+
+    ASSERT_TRUE(app.LoadConfig("startup_config.xml", true));
+    EXPECT_EQ(app.GetLogoCount(), 2u);
+    EXPECT_EQ(app.loaded, 0); // the second pass waits for the logos
+    ref<PaneObject> logo(PanelManager::Instance()->FindPanel("one"));
+    ASSERT_TRUE(logo.IsValid());
+    auto* one = static_cast<LogoObject*>(logo.Get());
+    Frame(0.1f);
+    EXPECT_EQ(one->GetClickArea()->GetColor() >> 24, 102u); // fading in
+    Frame(0.3f);
+    EXPECT_EQ(one->GetClickArea()->GetColor(), 0xFFFFFFFFu); // holding
+    Pointer(400.0f, 300.0f, false);
+    Frame(0.01f);
+    Pointer(400.0f, 300.0f, true);
+    Frame(0.01f);
+    Pointer(400.0f, 300.0f, false);
+    Frame(0.01f); // a click during the hold skips to the fade-out
+    EXPECT_FLOAT_EQ(one->GetElapsed(), 2.25f);
+    Frame(0.3f); // the first logo ends, the second (no fade times) follows
+    EXPECT_FALSE(logo.IsValid());
+    ASSERT_NE(PanelManager::Instance()->FindPanel("two"), nullptr);
+    Frame(0.01f); // zero fade times divide by nothing: it ends at once
+    EXPECT_EQ(PanelManager::Instance()->FindPanel("two"), nullptr);
+
+    // Second pass.
+    EXPECT_EQ(app.GetLogoCount(), 0u);
+    EXPECT_STREQ(app.GetLanguage(), "DE");
+    EXPECT_EQ(app.GetProgressTable().at("nosuchdoc.xml"), 0.7f);
+    EXPECT_EQ(GetDataVersion().major, 3);
+    EXPECT_EQ(app.loaded, 1);
+    EXPECT_NE(PanelManager::Instance()->FindPanel("Loader"), nullptr);
+
+    app.NextLogo(); // an empty queue: nothing
+    EXPECT_EQ(app.loaded, 1);
+    EXPECT_FALSE(app.LoadConfig("no_such_config.xml", true));
+    EXPECT_STREQ(app.GetErrorText(), "can't load:no_such_config.xml");
+}
+
+TEST_F(Startup, ModalBlocksOlderPanelsAndExposureFiresOnce)
+{
+    PanelManager* manager = PanelManager::Instance();
+    auto menu = std::make_unique<PanelDesc>();
+    menu->name = "Menu";
+    manager->AddDescriptor(std::move(menu));
+    auto modal = std::make_unique<PanelDesc>();
+    modal->name = "Options";
+    modal->modal = true;
+    manager->AddDescriptor(std::move(modal));
+    auto timed = std::make_unique<PanelDesc>();
+    timed->name = "Timed";
+    timed->exposure = 0.05f;
+    manager->AddDescriptor(std::move(timed));
+
+    PaneObject* under = manager->AddPanel("Menu", nullptr);
+    PaneObject* options = manager->AddPanel("Options", nullptr);
+    EXPECT_FALSE(under->IsInteractive(false));
+    EXPECT_TRUE(options->IsInteractive(false));
+    PaneObject* later = manager->AddPanel("Timed", nullptr); // opened after: not blocked
+    EXPECT_TRUE(later->IsInteractive(false));
+    options->Close(false, false);
+    EXPECT_TRUE(under->IsInteractive(false)); // the close lifts the block at once
+
+    // A countdown in a panel without an "exposure" button just runs out.
+    for (int i = 0; i < 10; ++i)
+        Frame(0.01f);
+    EXPECT_LT(later->GetExposure(), 0.0f);
+}
+
+} // namespace
