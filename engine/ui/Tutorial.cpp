@@ -327,7 +327,7 @@ PanelControl* TutorialCD::GetTextNode(int fadeInIndex)
 void TutorialCD::ShowNamed(const char* pattern, bool visible)
 {
     if (PaneObject* pane = m_panel.Get())
-        if (TransformNode* node = FindNodeByPattern(pane, pattern))
+        if (TransformNode* node = pane->FindNode(pattern))
             node->SetVisible(visible);
 }
 
