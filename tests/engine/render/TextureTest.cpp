@@ -153,3 +153,36 @@ TEST_F(GfxTest, GroupSwitchPreloadsWithinItsBudgetAndKeepsLiveReferences)
     EXPECT_NE(gfx->FindTexture("g1.tga"), -1);
     EXPECT_TRUE(gfx->IsPreloading());
 }
+
+TEST_F(GfxTest, TilesOfALargeImage)
+{
+    WriteTga("wide.tga", 1100, 6);
+    struct Case {
+        int tileX, tileY;
+        bool made;
+        GfxRect rect;
+        float width;
+    } cases[] = {{0, 0, true, {0, 0, 1024, 6}, 1024}, {1, 0, true, {1024, 0, 1100, 6}, 128},
+                 {2, 0, false, {}, 0},                {0, 1, false, {}, 0},
+                 {-1, 0, false, {}, 0}};
+    for (const Case& c : cases) {
+        GfxRect rect{9, 9, 9, 9};
+        TextureHandle t = gfx->LoadTextureTile("wide.tga", c.tileX, c.tileY, rect);
+        EXPECT_EQ(t != -1, c.made) << c.tileX << "," << c.tileY;
+        EXPECT_EQ((std::vector<int>{rect.left, rect.top, rect.right, rect.bottom}),
+                  (std::vector<int>{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}));
+        if (t == -1)
+            continue;
+        float w = 0, h = 0;
+        gfx->GetTextureSize(t, w, h);
+        EXPECT_EQ(w, c.width);
+        int pitch = 0;
+        std::uint32_t* p = gfx->LockTexture(t, pitch);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[(pitch / 4) * 5 + 3], 0xFF000500u | unsigned((c.rect.left + 3) & 0xFF));
+        gfx->UnlockTexture(t);
+        gfx->ReleaseTexture(t);
+    }
+    GfxRect rect;
+    EXPECT_EQ(gfx->LoadTextureTile("missing.tga", 0, 0, rect), -1);
+}
