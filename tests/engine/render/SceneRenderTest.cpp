@@ -2,6 +2,7 @@
 // to the binary form) drawn through the real renderer on the recording
 // device; the overlay's cursor and caption models.
 
+#include "CapturingDevice.h"
 #include "GfxFixture.h"
 #include "TestFiles.h"
 #include "engine/resources/BinaryDocument.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-// Two wall sprites, an additive lamp, one more wall sprite; and a pointer.
+// Two wall sprites, an additive lamp, one more wall sprite; a pointer; the
+// whole wall image.
 const char* kModels = R"(<Models>
   <Model id="hall">
     <Sprite texture="%s_wall.tga" w="64" h="32" sort="1"/>
@@ -28,35 +30,44 @@ const char* kModels = R"(<Models>
     <Sprite texture="%s_wall.tga" w="16" h="16" sort="4"/>
   </Model>
   <Model id="pointer"><Sprite texture="%s_lamp.tga" w="8" h="8" dx="-2" dy="-3"/></Model>
+  <Model id="picture"><Sprite texture="%s_wall.tga" w="64" h="48"/></Model>
 </Models>)";
+
+// Writes the images and the document under the prefix and loads it, as XML
+// or converted to the binary form.
+void LoadModels(const std::string& prefix, bool binary)
+{
+    RegisterModelLoaders();
+    ModelRegistry::Instance()->Clear();
+    WriteTga((prefix + "_wall.tga").c_str(), 64, 48);
+    WriteTga((prefix + "_lamp.tga").c_str(), 8, 8);
+    std::string xml = kModels;
+    for (std::size_t at; (at = xml.find("%s")) != std::string::npos;)
+        xml.replace(at, 2, prefix);
+    std::string path = prefix + "_models.xml";
+    WriteBytes(path, Bytes(xml.begin(), xml.end()));
+    std::unique_ptr<IDocumentLoad> doc;
+    if (binary) {
+        std::string tool = QH_BINARY_DIR "/tools/qhxmlb/qhxmlb";
+        ASSERT_EQ(std::system((tool + " " + path + " " + prefix + "_models.xmlb").c_str()), 0);
+        path = prefix + "_models.xmlb";
+        doc.reset(CreateBinDocumentLoad(nullptr));
+    } else {
+        doc.reset(CreateXMLDocumentLoad(nullptr));
+    }
+    ASSERT_TRUE(doc->Load(path.c_str()));
+}
 
 class SceneRender : public GfxTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
+        InstallSceneNodes();
         GfxTest::SetUp();
-        RegisterModelLoaders();
-        ModelRegistry::Instance()->Clear();
         prefix = GetParam() ? "bin" : "xml";
         prefix += ::testing::UnitTest::GetInstance()->current_test_info()->name();
         prefix = prefix.substr(0, prefix.find('/'));
-        WriteTga((prefix + "_wall.tga").c_str(), 64, 32);
-        WriteTga((prefix + "_lamp.tga").c_str(), 8, 8);
-        std::string xml = kModels;
-        for (std::size_t at; (at = xml.find("%s")) != std::string::npos;)
-            xml.replace(at, 2, prefix);
-        std::string path = prefix + "_models.xml";
-        WriteBytes(path, Bytes(xml.begin(), xml.end()));
-        std::unique_ptr<IDocumentLoad> doc;
-        if (GetParam()) {
-            std::string tool = QH_BINARY_DIR "/tools/qhxmlb/qhxmlb";
-            ASSERT_EQ(std::system((tool + " " + path + " " + prefix + "_models.xmlb").c_str()), 0);
-            path = prefix + "_models.xmlb";
-            doc.reset(CreateBinDocumentLoad(nullptr));
-        } else {
-            doc.reset(CreateXMLDocumentLoad(nullptr));
-        }
-        ASSERT_TRUE(doc->Load(path.c_str()));
+        LoadModels(prefix, GetParam());
     }
 
     void DrawPass()
@@ -111,9 +122,9 @@ TEST_P(SceneRender, ModelDrawsItsQuadsInRunsOfTextureAndBlend)
     EXPECT_FLOAT_EQ(q[3].x, 125.5f);
     EXPECT_FLOAT_EQ(q[3].y, 85.5f);
     EXPECT_FLOAT_EQ(q[0].u, 0.25f);
-    EXPECT_FLOAT_EQ(q[0].v, 0.5f);
+    EXPECT_FLOAT_EQ(q[0].v, 0.25f);
     EXPECT_FLOAT_EQ(q[3].u, 0.5f);
-    EXPECT_FLOAT_EQ(q[3].v, 1.0f);
+    EXPECT_FLOAT_EQ(q[3].v, 0.5f);
     EXPECT_EQ(q[0].color, 0xFF7F7F7Fu); // FF808080 through the model's white (x * 255 / 256)
 
     // A hidden model submits nothing; a released one leaves the tree.
@@ -160,3 +171,33 @@ TEST_P(SceneRender, CursorAndCaptionAreModelsUnderTheOverlay)
 
 INSTANTIATE_TEST_SUITE_P(Document, SceneRender, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Binary" : "Xml"; });
+
+TEST(SceneOnScreen, ImageSpriteShowsItsTexelsUpright)
+{
+    InstallSceneNodes();
+    Gfx::SetServices(TestServices::Make());
+    auto owned = std::make_unique<CapturingDevice>();
+    CapturingDevice* device = owned.get();
+    auto gfx = std::make_unique<Gfx_DX8>(std::move(owned));
+    gfx->SetWindowParams(nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+    ASSERT_TRUE(gfx->Init(64, 48, true, 32, false, true));
+    LoadModels("screen", false);
+
+    Model* model = Model::Create(nullptr);
+    ASSERT_TRUE(model->SetModelByName("picture"));
+    gfx->RenderFrame();
+    ASSERT_EQ(device->width, 64);
+    ASSERT_EQ(device->height, 48);
+    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x; the inner pixels
+    // show it within one step (the OpenGL device still samples half a texel
+    // off the Direct3D pixel centres).
+    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 46}, {62, 46}, {40, 20}}) {
+        std::uint32_t c = device->At(x, y);
+        EXPECT_NEAR(int(c & 0xFF), x, 1) << x << "," << y;
+        EXPECT_NEAR(int((c >> 8) & 0xFF), y, 1) << x << "," << y;
+        EXPECT_EQ(c >> 16 & 0xFF, 0u);
+    }
+
+    gfx.reset();
+    Gfx::SetServices(DefaultGfxServices());
+}
