@@ -2,8 +2,8 @@
 // blend modes, the alpha reference, untextured quads, the fade, the wide
 // full screen and captured pictures.
 
+#include "CapturingDevice.h"
 #include "GfxFixture.h"
-#include "engine/render/GlRenderDevice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,32 +13,18 @@ namespace {
 
 constexpr int W = 64, H = 48;
 
-// Keeps the back buffer of every presented frame.
-class CapturingDevice : public GlRenderDevice {
-public:
-    std::vector<std::uint32_t> shown;
-    int width = 0, height = 0;
-
-    bool Present() override
-    {
-        ReadPixels(0, shown, width, height);
-        return GlRenderDevice::Present();
-    }
-    std::uint32_t At(int x, int y) const { return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
 // A sprite of one quad.
 struct QuadSprite : DrawSprite {
     Quad quad;
     bool faded = false;
     int key = 0;
 
-    bool IsAnimated() override { return false; }
+    bool IsAnimated() const override { return false; }
     bool PrepareDraw() override { return true; }
-    int GetSortKey() override { return key; }
-    float GetSubmitX() override { return 0; }
-    const void* GetOwner() override { return this; }
-    void Render(Gfx& gfx) override { faded ? gfx.SubmitQuadFaded(quad) : gfx.SubmitQuad(quad); }
+    int GetSortKey() const override { return key; }
+    float GetSubmitX() const override { return 0; }
+    const void* GetSortOwner() const override { return this; }
+    void Draw(Gfx& gfx) override { faded ? gfx.SubmitQuadFaded(quad) : gfx.SubmitQuad(quad); }
     void Update() override {}
 };
 

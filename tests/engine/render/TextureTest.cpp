@@ -2,6 +2,7 @@
 // upload with the filled edge, grey copies, and the group preload queue.
 
 #include "GfxFixture.h"
+#include "TestFiles.h"
 #include "engine/render/TextureRegistry.h"
 
 #include <cstdio>
@@ -9,27 +10,6 @@
 #include <vector>
 
 namespace {
-
-// An uncompressed 32-bit top-down TGA; pixel (x, y) is 0xFF000000 | y << 8 | x.
-void WriteTga(const char* path, int width, int height)
-{
-    std::vector<unsigned char> b(18, 0);
-    b[2] = 2;
-    b[12] = static_cast<unsigned char>(width), b[13] = static_cast<unsigned char>(width >> 8);
-    b[14] = static_cast<unsigned char>(height), b[15] = static_cast<unsigned char>(height >> 8);
-    b[16] = 32;
-    b[17] = 0x28;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned c = 0xFF000000u | unsigned(y & 0xFF) << 8 | unsigned(x & 0xFF);
-            for (int k = 0; k < 4; ++k)
-                b.push_back(static_cast<unsigned char>(c >> (8 * k)));
-        }
-    std::FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
 
 struct DoneCounter {
     int calls = 0;
