@@ -1,9 +1,9 @@
 #include "platform/Window.h"
 
 #include "platform/SingleInstance.h"
+#include "platform/gfx/GfxDevice.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +17,6 @@ namespace platform {
 class Window {
 public:
     SDL_Window* sdl = nullptr;
-    SDL_GLContext blankContext = nullptr;
-    bool blankFailed = false;
     std::string className;
     std::uint32_t classStyle = 0;
     WindowProc proc = nullptr;
@@ -220,6 +218,9 @@ WindowHandle CreateAppWindow(const char* className, const char* caption, std::ui
     if (!found)
         return nullptr;
 
+    // The depth bits are asked for always: whether the renderer uses them is
+    // decided later, and the visual is chosen with the window.
+    GfxDevice::PrepareWindowAttributes(true);
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (!(style & WS_CAPTION)) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -255,8 +256,6 @@ void DestroyAppWindow(WindowHandle window)
     windows.erase(std::find(windows.begin(), windows.end(), window));
     auto& queue = State().queue;
     queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Msg& m) { return m.window == window; }), queue.end());
-    if (window->blankContext)
-        SDL_GL_DeleteContext(window->blankContext);
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
@@ -452,24 +451,9 @@ std::uint8_t VirtualKeyFromSdl(std::int32_t key)
     }
 }
 
-void PresentBlank(WindowHandle window)
+SDL_Window* GetSdlWindow(WindowHandle window)
 {
-    if (!IsWindow(window) || window->blankFailed)
-        return;
-    if (!window->blankContext) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        window->blankContext = SDL_GL_CreateContext(window->sdl);
-        if (!window->blankContext) {
-            std::fprintf(stderr, "SDL GL context: %s\n", SDL_GetError());
-            window->blankFailed = true;
-            return;
-        }
-    }
-    SDL_GL_MakeCurrent(window->sdl, window->blankContext);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window->sdl);
+    return IsWindow(window) ? window->sdl : nullptr;
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct SDL_Window;
+
 namespace platform {
 
 // Class style bit: presses that complete a double click arrive as
@@ -92,8 +94,8 @@ LResult DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
 // The Windows virtual-key byte of an SDL key code, 0 for keys without one.
 std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
 
-// Clears the window's picture to black and shows it (a stand-in until the
-// renderer draws).
-void PresentBlank(WindowHandle window);
+// The SDL window behind a handle (made with SDL_WINDOW_OPENGL and the
+// graphics device's attributes), null for a dead handle.
+SDL_Window* GetSdlWindow(WindowHandle window);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GfxServices.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/Quad.h"
 #include "engine/render/SceneLink.h"
 #include "platform/Message.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct GfxRect {
     int left = 0;
@@ -41,6 +43,12 @@ public:
     virtual bool Init(int width, int height, bool windowed, int bpp, bool vsync, bool depthBuffer) = 0;
     virtual void RenderFrame() = 0;
     virtual void SetResolution(int width, int height);
+    // One tile of at most kTileSize x kTileSize pixels of a large image: the
+    // tile at column tileX and row tileY of the grid from the top left, as a
+    // new texture; rect receives its pixels in the image. -1 when the file
+    // does not decode or the tile lies outside the image.
+    static constexpr int kTileSize = 1024;
+    virtual TextureHandle LoadTextureTile(const char* file, int tileX, int tileY, GfxRect& rect) = 0;
 
     // Textures.
     virtual TextureHandle CreateTexture(int width, int height) = 0;
@@ -59,7 +67,16 @@ public:
     virtual Vertex* SubmitQuad(const Quad& quad) = 0;
     virtual Vertex* SubmitQuadFaded(const Quad& quad) = 0;
     virtual void AddLine(float fromX, float fromY, float toX, float toY, std::uint32_t color) = 0;
+    // Meshes of the 3D mesh sprite (see MeshData.h).
+    virtual MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                                  const std::vector<MeshFace>& faces) = 0;
+    virtual void ReleaseMesh(MeshHandle mesh) = 0;
+    // The vertices with their stride and the offset of the colour in each.
+    virtual void* LockMeshVertices(MeshHandle mesh, int& stride, int& colorOffset) = 0;
+    virtual void UnlockMeshVertices(MeshHandle mesh) = 0;
     virtual void BindTexture(int stage, TextureHandle handle) = 0;
+    // Draws the faces of one material of the mesh.
+    virtual void DrawMeshSubset(int subset, MeshHandle mesh) = 0;
     virtual void SetWorldMatrix(const math::matrix4& m) = 0;
     virtual math::matrix4 GetWorldMatrix() = 0;
     virtual void SetProjectionMatrix(const math::matrix4& m) = 0;

@@ -4,14 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/DisplayModes.h"
+#include "engine/render/GlRenderDevice.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr float kNear = 1.0f;
 constexpr float kFar = 2500.0f;
-Gfx_DX8::DeviceMaker g_deviceMaker = nullptr;
+Gfx_DX8::DeviceMaker g_deviceMaker = &MakeGlRenderDevice;
 
 void Sleep(unsigned ms)
 {
@@ -31,7 +35,6 @@ void ScreenSize(int& width, int& height)
 
 Gfx* CreateGfxDevice()
 {
-    // Without a device layer the renderer keeps its flags and draws nothing.
     return new Gfx_DX8(g_deviceMaker ? g_deviceMaker() : nullptr);
 }
 
@@ -56,6 +59,8 @@ Gfx_DX8::~Gfx_DX8()
             if (m_device && entry->id)
                 m_device->ReleaseTexture(entry->id);
     }
+    while (!m_meshStrides.empty())
+        ReleaseMesh(m_meshStrides.begin()->first);
     if (m_device && m_created)
         m_device->ReleaseBuffers();
 }
@@ -81,9 +86,8 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     TraceScope scope("Gfx::Init");
     InitScene(width, height, windowed, bpp, vsync, depthBuffer);
     if (!m_device) {
-        // No device layer is linked in: the window is only cleared.
         Out_log("Can't create D3D interface");
-        return !g_deviceMaker;
+        return false;
     }
     m_depthBuffer = depthBuffer;
     VideoMode desktop;
@@ -132,7 +136,7 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     m_params[2].width = ww;
     m_params[2].height = wh;
 
-    if (!m_device->Create(ChosenParams())) {
+    if (!m_device->Create(m_window, ChosenParams())) {
         Out_log("Can't create D3D device");
         return false;
     }
@@ -412,6 +416,121 @@ TextureHandle Gfx_DX8::CaptureScreen()
     return rt;
 }
 
+TextureHandle Gfx_DX8::LoadTextureTile(const char* file, int tileX, int tileY, GfxRect& rect)
+{
+    rect = GfxRect();
+    if (!file || tileX < 0 || tileY < 0)
+        return -1;
+    int width = 0, height = 0, bpp = 0;
+    std::unique_ptr<std::uint32_t[]> pixels = LoadImageFile(file, width, height, bpp);
+    if (!pixels) {
+        Out_log("Texture not found:%s\n", file);
+        return -1;
+    }
+    const long long left = static_cast<long long>(tileX) * kTileSize;
+    const long long top = static_cast<long long>(tileY) * kTileSize;
+    if (left >= width || top >= height)
+        return -1;
+    const int x0 = static_cast<int>(left), y0 = static_cast<int>(top);
+    const int w = std::min(kTileSize, width - x0);
+    const int h = std::min(kTileSize, height - y0);
+    std::vector<std::uint32_t> tile(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.get() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x0),
+                    w, tile.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    TextureHandle handle = UploadImage(tile.data(), w, h);
+    if (handle != -1)
+        rect = GfxRect{x0, y0, x0 + w, y0 + h};
+    return handle;
+}
+
+// Meshes.
+
+MeshHandle Gfx_DX8::CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                               const std::vector<MeshFace>& faces)
+{
+    if (!m_device || vertices.empty() || faces.empty() || vertices.size() > 65536)
+        return -1;
+    const int vertexCount = static_cast<int>(vertices.size());
+    std::vector<MeshVertex> copy = vertices;
+    for (const MeshFace& face : faces) {
+        for (int id : {face.id0, face.id1, face.id2})
+            if (id < 0 || id >= vertexCount) {
+                Out_log("mesh face names vertex %i of %i", id, vertexCount);
+                return -1;
+            }
+        const MeshTextureSlot& slot = sprite.GetTextureSlot(face.mtl);
+        if (slot.texture == -1)
+            continue;
+        for (int id : {face.id0, face.id1, face.id2}) {
+            const MeshVertex& from = vertices[static_cast<std::size_t>(id)];
+            MeshVertex& to = copy[static_cast<std::size_t>(id)];
+            to.tx = slot.left + (slot.right - slot.left) * from.tx;
+            to.ty = slot.top + (slot.bottom - slot.top) * from.ty;
+        }
+    }
+
+    MeshBuffers buffers;
+    buffers.vertexColor = sprite.HasVertexColor();
+    const int sets = sprite.GetTextureCount();
+    buffers.textureSets = sets == 1 || sets == 2 ? sets : 0;
+    buffers.vertexCount = vertexCount;
+    buffers.vertices.reserve(static_cast<std::size_t>(vertexCount * buffers.Stride() / 4));
+    for (const MeshVertex& v : copy) {
+        buffers.vertices.insert(buffers.vertices.end(), {v.x, v.y, v.z, v.nx, v.ny, v.nz});
+        if (buffers.vertexColor) {
+            float bits = 0;
+            std::memcpy(&bits, &v.color, 4);
+            buffers.vertices.push_back(bits);
+        }
+        if (buffers.textureSets == 2)
+            buffers.vertices.insert(buffers.vertices.end(), {v.tx1, v.ty1});
+        if (buffers.textureSets >= 1)
+            buffers.vertices.insert(buffers.vertices.end(), {v.tx, v.ty});
+    }
+    for (const MeshFace& face : faces) {
+        for (int id : {face.id0, face.id1, face.id2})
+            buffers.indices.push_back(static_cast<std::uint16_t>(id));
+        buffers.attributes.push_back(static_cast<std::uint32_t>(face.mtl));
+    }
+    DeviceMeshId id = m_device->CreateMesh(buffers);
+    if (!id)
+        return -1;
+    const auto handle = static_cast<MeshHandle>(id);
+    m_meshStrides[handle] = buffers.Stride();
+    return handle;
+}
+
+void Gfx_DX8::ReleaseMesh(MeshHandle mesh)
+{
+    if (m_meshStrides.erase(mesh))
+        m_device->ReleaseMesh(static_cast<DeviceMeshId>(mesh));
+}
+
+void* Gfx_DX8::LockMeshVertices(MeshHandle mesh, int& stride, int& colorOffset)
+{
+    stride = colorOffset = 0;
+    auto it = m_meshStrides.find(mesh);
+    if (it == m_meshStrides.end())
+        return nullptr;
+    stride = it->second;
+    colorOffset = 24;
+    return m_device->LockMeshVertices(static_cast<DeviceMeshId>(mesh));
+}
+
+void Gfx_DX8::UnlockMeshVertices(MeshHandle mesh)
+{
+    if (m_meshStrides.count(mesh))
+        m_device->UnlockMeshVertices(static_cast<DeviceMeshId>(mesh));
+}
+
+void Gfx_DX8::DrawMeshSubset(int subset, MeshHandle mesh)
+{
+    if (m_meshStrides.count(mesh))
+        m_device->DrawMeshSubset(static_cast<DeviceMeshId>(mesh), static_cast<std::uint32_t>(subset));
+}
+
 // Draw list and drawing pass.
 
 int Gfx_DX8::AllocQuad(Vertex*& vertices)
@@ -491,6 +610,8 @@ void Gfx_DX8::AddLine(float fromX, float fromY, float toX, float toY, std::uint3
 
 void Gfx_DX8::SetBlendMode(std::uint32_t value)
 {
+    // Every value turns culling off.
+    m_device->SetCulling(CullMode::None);
     BlendState state = BlendState::FromMode(value);
     if (!state.blendChanged)
         return;
@@ -545,9 +666,11 @@ void Gfx_DX8::FlushQueue()
         const DrawList::QuadRecord& record = m_drawList.RecordAt(base);
         if (record.is3D) {
             m_device->SetDepthState(true, true);
+            m_device->SetCulling(CullMode::CounterClockwise);
             reinterpret_cast<Draw3DItem*>(record.item)->Draw3D(*this);
             m_device->SetTransform(TransformKind::World, math::matrix4(true));
             m_device->SetDepthState(false, false);
+            m_device->SetCulling(CullMode::None);
             currentTexture = 0;
             m_device->SetTexture(0, 0);
             currentBlend = 0;
@@ -608,11 +731,7 @@ math::matrix4 Gfx_DX8::GetProjectionMatrix()
 
 void Gfx_DX8::RenderFrame()
 {
-    if (!m_device) {
-        platform::PresentBlank(m_window);
-        return;
-    }
-    if (!m_created)
+    if (!m_device || !m_created)
         return;
     if (m_lost) {
         Sleep(100);

@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureRegistry.h"
 
+#include <map>
 #include <memory>
 
 class Gfx_DX8 : public Gfx {
@@ -23,6 +24,7 @@ public:
     void RenderFrame() override;
     void SetResolution(int width, int height) override;
     bool ResetDevice() override;
+    TextureHandle LoadTextureTile(const char* file, int tileX, int tileY, GfxRect& rect) override;
 
     TextureHandle CreateTexture(int width, int height) override;
     void GetTextureSize(TextureHandle handle, float& width, float& height) override;
@@ -41,7 +43,13 @@ public:
     Vertex* SubmitQuad(const Quad& quad) override;
     Vertex* SubmitQuadFaded(const Quad& quad) override;
     void AddLine(float fromX, float fromY, float toX, float toY, std::uint32_t color) override;
+    MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                          const std::vector<MeshFace>& faces) override;
+    void ReleaseMesh(MeshHandle mesh) override;
+    void* LockMeshVertices(MeshHandle mesh, int& stride, int& colorOffset) override;
+    void UnlockMeshVertices(MeshHandle mesh) override;
     void BindTexture(int stage, TextureHandle handle) override;
+    void DrawMeshSubset(int subset, MeshHandle mesh) override;
     void SetWorldMatrix(const math::matrix4& m) override;
     math::matrix4 GetWorldMatrix() override;
     void SetProjectionMatrix(const math::matrix4& m) override;
@@ -91,4 +99,5 @@ private:
     int m_quadSlot = 0;
     Vertex* m_quadVertices = nullptr;
     bool m_quadsLocked = false;
+    std::map<MeshHandle, int> m_meshStrides; // live meshes
 };

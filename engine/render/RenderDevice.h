@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/render/Quad.h"
+#include "platform/Message.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,8 +34,28 @@ enum class DeviceStatus { Ok, Lost, NotReset, Failed };
 
 // A device-level texture or render-target texture; 0 is none.
 using DeviceTextureId = std::uint32_t;
+// A device mesh; 0 is none.
+using DeviceMeshId = std::uint32_t;
 
 enum class TransformKind { World, View, Projection };
+
+// Which triangles are not drawn, by their winding on the screen.
+enum class CullMode { None, Clockwise, CounterClockwise };
+
+// A mesh as the renderer hands it over: vertices of position, normal, an
+// optional ARGB colour and zero to two (u, v) sets, in that order; three
+// 16-bit indices and one attribute (material number) per face.
+struct MeshBuffers {
+    bool vertexColor = false;
+    int textureSets = 0;
+    int vertexCount = 0;
+    std::vector<float> vertices; // vertexCount x stride / 4 words (colours as their bits)
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint32_t> attributes;
+
+    // Bytes per vertex: 24, plus 4 with colours, plus 8 per texture set.
+    int Stride() const { return 24 + (vertexColor ? 4 : 0) + 8 * textureSets; }
+};
 
 class RenderDevice {
 public:
@@ -45,7 +66,8 @@ public:
     virtual std::vector<VideoMode> EnumerateModes() = 0;
     virtual bool GetDesktopMode(VideoMode& mode) = 0;
 
-    virtual bool Create(const PresentParams& params) = 0;
+    // Creates the device on the window (null: a hidden window of its own).
+    virtual bool Create(platform::WindowHandle window, const PresentParams& params) = 0;
     // Ok, Lost (cannot be reset yet) or NotReset (lost, can be reset now).
     virtual DeviceStatus TestCooperativeLevel() = 0;
     // Ok, Lost, or Failed for any other reason.
@@ -83,7 +105,17 @@ public:
     // Passes texels whose alpha is less than or equal to the reference.
     virtual void SetAlphaTest(bool on, std::uint8_t reference) = 0;
     virtual void SetDepthState(bool test, bool write) = 0;
+    virtual void SetCulling(CullMode mode) = 0;
     // One indexed triangle-list draw of the quad buffer.
     virtual void DrawIndexedQuads(int minVertex, int vertexCount, int startIndex, int triangleCount) = 0;
     virtual void DrawLines(int lineCount) = 0;
+
+    // Meshes: built from the buffers with the faces sorted by attribute;
+    // the vertices can be locked (no flags) to rewrite them in place.
+    virtual DeviceMeshId CreateMesh(const MeshBuffers& buffers) = 0;
+    virtual void ReleaseMesh(DeviceMeshId mesh) = 0;
+    virtual void* LockMeshVertices(DeviceMeshId mesh) = 0;
+    virtual void UnlockMeshVertices(DeviceMeshId mesh) = 0;
+    // Draws the faces of one attribute with the current states.
+    virtual void DrawMeshSubset(DeviceMeshId mesh, std::uint32_t attribute) = 0;
 };

@@ -47,6 +47,10 @@ public:
     bool Intersects(const polygon& other) const;
     bool IntersectsRect(const rect& r) const;
 
+    // One renderer line (Gfx::AddLine) per edge of the last transform's
+    // world points, in the colour, the last point joined to the first.
+    void DrawOutline(std::uint32_t argb) const;
+
 private:
     bool IsCircle() const { return m_points.size() == 2; }
     bool IsEmptyShape() const { return m_points.size() < 2; }

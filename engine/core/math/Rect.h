@@ -51,6 +51,9 @@ struct rect {
     vector2 Center() const;
     float Width() const;
     float Height() const;
+
+    // The four edges as renderer lines (Gfx::AddLine) in the colour.
+    void DrawOutline(std::uint32_t argb) const;
 };
 
 } // namespace math

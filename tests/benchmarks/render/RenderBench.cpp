@@ -25,7 +25,7 @@ public:
         mode = {800, 600, DisplayFormat::X8R8G8B8};
         return true;
     }
-    bool Create(const PresentParams&) override { return true; }
+    bool Create(platform::WindowHandle, const PresentParams&) override { return true; }
     DeviceStatus TestCooperativeLevel() override { return DeviceStatus::Ok; }
     DeviceStatus Reset(const PresentParams&) override { return DeviceStatus::Ok; }
     DeviceTextureId CreateTexture(int, int) override { return ++m_next; }
@@ -53,6 +53,12 @@ public:
     void SetDepthState(bool, bool) override {}
     void DrawIndexedQuads(int, int, int, int triangles) override { benchmark::DoNotOptimize(triangles); }
     void DrawLines(int) override {}
+    void SetCulling(CullMode) override {}
+    DeviceMeshId CreateMesh(const MeshBuffers&) override { return 0; }
+    void ReleaseMesh(DeviceMeshId) override {}
+    void* LockMeshVertices(DeviceMeshId) override { return nullptr; }
+    void UnlockMeshVertices(DeviceMeshId) override {}
+    void DrawMeshSubset(DeviceMeshId, std::uint32_t) override {}
 
 private:
     DeviceTextureId m_next = 0;

@@ -26,6 +26,7 @@ public:
         std::vector<std::uint32_t> pixels;
     };
     std::map<DeviceTextureId, Texture> textures;
+    std::map<DeviceMeshId, MeshBuffers> meshes;
 
     std::vector<std::string> Calls(const char* prefix) const
     {
@@ -48,7 +49,7 @@ public:
         mode = {1280, 720, DisplayFormat::X8R8G8B8};
         return true;
     }
-    bool Create(const PresentParams&) override { return true; }
+    bool Create(platform::WindowHandle, const PresentParams&) override { return true; }
     DeviceStatus TestCooperativeLevel() override { return cooperative; }
     DeviceStatus Reset(const PresentParams& params) override
     {
@@ -120,6 +121,23 @@ public:
         Add("draw %d %d %d %d", minVertex, vertexCount, startIndex, triangles);
     }
     void DrawLines(int count) override { Add("lines %d", count); }
+    void SetCulling(CullMode mode) override { Add("cull %d", int(mode)); }
+    DeviceMeshId CreateMesh(const MeshBuffers& buffers) override
+    {
+        meshes[m_next] = buffers;
+        return m_next++;
+    }
+    void ReleaseMesh(DeviceMeshId mesh) override { meshes.erase(mesh); }
+    void* LockMeshVertices(DeviceMeshId mesh) override
+    {
+        auto it = meshes.find(mesh);
+        return it == meshes.end() ? nullptr : it->second.vertices.data();
+    }
+    void UnlockMeshVertices(DeviceMeshId) override {}
+    void DrawMeshSubset(DeviceMeshId mesh, std::uint32_t attribute) override
+    {
+        Add("mesh %d %d", int(mesh), int(attribute));
+    }
 
 private:
     DeviceTextureId m_next = 1;
