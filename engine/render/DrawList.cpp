@@ -27,8 +27,8 @@ bool DrawList::DrawsBefore(DrawSprite* a, DrawSprite* b)
         return true;
     if (d < 0)
         return false;
-    const void* oa = a->GetOwner();
-    const void* ob = b->GetOwner();
+    const void* oa = a->GetSortOwner();
+    const void* ob = b->GetSortOwner();
     if (oa == ob)
         return std::greater<const void*>()(a, b);
     return std::greater<const void*>()(oa, ob);

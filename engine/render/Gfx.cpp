@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
+#include "engine/render/GfxSceneBridge.h"
 #include "engine/render/TextureRegistry.h"
+#include "engine/scene/ModelData.h"
 #include "platform/System.h"
 
 #include "engine/render/ImageDecoder.h"
@@ -26,9 +28,9 @@ constexpr double kPreloadBudget = 0.1;
 
 } // namespace
 
-Gfx::Gfx() = default;
+Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this)) { m_sceneBridge->Install(); }
 
-Gfx::~Gfx() = default;
+Gfx::~Gfx() { m_sceneBridge->Uninstall(); }
 
 void Gfx::SetServices(const GfxServices& services)
 {
@@ -444,6 +446,19 @@ void Gfx::RemoveCaption()
         caption->Release();
 }
 
+int Gfx::AddModelData(const char* id, const ModelData& record)
+{
+    return ModelRegistry::Instance()->AddModelData(id, record);
+}
+
+void Gfx::AddModelReference(const char* id, const char* ref) { ModelRegistry::Instance()->AddModelReference(id, ref); }
+
+void Gfx::ResolveModelReferences() { ModelRegistry::Instance()->ResolveModelReferences(); }
+
+int Gfx::FindModelData(const char* id) const { return ModelRegistry::Instance()->FindModelData(id); }
+
+const ModelData* Gfx::GetModelData(int index) const { return ModelRegistry::Instance()->GetModelData(index); }
+
 void Gfx::DebugPrint(const char* format, ...)
 {
     char line[512];
@@ -464,7 +479,11 @@ void Gfx::ReleaseResources()
         m_root->Release();
     m_root = nullptr;
     m_overlay = nullptr;
+    // Nothing of the scene is left to reach the renderer.
+    m_sceneBridge->Uninstall();
     m_drawList.ResetPass();
+    if (ModelRegistry::Exists())
+        ModelRegistry::Instance()->Clear();
     m_textureGroups.clear();
     m_preloaded.clear();
     m_preloadQueue.clear();

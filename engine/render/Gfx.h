@@ -31,6 +31,8 @@ struct GfxRect {
 };
 
 struct DisplayMode; // window rectangle and style of a screen mode (Application.h)
+struct ModelData;
+class GfxSceneBridge;
 
 class Gfx : public Singleton<Gfx> {
 public:
@@ -155,6 +157,15 @@ public:
     void SetCaption(const wchar_t* text, const char* fontName, const float* position);
     void RemoveCaption();
 
+    // Model records (kept by ModelRegistry, which these forward to).
+    int AddModelData(const char* id, const ModelData& record);
+    void AddModelReference(const char* id, const char* ref);
+    void ResolveModelReferences();
+    // -1 when absent or when id is null.
+    int FindModelData(const char* id) const;
+    // Null when the index is not below the count.
+    const ModelData* GetModelData(int index) const;
+
     // Debug text of the frame.
     void DebugPrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
     const std::string& GetDebugText() const { return m_debugText; }
@@ -203,6 +214,8 @@ protected:
     std::set<std::string> m_preloaded;
     std::string m_debugText;
     float m_progressBase = 0.0f;
+    // This renderer as the scene graph's SceneGfx.
+    std::unique_ptr<GfxSceneBridge> m_sceneBridge;
 };
 
 // Made by the game's factory; answers a Gfx_DX8.

@@ -646,7 +646,7 @@ void Gfx_DX8::FlushQueue()
         // Rendering may not add sprites; the list is walked by index.
         const std::vector<DrawSprite*>& sprites = m_drawList.Sprites();
         for (std::size_t i = 0; i < sprites.size(); ++i)
-            sprites[i]->Render(*this);
+            sprites[i]->Draw(*this);
     }
     const std::vector<int>& runs = m_drawList.CloseRuns();
 

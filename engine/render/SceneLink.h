@@ -8,17 +8,17 @@ class Gfx;
 class DrawSprite {
 public:
     // Wants an update after this frame.
-    virtual bool IsAnimated() = 0;
+    virtual bool IsAnimated() const = 0;
     // Ready to draw this frame.
     virtual bool PrepareDraw() = 0;
     // 2000 x layer + sort (+ world y for depth-from-y sprites).
-    virtual int GetSortKey() = 0;
+    virtual int GetSortKey() const = 0;
     // The x of the first vertex at the previous submission.
-    virtual float GetSubmitX() = 0;
+    virtual float GetSubmitX() const = 0;
     // The node that owns the sprite (address tie-break of the sort).
-    virtual const void* GetOwner() = 0;
+    virtual const void* GetSortOwner() const = 0;
     // Hands its quads to the renderer (SubmitQuad, SubmitQuadFaded, Submit3D).
-    virtual void Render(Gfx& gfx) = 0;
+    virtual void Draw(Gfx& gfx) = 0;
     virtual void Update() = 0;
 
 protected:

@@ -1,11 +1,13 @@
 #pragma once
 // One textured quad that a Model owns and hands to the renderer every frame:
 // a rectangle in model space, a quad, a sort value and a layer that make its
-// depth key, a colour, flags and a texture.
+// depth key, a colour, flags and a texture. The renderer's draw list holds
+// it as a DrawSprite.
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Rect.h"
 #include "engine/render/Quad.h"
+#include "engine/render/SceneLink.h"
 
 #include <cstdint>
 
@@ -13,7 +15,7 @@ class Model;
 class TransformNode;
 struct SpriteData;
 
-class Sprite {
+class Sprite : public DrawSprite {
 public:
     enum Flags : int {
         DYNAMIC = 0x10,
@@ -38,20 +40,23 @@ public:
     virtual ~Sprite() = default;
     virtual void InitFromData(const SpriteData* data) {}
     virtual void Render() = 0;
-    virtual void Update() {}
+    void Update() override {}
     virtual void SetTransform(const math::matrix3* world) = 0;
     virtual void SetFps(float fps) {}
-    virtual bool IsAnimated() const { return false; }
+    bool IsAnimated() const override { return false; }
     virtual bool IsFromModelData() const { return true; }
     virtual void Special(int type, const float* values) {}
-    virtual bool PrepareDraw() { return true; }
+    bool PrepareDraw() override { return true; }
     virtual void AddTextureRefs(int group) {}
 
     void SetSort(int s);
     int GetSort() const { return m_sort; }
     void SetLayer(int layer);
-    int GetSortKey() const { return m_sortKey; }
-    float GetSubmitX() const { return m_submitX; }
+    int GetSortKey() const override { return m_sortKey; }
+    float GetSubmitX() const override { return m_submitX; }
+    const void* GetSortOwner() const override { return m_owner; }
+    // The draw list's pass: the sprite's own Render.
+    void Draw(Gfx& gfx) final { Render(); }
     void SetBlendMode(int mode) { m_quad.blend = static_cast<std::uint32_t>(mode); }
     int GetBlendMode() const { return static_cast<int>(m_quad.blend); }
     Quad* GetQuad() { return &m_quad; }

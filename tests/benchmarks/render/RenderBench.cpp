@@ -69,12 +69,12 @@ private:
 struct BenchSprite : DrawSprite {
     Quad quad;
     int key = 0;
-    bool IsAnimated() override { return false; }
+    bool IsAnimated() const override { return false; }
     bool PrepareDraw() override { return true; }
-    int GetSortKey() override { return key; }
-    float GetSubmitX() override { return quad.v[0].x; }
-    const void* GetOwner() override { return this; }
-    void Render(Gfx& gfx) override { gfx.SubmitQuad(quad); }
+    int GetSortKey() const override { return key; }
+    float GetSubmitX() const override { return quad.v[0].x; }
+    const void* GetSortOwner() const override { return this; }
+    void Draw(Gfx& gfx) override { gfx.SubmitQuad(quad); }
     void Update() override {}
 };
 

@@ -19,12 +19,12 @@ struct FakeSprite : DrawSprite {
     std::vector<int>* order = nullptr;
     int id = 0;
 
-    bool IsAnimated() override { return animated; }
+    bool IsAnimated() const override { return animated; }
     bool PrepareDraw() override { return true; }
-    int GetSortKey() override { return key; }
-    float GetSubmitX() override { return submitX; }
-    const void* GetOwner() override { return this; }
-    void Render(Gfx& gfx) override
+    int GetSortKey() const override { return key; }
+    float GetSubmitX() const override { return submitX; }
+    const void* GetSortOwner() const override { return this; }
+    void Draw(Gfx& gfx) override
     {
         if (order)
             order->push_back(id);
