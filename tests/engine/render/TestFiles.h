@@ -60,6 +60,27 @@ inline std::string TestFileName(const std::string& name)
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name;
 }
 
+// An uncompressed 32-bit top-down TGA; pixel (x, y) is 0xFF000000 | y << 8 | x.
+inline void WriteTga(const char* path, int width, int height)
+{
+    std::vector<unsigned char> b(18, 0);
+    b[2] = 2;
+    b[12] = static_cast<unsigned char>(width), b[13] = static_cast<unsigned char>(width >> 8);
+    b[14] = static_cast<unsigned char>(height), b[15] = static_cast<unsigned char>(height >> 8);
+    b[16] = 32;
+    b[17] = 0x28;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned c = 0xFF000000u | unsigned(y & 0xFF) << 8 | unsigned(x & 0xFF);
+            for (int k = 0; k < 4; ++k)
+                b.push_back(static_cast<unsigned char>(c >> (8 * k)));
+        }
+    std::FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
 // Runs `decode` on the bytes written to the test's own file `name`.
 template <typename Decode>
 DecodedImage DecodeBytes(const std::string& name, const Bytes& bytes, Decode decode)

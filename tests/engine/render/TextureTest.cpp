@@ -2,6 +2,7 @@
 // upload with the filled edge, grey copies, and the group preload queue.
 
 #include "GfxFixture.h"
+#include "TestFiles.h"
 #include "engine/render/TextureRegistry.h"
 
 #include <cstdio>
@@ -9,27 +10,6 @@
 #include <vector>
 
 namespace {
-
-// An uncompressed 32-bit top-down TGA; pixel (x, y) is 0xFF000000 | y << 8 | x.
-void WriteTga(const char* path, int width, int height)
-{
-    std::vector<unsigned char> b(18, 0);
-    b[2] = 2;
-    b[12] = static_cast<unsigned char>(width), b[13] = static_cast<unsigned char>(width >> 8);
-    b[14] = static_cast<unsigned char>(height), b[15] = static_cast<unsigned char>(height >> 8);
-    b[16] = 32;
-    b[17] = 0x28;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned c = 0xFF000000u | unsigned(y & 0xFF) << 8 | unsigned(x & 0xFF);
-            for (int k = 0; k < 4; ++k)
-                b.push_back(static_cast<unsigned char>(c >> (8 * k)));
-        }
-    std::FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
 
 struct DoneCounter {
     int calls = 0;
@@ -172,4 +152,37 @@ TEST_F(GfxTest, GroupSwitchPreloadsWithinItsBudgetAndKeepsLiveReferences)
     gfx->SwitchTextureGroup(1); // loads g1 in its first step, then stops
     EXPECT_NE(gfx->FindTexture("g1.tga"), -1);
     EXPECT_TRUE(gfx->IsPreloading());
+}
+
+TEST_F(GfxTest, TilesOfALargeImage)
+{
+    WriteTga("wide.tga", 1100, 6);
+    struct Case {
+        int tileX, tileY;
+        bool made;
+        GfxRect rect;
+        float width;
+    } cases[] = {{0, 0, true, {0, 0, 1024, 6}, 1024}, {1, 0, true, {1024, 0, 1100, 6}, 128},
+                 {2, 0, false, {}, 0},                {0, 1, false, {}, 0},
+                 {-1, 0, false, {}, 0}};
+    for (const Case& c : cases) {
+        GfxRect rect{9, 9, 9, 9};
+        TextureHandle t = gfx->LoadTextureTile("wide.tga", c.tileX, c.tileY, rect);
+        EXPECT_EQ(t != -1, c.made) << c.tileX << "," << c.tileY;
+        EXPECT_EQ((std::vector<int>{rect.left, rect.top, rect.right, rect.bottom}),
+                  (std::vector<int>{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}));
+        if (t == -1)
+            continue;
+        float w = 0, h = 0;
+        gfx->GetTextureSize(t, w, h);
+        EXPECT_EQ(w, c.width);
+        int pitch = 0;
+        std::uint32_t* p = gfx->LockTexture(t, pitch);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[(pitch / 4) * 5 + 3], 0xFF000500u | unsigned((c.rect.left + 3) & 0xFF));
+        gfx->UnlockTexture(t);
+        gfx->ReleaseTexture(t);
+    }
+    GfxRect rect;
+    EXPECT_EQ(gfx->LoadTextureTile("missing.tga", 0, 0, rect), -1);
 }

@@ -1,0 +1,203 @@
+// Models built from a model document (XML, and the same document converted
+// to the binary form) drawn through the real renderer on the recording
+// device; the overlay's cursor and caption models.
+
+#include "CapturingDevice.h"
+#include "GfxFixture.h"
+#include "TestFiles.h"
+#include "engine/resources/BinaryDocument.h"
+#include "engine/resources/XmlDocument.h"
+#include "engine/scene/Model.h"
+#include "engine/scene/ModelData.h"
+#include "engine/scene/ModelLoad.h"
+#include "engine/scene/NodeSearch.h"
+#include "engine/scene/SceneNodeLink.h"
+#include "engine/scene/Sprite.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Two wall sprites, an additive lamp, one more wall sprite; a pointer; the
+// whole wall image.
+const char* kModels = R"(<Models>
+  <Model id="hall">
+    <Sprite texture="%s_wall.tga" w="64" h="32" sort="1"/>
+    <Sprite texture="%s_wall.tga" tx="16" ty="16" w="16" h="16" dx="10" dy="20" sort="2" color="FF808080"/>
+    <Sprite texture="%s_lamp.tga" w="8" h="8" sort="3" blend="ADDITIVE"/>
+    <Sprite texture="%s_wall.tga" w="16" h="16" sort="4"/>
+  </Model>
+  <Model id="pointer"><Sprite texture="%s_lamp.tga" w="8" h="8" dx="-2" dy="-3"/></Model>
+  <Model id="picture"><Sprite texture="%s_wall.tga" w="64" h="48"/></Model>
+</Models>)";
+
+// Writes the images and the document under the prefix and loads it, as XML
+// or converted to the binary form.
+void LoadModels(const std::string& prefix, bool binary)
+{
+    RegisterModelLoaders();
+    ModelRegistry::Instance()->Clear();
+    WriteTga((prefix + "_wall.tga").c_str(), 64, 48);
+    WriteTga((prefix + "_lamp.tga").c_str(), 8, 8);
+    std::string xml = kModels;
+    for (std::size_t at; (at = xml.find("%s")) != std::string::npos;)
+        xml.replace(at, 2, prefix);
+    std::string path = prefix + "_models.xml";
+    WriteBytes(path, Bytes(xml.begin(), xml.end()));
+    std::unique_ptr<IDocumentLoad> doc;
+    if (binary) {
+        std::string tool = QH_BINARY_DIR "/tools/qhxmlb/qhxmlb";
+        ASSERT_EQ(std::system((tool + " " + path + " " + prefix + "_models.xmlb").c_str()), 0);
+        path = prefix + "_models.xmlb";
+        doc.reset(CreateBinDocumentLoad(nullptr));
+    } else {
+        doc.reset(CreateXMLDocumentLoad(nullptr));
+    }
+    ASSERT_TRUE(doc->Load(path.c_str()));
+}
+
+class SceneRender : public GfxTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        InstallSceneNodes();
+        GfxTest::SetUp();
+        prefix = GetParam() ? "bin" : "xml";
+        prefix += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        prefix = prefix.substr(0, prefix.find('/'));
+        LoadModels(prefix, GetParam());
+    }
+
+    void DrawPass()
+    {
+        device->log.clear();
+        gfx->DrawScene();
+        gfx->FlushQueue();
+    }
+
+    const Vertex* QuadAt(int slot) const { return &device->quads[std::size_t(slot) * 4]; }
+
+    std::string prefix;
+};
+
+} // namespace
+
+TEST_P(SceneRender, ModelDrawsItsQuadsInRunsOfTextureAndBlend)
+{
+    int id = gfx->FindModelData("hall");
+    ASSERT_NE(id, -1);
+    ASSERT_EQ(gfx->GetModelData(id)->spriteCount, 4);
+
+    Model* model = Model::Create(nullptr);
+    EXPECT_EQ(model->GetParent(), SceneNodeLink::NodeOf(gfx->GetRoot()));
+    ASSERT_TRUE(model->SetModelByName("hall"));
+    model->SetPosition(math::vector2(100, 50));
+    DrawPass();
+
+    // Wall, wall | lamp (additive) | wall: three draws of 2, 1 and 1 quads.
+    EXPECT_EQ(device->Calls("draw"),
+              (std::vector<std::string>{"draw 0 8 0 4", "draw 8 4 12 2", "draw 12 4 18 2"}));
+    const DrawList& list = gfx->GetDrawList();
+    TextureHandle wall = gfx->FindTexture((prefix + "_wall.tga").c_str());
+    TextureHandle lamp = gfx->FindTexture((prefix + "_lamp.tga").c_str());
+    ASSERT_NE(wall, -1);
+    ASSERT_NE(lamp, -1);
+    EXPECT_EQ(list.RecordAt(0).item, wall);
+    EXPECT_EQ(list.RecordAt(1).item, wall);
+    EXPECT_EQ(list.RecordAt(2).item, lamp);
+    EXPECT_EQ(list.RecordAt(2).blend, 1u);
+    EXPECT_EQ(list.RecordAt(3).item, wall);
+    // One texture per file, a power of two at least 32 a side.
+    float w = 0, h = 0;
+    gfx->GetTextureSize(lamp, w, h);
+    EXPECT_EQ(w, 32.0f);
+    EXPECT_EQ(h, 32.0f);
+
+    // The second wall sprite (vertices sit half a pixel up and left): its offset, source rectangle and colour.
+    const Vertex* q = QuadAt(1);
+    EXPECT_FLOAT_EQ(q[0].x, 109.5f);
+    EXPECT_FLOAT_EQ(q[0].y, 69.5f);
+    EXPECT_FLOAT_EQ(q[3].x, 125.5f);
+    EXPECT_FLOAT_EQ(q[3].y, 85.5f);
+    EXPECT_FLOAT_EQ(q[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(q[0].v, 0.25f);
+    EXPECT_FLOAT_EQ(q[3].u, 0.5f);
+    EXPECT_FLOAT_EQ(q[3].v, 0.5f);
+    EXPECT_EQ(q[0].color, 0xFF7F7F7Fu); // FF808080 through the model's white (x * 255 / 256)
+
+    // A hidden model submits nothing; a released one leaves the tree.
+    model->SetVisible(false);
+    DrawPass();
+    EXPECT_TRUE(device->Calls("draw").empty());
+    model->Release();
+    DrawPass();
+    EXPECT_TRUE(device->Calls("draw").empty());
+    gfx->ReleaseTexture(wall);
+    gfx->ReleaseTexture(lamp);
+}
+
+TEST_P(SceneRender, CursorAndCaptionAreModelsUnderTheOverlay)
+{
+    TransformNode* overlay = SceneNodeLink::NodeOf(gfx->GetOverlay());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetParent(), SceneNodeLink::NodeOf(gfx->GetRoot()));
+
+    gfx->SetCursorSprite("pointer", nullptr);
+    Model* cursor = FindModelByPath(overlay, "_cursor_");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetModelId(), gfx->FindModelData("pointer"));
+    EXPECT_FALSE(cursor->IsVisible(false)); // the system cursor is the pointer
+
+    gfx->SetSystemCursor(false);
+    gfx->GetOverlay()->SetPosition(30, 40);
+    DrawPass();
+    ASSERT_EQ(device->Calls("draw").size(), 1u);
+    EXPECT_FLOAT_EQ(QuadAt(0)[0].x, 27.5f);
+    EXPECT_FLOAT_EQ(QuadAt(0)[0].y, 36.5f);
+    EXPECT_EQ(cursor->GetSprite(0)->GetSort(), 0x0FFFFFFF);
+
+    gfx->SetCaption(L"door", nullptr, nullptr);
+    Model* caption = FindModelByPath(overlay, "_caption_");
+    ASSERT_NE(caption, nullptr);
+    gfx->SetCaption(L"lamp", nullptr, nullptr);
+    EXPECT_EQ(FindModelByPath(overlay, "_caption_"), caption);
+    gfx->RemoveCaption();
+    EXPECT_EQ(FindModelByPath(overlay, "_caption_"), nullptr);
+    gfx->SetCaption(L"again", nullptr, nullptr);
+    EXPECT_NE(FindModelByPath(overlay, "_caption_"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, SceneRender, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Binary" : "Xml"; });
+
+TEST(SceneOnScreen, ImageSpriteShowsItsTexelsUpright)
+{
+    InstallSceneNodes();
+    Gfx::SetServices(TestServices::Make());
+    auto owned = std::make_unique<CapturingDevice>();
+    CapturingDevice* device = owned.get();
+    auto gfx = std::make_unique<Gfx_DX8>(std::move(owned));
+    gfx->SetWindowParams(nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+    ASSERT_TRUE(gfx->Init(64, 48, true, 32, false, true));
+    LoadModels("screen", false);
+
+    Model* model = Model::Create(nullptr);
+    ASSERT_TRUE(model->SetModelByName("picture"));
+    gfx->RenderFrame();
+    ASSERT_EQ(device->width, 64);
+    ASSERT_EQ(device->height, 48);
+    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x; the inner pixels
+    // show it within one step (the OpenGL device still samples half a texel
+    // off the Direct3D pixel centres).
+    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 46}, {62, 46}, {40, 20}}) {
+        std::uint32_t c = device->At(x, y);
+        EXPECT_NEAR(int(c & 0xFF), x, 1) << x << "," << y;
+        EXPECT_NEAR(int((c >> 8) & 0xFF), y, 1) << x << "," << y;
+        EXPECT_EQ(c >> 16 & 0xFF, 0u);
+    }
+
+    gfx.reset();
+    Gfx::SetServices(DefaultGfxServices());
+}
