@@ -48,6 +48,16 @@ void GfxSceneBridge::SubmitQuad(const Quad& quad) { m_gfx.SubmitQuad(quad); }
 
 void GfxSceneBridge::SubmitQuadFaded(const Quad& quad) { m_gfx.SubmitQuadFaded(quad); }
 
+void GfxSceneBridge::Submit3D(Draw3DItem* item) { m_gfx.Submit3D(item); }
+
+MeshHandle GfxSceneBridge::CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                                      const std::vector<MeshFace>& faces)
+{
+    return m_gfx.CreateMesh(sprite, vertices, faces);
+}
+
+void GfxSceneBridge::ReleaseMesh(MeshHandle mesh) { m_gfx.ReleaseMesh(mesh); }
+
 void GfxSceneBridge::RemoveSpriteUpdate(Sprite* sprite) { m_gfx.RemoveSpriteUpdate(sprite); }
 
 void GfxSceneBridge::GetResolution(int& width, int& height) { m_gfx.GetResolution(width, height); }

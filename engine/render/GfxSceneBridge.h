@@ -27,6 +27,10 @@ public:
     void Submit(Sprite* sprite) override;
     void SubmitQuad(const Quad& quad) override;
     void SubmitQuadFaded(const Quad& quad) override;
+    void Submit3D(Draw3DItem* item) override;
+    MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                          const std::vector<MeshFace>& faces) override;
+    void ReleaseMesh(MeshHandle mesh) override;
     void RemoveSpriteUpdate(Sprite* sprite) override;
     void GetResolution(int& width, int& height) override;
 

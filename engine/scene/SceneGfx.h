@@ -5,10 +5,13 @@
 // its implementation; without one every operation answers the neutral value
 // (texture -1, size (-1, -1), nothing drawn).
 
+#include "engine/render/MeshData.h"
 #include "engine/render/Quad.h"
 
 #include <cstdint>
+#include <vector>
 
+class Draw3DItem;
 class Sprite;
 class TransformNode;
 
@@ -43,6 +46,15 @@ public:
     virtual void Submit(Sprite* sprite) {}
     virtual void SubmitQuad(const Quad& quad) {}
     virtual void SubmitQuadFaded(const Quad& quad) { SubmitQuad(quad); }
+    // A 3D item (the mesh sprite) files a run of its own in the draw list.
+    virtual void Submit3D(Draw3DItem* item) {}
+    // Device meshes of the mesh sprite; -1 is none.
+    virtual MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
+                                  const std::vector<MeshFace>& faces)
+    {
+        return -1;
+    }
+    virtual void ReleaseMesh(MeshHandle mesh) {}
     // A dying animated sprite leaves the per-frame update list.
     virtual void RemoveSpriteUpdate(Sprite* sprite) {}
     virtual void GetResolution(int& width, int& height)
