@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libogg-dev libvorbis-dev libtheora-dev libtinyxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils python3-xlib
+  xvfb xauth x11-utils python3-xlib python3-pil xdotool sox
 )
 
 missing=()
