@@ -44,6 +44,7 @@ public:
     void Render() override;
     void SetTransform(const math::matrix3* world) override;
 
+    using Sprite::Update;
     bool Update(float dt);
     // Emits no more and no particle is alive (after a step that found none).
     bool IsFinished() const { return m_emission == 0.0f && m_finished && m_liveCount == 0; }
