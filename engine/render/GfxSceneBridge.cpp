@@ -30,6 +30,11 @@ void GfxSceneBridge::GetTextureSize(TextureHandle texture, float& width, float& 
     m_gfx.GetTextureSize(texture, width, height);
 }
 
+void GfxSceneBridge::GetImageSize(const char* name, float& width, float& height)
+{
+    m_gfx.GetImageSize(name, width, height);
+}
+
 TextureHandle GfxSceneBridge::CreateTexture(int width, int height) { return m_gfx.CreateTexture(width, height); }
 
 std::uint32_t* GfxSceneBridge::LockTexture(TextureHandle texture, int& pitch)

@@ -19,6 +19,7 @@ public:
     int AddRefTexture(TextureHandle texture) override;
     int ReleaseTexture(TextureHandle texture) override;
     void GetTextureSize(TextureHandle texture, float& width, float& height) override;
+    void GetImageSize(const char* name, float& width, float& height) override;
     TextureHandle CreateTexture(int width, int height) override;
     std::uint32_t* LockTexture(TextureHandle texture, int& pitch) override;
     void UnlockTexture(TextureHandle texture) override;
