@@ -239,7 +239,10 @@ TEST_F(GfxPixelTest, WideFullScreenCentresThePictureBetweenBars)
     const int y = device->height / 2;
     for (int x : {bar / 2, device->width - bar / 2})
         EXPECT_EQ(device->At(x, y) & 0xFFFFFF, 0u) << "bar at " << x;
-    for (int x : {bar + 4, device->width / 2, device->width - bar - 5})
+    // The copy sits half a game pixel left of and above the pixel edges, as
+    // every sprite does; a game pixel is many screen pixels wide here.
+    const int margin = picture / W + 2;
+    for (int x : {bar + margin, device->width / 2, device->width - bar - margin})
         EXPECT_EQ(device->At(x, y) & 0xFFFFFF, 0xFFFFFFu) << "picture at " << x;
 }
 

@@ -188,14 +188,10 @@ TEST(SceneOnScreen, ImageSpriteShowsItsTexelsUpright)
     gfx->RenderFrame();
     ASSERT_EQ(device->width, 64);
     ASSERT_EQ(device->height, 48);
-    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x; the inner pixels
-    // show it within one step (the OpenGL device still samples half a texel
-    // off the Direct3D pixel centres).
-    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 46}, {62, 46}, {40, 20}}) {
-        std::uint32_t c = device->At(x, y);
-        EXPECT_NEAR(int(c & 0xFF), x, 1) << x << "," << y;
-        EXPECT_NEAR(int((c >> 8) & 0xFF), y, 1) << x << "," << y;
-        EXPECT_EQ(c >> 16 & 0xFF, 0u);
+    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x: every pixel,
+    // edges included, shows its own texel.
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 47}, {63, 47}, {1, 1}, {62, 46}, {40, 20}}) {
+        EXPECT_EQ(device->At(x, y), 0xFF000000u | std::uint32_t(y) << 8 | std::uint32_t(x)) << x << "," << y;
     }
 
     gfx.reset();
