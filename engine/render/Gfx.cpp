@@ -481,6 +481,17 @@ void Gfx::DebugPrint(const char* format, ...)
     m_debugText += line;
 }
 
+void Gfx::AddSprite3D(Draw3DItem* sprite)
+{
+    if (sprite)
+        m_meshSprites.push_back(sprite);
+}
+
+void Gfx::RemoveSprite3D(Draw3DItem* sprite)
+{
+    m_meshSprites.remove(sprite);
+}
+
 void Gfx::ReleaseResources()
 {
     if (g_services.clipCursor)
@@ -491,6 +502,7 @@ void Gfx::ReleaseResources()
     m_overlay = nullptr;
     // Nothing of the scene is left to reach the renderer.
     m_sceneBridge->Uninstall();
+    m_meshSprites.clear();
     m_drawList.ResetPass();
     // The fonts give their textures back while the renderer still holds them.
     m_fonts.Clear();

@@ -141,6 +141,11 @@ public:
     static bool IsPreloadFinished();
     static void SetCurrentModel(const char* model);
 
+    // Mesh sprites, told about device resets while they live.
+    void AddSprite3D(Draw3DItem* sprite);
+    void RemoveSprite3D(Draw3DItem* sprite);
+    const std::list<Draw3DItem*>& GetSprites3D() const { return m_meshSprites; }
+
     // Draw list.
     void Submit(DrawSprite* sprite);
     void RemoveSpriteUpdate(DrawSprite* sprite) { m_drawList.RemoveUpdate(sprite); }
@@ -209,6 +214,7 @@ protected:
     int m_fadeStep = 0;
     SignalSlot m_fadeSlot;
     SceneNode* m_overlay = nullptr;
+    std::list<Draw3DItem*> m_meshSprites;
     void* m_systemCursorHandle = nullptr;
     bool m_systemCursor = true;
     bool m_cursorShown = true;

@@ -63,6 +63,10 @@ MeshHandle GfxSceneBridge::CreateMesh(MeshSource& sprite, const std::vector<Mesh
 
 void GfxSceneBridge::ReleaseMesh(MeshHandle mesh) { m_gfx.ReleaseMesh(mesh); }
 
+void GfxSceneBridge::AddSprite3D(Draw3DItem* sprite) { m_gfx.AddSprite3D(sprite); }
+
+void GfxSceneBridge::RemoveSprite3D(Draw3DItem* sprite) { m_gfx.RemoveSprite3D(sprite); }
+
 void GfxSceneBridge::RemoveSpriteUpdate(Sprite* sprite) { m_gfx.RemoveSpriteUpdate(sprite); }
 
 void GfxSceneBridge::GetResolution(int& width, int& height) { m_gfx.GetResolution(width, height); }

@@ -32,6 +32,8 @@ public:
     MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
                           const std::vector<MeshFace>& faces) override;
     void ReleaseMesh(MeshHandle mesh) override;
+    void AddSprite3D(Draw3DItem* sprite) override;
+    void RemoveSprite3D(Draw3DItem* sprite) override;
     void RemoveSpriteUpdate(Sprite* sprite) override;
     void GetResolution(int& width, int& height) override;
 

@@ -193,6 +193,8 @@ bool Gfx_DX8::ResetDevice()
     m_quadsLocked = false;
     m_lineVertices = nullptr;
     ReleaseTargetResources();
+    for (Draw3DItem* sprite : m_meshSprites)
+        sprite->OnDeviceLost(*this);
 
     DeviceStatus status = m_device->Reset(ChosenParams());
     if (status == DeviceStatus::Lost) {
@@ -242,6 +244,8 @@ bool Gfx_DX8::ResetDevice()
     if (!m_device->CreateBuffers(DrawList::kQuadSlots, DrawList::kQuadSlots))
         Out_log("Can't create VB");
     RestoreTargetResources();
+    for (Draw3DItem* sprite : m_meshSprites)
+        sprite->OnDeviceReset(*this);
     ApplyMouseMapping(mode);
     if (Services().onDisplayModeChanged)
         Services().onDisplayModeChanged();

@@ -62,6 +62,9 @@ public:
         return -1;
     }
     virtual void ReleaseMesh(MeshHandle mesh) {}
+    // A mesh sprite joins and leaves the renderer's list for device resets.
+    virtual void AddSprite3D(Draw3DItem* sprite) {}
+    virtual void RemoveSprite3D(Draw3DItem* sprite) {}
     // A dying animated sprite leaves the per-frame update list.
     virtual void RemoveSpriteUpdate(Sprite* sprite) {}
     virtual void GetResolution(int& width, int& height)
