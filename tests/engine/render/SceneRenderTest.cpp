@@ -257,16 +257,10 @@ TEST(SceneOnScreen, TextSpriteDrawsItsGlyphsInTheirColour)
             return 0xFF00FF00u;
         return 0xFF000000u;
     };
-    // Within 2 per channel: the glyphs are blended over the clear colour.
-    auto near = [](std::uint32_t a, std::uint32_t b) {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2)
-                return false;
-        return true;
-    };
+    // The glyphs are blended over the clear colour.
     for (int y : {7, 8, 12, 15, 16})
         for (int x : {11, 12, 17, 18, 20, 21, 26, 27})
-            EXPECT_PRED2(near, device->At(x, y), expected(x, y)) << x << "," << y;
+            EXPECT_PRED2(NearColor, device->At(x, y), expected(x, y)) << x << "," << y;
 
     gfx->ReleaseTexture(glyphs);
     gfx.reset();
