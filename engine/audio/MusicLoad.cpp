@@ -1,7 +1,7 @@
 #include "engine/audio/MusicLoad.h"
 
 #include "engine/audio/MusicManager.h"
-#include "engine/audio/SoundLoad.h"
+#include "engine/render/DocumentLoading.h"
 #include "platform/System.h"
 
 namespace {
@@ -21,7 +21,7 @@ void MusicLoad::Load(ILoadable* parent, IElementLoad& element)
 {
     const char* name = element.Attribute("name").GetString();
     if (!dynamic_cast<MusicsLoad*>(parent)) {
-        LoadNamedDocument(name);
+        LoadDocument(name, nullptr);
         return;
     }
     if (!name) {

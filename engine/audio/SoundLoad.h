@@ -16,8 +16,3 @@ public:
     void Load(ILoadable* parent, IElementLoad& element) override;
     static ILoadable* Create() { return new SoundLoad(); }
 };
-
-// Loads a document named by an element through the application; false when
-// there is no application, no name, the documents nest too deep (a document
-// that names itself) or the load fails.
-bool LoadNamedDocument(const char* name);

@@ -1,10 +1,15 @@
 #include "engine/render/DocumentLoading.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 namespace {
+
+constexpr int kMaxDocumentNesting = 16;
+int g_documentNesting = 0;
 DocumentReader g_reader = nullptr;
-}
+
+} // namespace
 
 void SetDocumentReader(DocumentReader reader)
 {
@@ -13,8 +18,13 @@ void SetDocumentReader(DocumentReader reader)
 
 bool LoadDocument(const char* file, IData* context)
 {
-    if (g_reader)
-        return g_reader(file, context);
     Application* app = Application::GetInstance();
-    return app && app->LoadData(file, context);
+    if (!file || (!g_reader && !app) || g_documentNesting >= kMaxDocumentNesting) {
+        Out_log("can't load data:%s", file ? file : "");
+        return false;
+    }
+    ++g_documentNesting;
+    const bool loaded = g_reader ? g_reader(file, context) : app->LoadData(file, context);
+    --g_documentNesting;
+    return loaded;
 }

@@ -3,30 +3,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/DocumentLoading.h"
+#include "engine/render/Gfx.h"
 
 namespace {
 
-FontTextureCalls g_textureCalls;
+FontRegistry* g_installed = nullptr;
 
 LoaderRegistration g_fontLoader("Font", &FontLoad::Create);
 LoaderRegistration g_letterLoader("Letter", &LetterLoad::Create);
 
 } // namespace
 
-void gfxFont::SetTextureCalls(const FontTextureCalls& calls)
-{
-    g_textureCalls = calls;
-}
-
-const FontTextureCalls& gfxFont::TextureCalls()
-{
-    return g_textureCalls;
-}
-
 gfxFont::~gfxFont()
 {
-    if (texture != -1 && g_textureCalls.release)
-        g_textureCalls.release(texture);
+    if (texture != -1 && m_gfx)
+        m_gfx->ReleaseTexture(texture);
 }
 
 const GlyphInfo* gfxFont::GetGlyph(std::uint16_t code) const
@@ -42,10 +33,26 @@ void gfxFont::AddGlyph(std::uint16_t code, const GlyphInfo& glyph)
     glyphs[code] = glyph;
 }
 
+FontRegistry::~FontRegistry()
+{
+    Uninstall();
+}
+
 FontRegistry& FontRegistry::Get()
 {
-    static FontRegistry registry;
-    return registry;
+    static FontRegistry spare;
+    return g_installed ? *g_installed : spare;
+}
+
+void FontRegistry::Install()
+{
+    g_installed = this;
+}
+
+void FontRegistry::Uninstall()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
 }
 
 int FontRegistry::RegisterFont(const char* name, const char* file)
@@ -57,7 +64,7 @@ int FontRegistry::RegisterFont(const char* name, const char* file)
         Out_log("Font:%s exist. File is:%s", name, file);
         return existing;
     }
-    m_fonts.push_back({name, std::make_unique<gfxFont>()});
+    m_fonts.push_back({name, std::make_unique<gfxFont>(m_gfx)});
     int index = static_cast<int>(m_fonts.size()) - 1;
     gfxFont* font = m_fonts.back().font.get();
     LoadDocument(file, font);
@@ -109,8 +116,8 @@ void FontLoad::Load(ILoadable*, IElementLoad& element)
 
     const char* texture = nullptr;
     if (element.GetString("texture", texture)) {
-        FontTexture handle = g_textureCalls.get ? g_textureCalls.get(texture) : -1;
-        m_font->SetTexture(handle);
+        Gfx* gfx = m_font->GetGfx();
+        m_font->SetTexture(gfx ? gfx->GetTexture(texture) : -1);
     }
     m_next = element.GetHex("first");
     m_last = element.GetHex("last");
@@ -122,8 +129,8 @@ void FontLoad::Load(ILoadable*, IElementLoad& element)
 
     m_textureWidth = -1.0f;
     m_textureHeight = -1.0f;
-    if (g_textureCalls.size)
-        g_textureCalls.size(m_font->GetTexture(), m_textureWidth, m_textureHeight);
+    if (Gfx* gfx = m_font->GetGfx())
+        gfx->GetTextureSize(m_font->GetTexture(), m_textureWidth, m_textureHeight);
 }
 
 std::uint16_t FontLoad::TakeCode(int id)

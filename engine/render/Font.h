@@ -27,17 +27,13 @@ struct GlyphInfo {
     int Advance() const { return a + w + c; }
 };
 
-// The texture calls of the font code. The renderer installs them; every
-// call left empty answers the neutral value (texture -1, size (-1, -1)).
-struct FontTextureCalls {
-    FontTexture (*get)(const char* name) = nullptr;
-    void (*size)(FontTexture texture, float& width, float& height) = nullptr;
-    void (*release)(FontTexture texture) = nullptr;
-};
+class Gfx;
 
 class gfxFont : public IData {
 public:
-    gfxFont() = default;
+    // The font's texture comes from and goes back to the renderer; a font
+    // without one (gfx null) keeps whatever texture it is given.
+    explicit gfxFont(Gfx* gfx = nullptr) : m_gfx(gfx) {}
     gfxFont(const gfxFont&) = delete;
     gfxFont& operator=(const gfxFont&) = delete;
     // Returns the texture's reference.
@@ -47,6 +43,7 @@ public:
     int GetLineHeight() const { return dy + tallest; }
     FontTexture GetTexture() const { return texture; }
     int GetDy() const { return dy; }
+    Gfx* GetGfx() const { return m_gfx; }
 
     // Filled by the font document.
     void SetTexture(FontTexture handle) { texture = handle; }
@@ -55,10 +52,8 @@ public:
     // tallest height.
     void AddGlyph(std::uint16_t code, const GlyphInfo& glyph);
 
-    static void SetTextureCalls(const FontTextureCalls& calls);
-    static const FontTextureCalls& TextureCalls();
-
 private:
+    Gfx* m_gfx = nullptr;
     FontTexture texture = -1;
     std::map<std::uint16_t, GlyphInfo> glyphs;
     int dy = 0;
@@ -66,10 +61,22 @@ private:
 };
 
 // Fonts by name in registration order; a font's index is its position.
-// The renderer's RegisterFont, FindFont and GetFont are these.
+// The renderer holds the one list (Gfx::RegisterFont, FindFont and GetFont)
+// and installs it while it lives, so code below the renderer finds it.
 class FontRegistry {
 public:
+    // Fonts of this list take their textures from gfx (null: none).
+    explicit FontRegistry(Gfx* gfx = nullptr) : m_gfx(gfx) {}
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    // The installed list; without a renderer an empty spare list that
+    // takes no textures.
     static FontRegistry& Get();
+    void Install();
+    // Leaves the spare list in place when this one is still installed.
+    void Uninstall();
 
     // An existing name logs "Font:%s exist. File is:%s" and answers its
     // index without loading; else a new empty font is appended and its file
@@ -88,6 +95,7 @@ private:
         std::string name;
         std::unique_ptr<gfxFont> font;
     };
+    Gfx* m_gfx = nullptr;
     std::vector<Entry> m_fonts;
 };
 

@@ -28,9 +28,19 @@ constexpr double kPreloadBudget = 0.1;
 
 } // namespace
 
-Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this)) { m_sceneBridge->Install(); }
+Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this))
+{
+    m_sceneBridge->Install();
+    m_fonts.Install();
+}
 
-Gfx::~Gfx() { m_sceneBridge->Uninstall(); }
+// The implementation's destructor has run ReleaseResources: no font is left
+// to give a texture back to a renderer that is gone.
+Gfx::~Gfx()
+{
+    m_fonts.Uninstall();
+    m_sceneBridge->Uninstall();
+}
 
 void Gfx::SetServices(const GfxServices& services)
 {
@@ -471,6 +481,17 @@ void Gfx::DebugPrint(const char* format, ...)
     m_debugText += line;
 }
 
+void Gfx::AddSprite3D(Draw3DItem* sprite)
+{
+    if (sprite)
+        m_meshSprites.push_back(sprite);
+}
+
+void Gfx::RemoveSprite3D(Draw3DItem* sprite)
+{
+    m_meshSprites.remove(sprite);
+}
+
 void Gfx::ReleaseResources()
 {
     if (g_services.clipCursor)
@@ -481,7 +502,10 @@ void Gfx::ReleaseResources()
     m_overlay = nullptr;
     // Nothing of the scene is left to reach the renderer.
     m_sceneBridge->Uninstall();
+    m_meshSprites.clear();
     m_drawList.ResetPass();
+    // The fonts give their textures back while the renderer still holds them.
+    m_fonts.Clear();
     if (ModelRegistry::Exists())
         ModelRegistry::Instance()->Clear();
     m_textureGroups.clear();

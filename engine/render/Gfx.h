@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
 #include "engine/render/GfxServices.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Quad.h"
@@ -123,6 +124,12 @@ public:
     void GetImageSize(const char* name, float& width, float& height);
     TextureHandle MakeGrayTexture(TextureHandle source, const GfxRect& rect, float factor);
 
+    // Fonts by name, in registration order (see FontRegistry).
+    int RegisterFont(const char* name, const char* file) { return m_fonts.RegisterFont(name, file); }
+    int FindFont(const char* name) const { return m_fonts.FindFont(name); }
+    gfxFont* GetFont(int index) const { return m_fonts.GetFont(index); }
+    FontRegistry& GetFonts() { return m_fonts; }
+
     // Texture groups and the preload queue.
     void AddTextureFlags(const char* name, std::uint32_t flags);
     void SwitchTextureGroup(std::uint32_t mask);
@@ -133,6 +140,11 @@ public:
     bool IsPreloading() const { return m_preloading; }
     static bool IsPreloadFinished();
     static void SetCurrentModel(const char* model);
+
+    // Mesh sprites, told about device resets while they live.
+    void AddSprite3D(Draw3DItem* sprite);
+    void RemoveSprite3D(Draw3DItem* sprite);
+    const std::list<Draw3DItem*>& GetSprites3D() const { return m_meshSprites; }
 
     // Draw list.
     void Submit(DrawSprite* sprite);
@@ -194,6 +206,7 @@ protected:
     const DisplayMode* m_windowRects[3] = {};
     std::uint32_t m_windowStyles[3] = {};
     bool m_hasWindowParams = false;
+    FontRegistry m_fonts{this};
     DrawList m_drawList;
     int m_lineCount = 0;
     LineVertex* m_lineVertices = nullptr;
@@ -201,6 +214,7 @@ protected:
     int m_fadeStep = 0;
     SignalSlot m_fadeSlot;
     SceneNode* m_overlay = nullptr;
+    std::list<Draw3DItem*> m_meshSprites;
     void* m_systemCursorHandle = nullptr;
     bool m_systemCursor = true;
     bool m_cursorShown = true;

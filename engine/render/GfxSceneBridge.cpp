@@ -30,6 +30,11 @@ void GfxSceneBridge::GetTextureSize(TextureHandle texture, float& width, float& 
     m_gfx.GetTextureSize(texture, width, height);
 }
 
+void GfxSceneBridge::GetImageSize(const char* name, float& width, float& height)
+{
+    m_gfx.GetImageSize(name, width, height);
+}
+
 TextureHandle GfxSceneBridge::CreateTexture(int width, int height) { return m_gfx.CreateTexture(width, height); }
 
 std::uint32_t* GfxSceneBridge::LockTexture(TextureHandle texture, int& pitch)
@@ -57,6 +62,10 @@ MeshHandle GfxSceneBridge::CreateMesh(MeshSource& sprite, const std::vector<Mesh
 }
 
 void GfxSceneBridge::ReleaseMesh(MeshHandle mesh) { m_gfx.ReleaseMesh(mesh); }
+
+void GfxSceneBridge::AddSprite3D(Draw3DItem* sprite) { m_gfx.AddSprite3D(sprite); }
+
+void GfxSceneBridge::RemoveSprite3D(Draw3DItem* sprite) { m_gfx.RemoveSprite3D(sprite); }
 
 void GfxSceneBridge::RemoveSpriteUpdate(Sprite* sprite) { m_gfx.RemoveSpriteUpdate(sprite); }
 

@@ -19,6 +19,7 @@ public:
     int AddRefTexture(TextureHandle texture) override;
     int ReleaseTexture(TextureHandle texture) override;
     void GetTextureSize(TextureHandle texture, float& width, float& height) override;
+    void GetImageSize(const char* name, float& width, float& height) override;
     TextureHandle CreateTexture(int width, int height) override;
     std::uint32_t* LockTexture(TextureHandle texture, int& pitch) override;
     void UnlockTexture(TextureHandle texture) override;
@@ -31,6 +32,8 @@ public:
     MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
                           const std::vector<MeshFace>& faces) override;
     void ReleaseMesh(MeshHandle mesh) override;
+    void AddSprite3D(Draw3DItem* sprite) override;
+    void RemoveSprite3D(Draw3DItem* sprite) override;
     void RemoveSpriteUpdate(Sprite* sprite) override;
     void GetResolution(int& width, int& height) override;
 

@@ -145,7 +145,8 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     if (m_screenTarget != -1) {
         m_screenQuad.Reset();
         m_screenQuad.blend = BLEND_COPY;
-        m_screenQuad.SetRect(0, 0, static_cast<float>(width), static_cast<float>(height));
+        // Like every sprite, the copy sits on the pixel edges (corners minus 0.5).
+        m_screenQuad.SetRect(-0.5f, -0.5f, static_cast<float>(width) - 0.5f, static_cast<float>(height) - 0.5f);
         m_screenQuad.texture = m_screenTarget;
     }
     ResetDevice();
@@ -192,6 +193,8 @@ bool Gfx_DX8::ResetDevice()
     m_quadsLocked = false;
     m_lineVertices = nullptr;
     ReleaseTargetResources();
+    for (Draw3DItem* sprite : m_meshSprites)
+        sprite->OnDeviceLost(*this);
 
     DeviceStatus status = m_device->Reset(ChosenParams());
     if (status == DeviceStatus::Lost) {
@@ -241,6 +244,8 @@ bool Gfx_DX8::ResetDevice()
     if (!m_device->CreateBuffers(DrawList::kQuadSlots, DrawList::kQuadSlots))
         Out_log("Can't create VB");
     RestoreTargetResources();
+    for (Draw3DItem* sprite : m_meshSprites)
+        sprite->OnDeviceReset(*this);
     ApplyMouseMapping(mode);
     if (Services().onDisplayModeChanged)
         Services().onDisplayModeChanged();

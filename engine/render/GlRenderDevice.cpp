@@ -134,6 +134,8 @@ bool GlRenderDevice::Create(platform::WindowHandle window, const PresentParams& 
         Out_log("%s", error.c_str());
         return false;
     }
+    // Sprites place their corners on Direct3D's pixel edges (-0.5).
+    m_device->SetWholePixelCentres(true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Movie.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Gfx.h"
 #include "platform/System.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr int kReadSize = 4096;
-
-VideoTextureAccess g_access;
 
 // Integer YCbCr to RGB tables from Kr = 0.299 and Kb = 0.114.
 struct ColorTables {
@@ -42,14 +41,14 @@ const ColorTables& Tables()
 
 } // namespace
 
-void gfxVideo::SetTextureAccess(const VideoTextureAccess& access)
+gfxVideo::gfxVideo() : m_gfx(Gfx::Exists() ? Gfx::Instance() : nullptr)
 {
-    g_access = access;
+    m_paused = m_gfx && m_gfx->IsPaused();
 }
 
-gfxVideo::gfxVideo()
+gfxVideo::gfxVideo(Gfx& gfx) : m_gfx(&gfx)
 {
-    m_paused = g_access.isPaused ? g_access.isPaused() : false;
+    m_paused = gfx.IsPaused();
 }
 
 gfxVideo::~gfxVideo()
@@ -269,10 +268,10 @@ std::uint32_t gfxVideo::ConvertPixel(int y, int cb, int cr)
 
 void gfxVideo::ConvertFrame()
 {
-    if (m_texture == -1 || !g_access.lock || m_theoraHeaders == 0)
+    if (m_texture == -1 || !m_gfx || m_theoraHeaders == 0)
         return;
     int pitch = 0;
-    std::uint32_t* pixels = g_access.lock(m_texture, pitch);
+    std::uint32_t* pixels = m_gfx->LockTexture(m_texture, pitch);
     if (!pixels)
         return; // a texture that cannot be locked (a render target)
     const int px = int(m_info.pic_x);
@@ -291,6 +290,5 @@ void gfxVideo::ConvertFrame()
             row[c] = ConvertPixel(y, cb, cr);
         }
     }
-    if (g_access.unlock)
-        g_access.unlock(m_texture);
+    m_gfx->UnlockTexture(m_texture);
 }

@@ -12,23 +12,17 @@
 #include <cstdint>
 #include <memory>
 
-// How frames reach a texture: the renderer installs its texture lock here.
-struct VideoTextureAccess {
-    // Pixels of level 0 and the row pitch in bytes; null when it cannot lock.
-    std::uint32_t* (*lock)(int handle, int& pitch) = nullptr;
-    void (*unlock)(int handle) = nullptr;
-    // The renderer's paused flag, read when a player is made.
-    bool (*isPaused)() = nullptr;
-};
+class Gfx;
 
 class gfxVideo {
 public:
+    // Plays into textures of the renderer (the game's one when it exists)
+    // and starts paused when the renderer is.
     gfxVideo();
+    explicit gfxVideo(Gfx& gfx);
     virtual ~gfxVideo();
     gfxVideo(const gfxVideo&) = delete;
     gfxVideo& operator=(const gfxVideo&) = delete;
-
-    static void SetTextureAccess(const VideoTextureAccess& access);
 
     // Opens the file and reads the stream headers. True when the file opened
     // and the headers did not fail, also when it holds no Theora stream.
@@ -61,6 +55,7 @@ private:
     void ConvertFrame();
     static void StripeCallback(void* context, th_ycbcr_buffer buffer, int firstRow, int endRow);
 
+    Gfx* m_gfx = nullptr;
     ogg_packet m_packet{};
     bool m_frameReady = false;
     ogg_int64_t m_granule = -1;

@@ -25,10 +25,14 @@ protected:
     ~DrawSprite() = default;
 };
 
-// A 3D item drawn as a run of its own (the mesh sprite).
+// A 3D item drawn as a run of its own (the mesh sprite). The renderer tells
+// the items it holds (Gfx::AddSprite3D) when the device goes down in a
+// reset and when it is back.
 class Draw3DItem {
 public:
     virtual void Draw3D(Gfx& gfx) = 0;
+    virtual bool OnDeviceLost(Gfx& gfx) { return true; }
+    virtual bool OnDeviceReset(Gfx& gfx) { return true; }
 
 protected:
     ~Draw3DItem() = default;

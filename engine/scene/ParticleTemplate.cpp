@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneGfx.h"
 
+#include <algorithm>
+
 void ParticleTemplate::SetDefaultZone()
 {
     hasZone = true;
@@ -60,11 +62,15 @@ bool ParticleTemplate::LoadZone(const char* imageName)
     hasZone = false;
     zonePoints.clear();
     float w = 0.0f, h = 0.0f;
-    // The renderer's view offers the texture's size; it equals the image's
-    // size for power-of-two images.
-    gfx.GetTextureSize(image, w, h);
+    gfx.GetImageSize(imageName, w, h);
     zoneWidth = static_cast<int>(w);
     zoneHeight = static_cast<int>(h);
+    // The rows and columns read stay inside the texture, whatever the file
+    // now says its size is.
+    float textureWidth = 0.0f, textureHeight = 0.0f;
+    gfx.GetTextureSize(image, textureWidth, textureHeight);
+    const int columns = std::clamp(zoneWidth, 0, static_cast<int>(textureWidth));
+    const int rows = std::clamp(zoneHeight, 0, static_cast<int>(textureHeight));
 
     int pitch = 0;
     std::uint32_t* pixels = gfx.LockTexture(image, pitch);
@@ -74,8 +80,8 @@ bool ParticleTemplate::LoadZone(const char* imageName)
         return false;
     }
     const int words = pitch / 4;
-    for (int row = 0; row < zoneHeight; ++row) {
-        for (int column = 0; column < zoneWidth; ++column) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             if ((pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(words) + column] & 0xFFFFFF) == 0)
                 continue;
             const float x = (static_cast<float>(column) - static_cast<float>(zoneWidth) / 2.0f + 0.5f) /

@@ -31,6 +31,13 @@ public:
         width = -1.0f;
         height = -1.0f;
     }
+    // The size of an image file itself (a texture may be larger); (-1, -1)
+    // when it does not decode.
+    virtual void GetImageSize(const char* name, float& width, float& height)
+    {
+        width = -1.0f;
+        height = -1.0f;
+    }
     virtual TextureHandle CreateTexture(int width, int height) { return -1; }
     // Pixels as ARGB words; pitch in bytes. Null for -1.
     virtual std::uint32_t* LockTexture(TextureHandle texture, int& pitch)
@@ -55,6 +62,9 @@ public:
         return -1;
     }
     virtual void ReleaseMesh(MeshHandle mesh) {}
+    // A mesh sprite joins and leaves the renderer's list for device resets.
+    virtual void AddSprite3D(Draw3DItem* sprite) {}
+    virtual void RemoveSprite3D(Draw3DItem* sprite) {}
     // A dying animated sprite leaves the per-frame update list.
     virtual void RemoveSpriteUpdate(Sprite* sprite) {}
     virtual void GetResolution(int& width, int& height)

@@ -26,12 +26,13 @@ void ReleaseSlotTexture(MeshTextureSlot& slot)
 
 } // namespace
 
-Sprite3D::Sprite3D(TransformNode* owner) : Sprite(owner) {}
+Sprite3D::Sprite3D(TransformNode* owner) : Sprite(owner) { SceneGfx::Get().AddSprite3D(this); }
 
 Sprite* Sprite3D::Create(TransformNode* owner) { return new Sprite3D(owner); }
 
 Sprite3D::~Sprite3D()
 {
+    SceneGfx::Get().RemoveSprite3D(this);
     SceneGfx::Get().ReleaseMesh(m_mesh);
     for (MeshTextureSlot& slot : m_slots)
         ReleaseSlotTexture(slot);

@@ -496,8 +496,16 @@ void GfxDevice::LoadMatrices(bool transformed)
         glLoadIdentity();
     } else {
         // Row vectors times a matrix read, in OpenGL's column order, as the
-        // same sixteen numbers.
-        const Matrix4 p = MatrixMultiply(projection, DepthToGl);
+        // same sixteen numbers; then the half-pixel move of whole-number
+        // pixel centres (one pixel is 2 / size in clip space).
+        const float width = float(target ? target->Width() : params.width);
+        const float height = float(target ? target->Height() : params.height);
+        Matrix4 halfPixel = MatrixIdentity();
+        if (wholePixelCentres && width > 0 && height > 0) {
+            halfPixel.m[12] = 1.0f / width;
+            halfPixel.m[13] = -1.0f / height;
+        }
+        const Matrix4 p = MatrixMultiply(MatrixMultiply(projection, DepthToGl), halfPixel);
         glLoadMatrixf(p.m);
         glMatrixMode(GL_MODELVIEW);
         const Matrix4 mv = MatrixMultiply(world, view);

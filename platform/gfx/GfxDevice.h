@@ -85,6 +85,12 @@ public:
     // rows top down.
     bool ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>& out, int& width, int& height);
 
+    // With whole-number pixel centres (Direct3D's rule) the picture drawn
+    // through the projection moves half a pixel right and down, so that a
+    // quad whose corners sit at -0.5 shows each texel on its own pixel.
+    // Off by default (OpenGL's rule: centres half a pixel in).
+    void SetWholePixelCentres(bool on) { wholePixelCentres = on; }
+
     void SetTransform(TransformKind kind, const Matrix4& m);
     const Matrix4& GetTransform(TransformKind kind) const;
     // Only stage 0 draws; null binds the white texture.
@@ -137,6 +143,7 @@ private:
     Matrix4 world = MatrixIdentity();
     Matrix4 view = MatrixIdentity();
     Matrix4 projection = MatrixIdentity();
+    bool wholePixelCentres = false;
     const VertexBuffer* stream = nullptr;
     const IndexBuffer* indices = nullptr;
     GfxCallLog* callLog = nullptr;

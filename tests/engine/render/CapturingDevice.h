@@ -5,6 +5,7 @@
 #include "engine/render/GlRenderDevice.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 // Keeps the back buffer of every presented frame.
@@ -20,3 +21,12 @@ public:
     }
     std::uint32_t At(int x, int y) const { return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
+
+// Colours within 2 per colour channel (blending rounds).
+inline bool NearColor(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2)
+            return false;
+    return true;
+}

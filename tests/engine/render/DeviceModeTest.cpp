@@ -3,6 +3,7 @@
 
 #include "GfxFixture.h"
 #include "engine/render/DisplayModes.h"
+#include "engine/scene/SpriteMesh.h"
 
 #include <cmath>
 
@@ -125,4 +126,44 @@ TEST_F(GfxTest, PointerFlags)
     EXPECT_FALSE(TestServices::systemShown);
     gfx->ShowCursor();
     EXPECT_TRUE(TestServices::systemShown);
+}
+
+namespace {
+
+// A mesh sprite that writes what the renderer tells it into the device log.
+struct ResetWatcher : Draw3DItem {
+    RecordingDevice* device = nullptr;
+    void Draw3D(Gfx&) override {}
+    bool OnDeviceLost(Gfx&) override
+    {
+        device->Add("item lost");
+        return true;
+    }
+    bool OnDeviceReset(Gfx&) override
+    {
+        device->Add("item back");
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(GfxTest, MeshSpritesHearOfResetsWhileTheyLive)
+{
+    ResetWatcher watcher;
+    watcher.device = device;
+    gfx->AddSprite3D(&watcher);
+    ASSERT_TRUE(gfx->ResetDevice());
+    EXPECT_EQ(device->log, (std::vector<std::string>{"item lost", "reset windowed=1", "item back"}));
+
+    gfx->RemoveSprite3D(&watcher);
+    device->log.clear();
+    ASSERT_TRUE(gfx->ResetDevice());
+    EXPECT_EQ(device->log, (std::vector<std::string>{"reset windowed=1"}));
+
+    // A mesh sprite joins the list when it is made and leaves it when it dies.
+    std::unique_ptr<Sprite> sprite(Sprite3D::Create(nullptr));
+    EXPECT_EQ(gfx->GetSprites3D().size(), 1u);
+    sprite.reset();
+    EXPECT_TRUE(gfx->GetSprites3D().empty());
 }

@@ -2,6 +2,7 @@
 // "first" or by "id", dropped letters, duplicate names, the registry's
 // lookups.
 
+#include "GfxFixture.h"
 #include "engine/render/DocumentLoading.h"
 #include "engine/render/Font.h"
 #include "engine/resources/XmlDocument.h"
@@ -28,30 +29,24 @@ bool LoadXml(const char* file, IData* context)
     return doc.Load(file);
 }
 
-int g_released = 0;
-
-class FontTest : public ::testing::Test {
+// The renderer holds the font list; "font.png" is a 256 x 128 texture
+// registered under that name.
+class FontTest : public GfxTest {
 protected:
     void SetUp() override
     {
-        FontTextureCalls calls;
-        calls.get = [](const char* name) -> FontTexture { return std::string(name) == "font.png" ? 7 : -1; };
-        calls.size = [](FontTexture t, float& w, float& h) {
-            w = t == 7 ? 256.0f : -1.0f;
-            h = t == 7 ? 128.0f : -1.0f;
-        };
-        calls.release = [](FontTexture) { ++g_released; };
-        gfxFont::SetTextureCalls(calls);
-        FontRegistry::Get().Clear();
+        GfxTest::SetUp();
         SetDocumentReader(&LoadXml);
-        g_released = 0;
+        texture = gfx->CreateTexture(256, 128);
+        gfx->RegisterTexture(texture, "font.png");
     }
     void TearDown() override
     {
-        FontRegistry::Get().Clear();
         SetDocumentReader(nullptr);
-        gfxFont::SetTextureCalls({});
+        GfxTest::TearDown();
     }
+
+    TextureHandle texture = -1;
 };
 
 TEST_F(FontTest, NumbersLettersFromFirstAndDropsEmptyOnes)
@@ -64,10 +59,11 @@ TEST_F(FontTest, NumbersLettersFromFirstAndDropsEmptyOnes)
     std::string list = WriteFile("fonts.xml", "<Fonts><Font name=\"main\" file=\"" + file + "\"/></Fonts>");
     ASSERT_TRUE(LoadXml(list.c_str(), nullptr));
 
-    ASSERT_EQ(FontRegistry::Get().FindFont("main"), 0);
-    const gfxFont* font = FontRegistry::Get().GetFont(0);
+    ASSERT_EQ(gfx->FindFont("main"), 0);
+    const gfxFont* font = gfx->GetFont(0);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->GetTexture(), 7);
+    EXPECT_EQ(font->GetTexture(), texture);
+    EXPECT_EQ(&FontRegistry::Get(), &gfx->GetFonts()); // the one list
     EXPECT_EQ(font->GetLineHeight(), 3 + 16);
 
     const GlyphInfo* space = font->GetGlyph(0x20);
@@ -92,8 +88,8 @@ TEST_F(FontTest, WithoutFirstAndLastLettersTakeTheirIdsAndLaterOnesReplace)
   <Letter id="66" x="8" y="0" w="8" h="12"/>
   <Letter id="65" x="16" y="0" w="4" h="10"/>
 </Font>)");
-    ASSERT_EQ(FontRegistry::Get().RegisterFont("ids", file.c_str()), 0);
-    const gfxFont* font = FontRegistry::Get().GetFont(0);
+    ASSERT_EQ(gfx->RegisterFont("ids", file.c_str()), 0);
+    const gfxFont* font = gfx->GetFont(0);
     ASSERT_NE(font->GetGlyph(65), nullptr);
     EXPECT_EQ(font->GetGlyph(65)->w, 4);
     EXPECT_EQ(font->GetGlyph(66)->h, 12);
@@ -102,29 +98,32 @@ TEST_F(FontTest, WithoutFirstAndLastLettersTakeTheirIdsAndLaterOnesReplace)
 
 TEST_F(FontTest, RegistryLookupsDuplicatesAndMissingFiles)
 {
-    EXPECT_EQ(FontRegistry::Get().FindFont(nullptr), -1);
-    EXPECT_EQ(FontRegistry::Get().GetFont(-1), nullptr);
+    EXPECT_EQ(gfx->FindFont(nullptr), -1);
+    EXPECT_EQ(gfx->GetFont(-1), nullptr);
 
     // A file that cannot be read leaves the font registered and empty.
-    EXPECT_EQ(FontRegistry::Get().RegisterFont("a", "no_such_font.xml"), 0);
-    EXPECT_EQ(FontRegistry::Get().RegisterFont("b", "no_such_font.xml"), 1);
-    EXPECT_EQ(FontRegistry::Get().GetFont(0)->GetTexture(), -1);
-    EXPECT_EQ(FontRegistry::Get().GetFont(0)->GetGlyph(65), nullptr);
+    EXPECT_EQ(gfx->RegisterFont("a", "no_such_font.xml"), 0);
+    EXPECT_EQ(gfx->RegisterFont("b", "no_such_font.xml"), 1);
+    EXPECT_EQ(gfx->GetFont(0)->GetTexture(), -1);
+    EXPECT_EQ(gfx->GetFont(0)->GetGlyph(65), nullptr);
 
-    EXPECT_EQ(FontRegistry::Get().RegisterFont("b", "other.xml"), 1);
-    EXPECT_EQ(FontRegistry::Get().GetCount(), 2);
-    EXPECT_EQ(FontRegistry::Get().FindFont(nullptr), 0);
-    EXPECT_EQ(FontRegistry::Get().FindFont("B"), -1);
-    EXPECT_EQ(FontRegistry::Get().GetFont(-1), FontRegistry::Get().GetFont(0));
-    EXPECT_EQ(FontRegistry::Get().GetFont(2), nullptr);
+    EXPECT_EQ(gfx->RegisterFont("b", "other.xml"), 1);
+    EXPECT_EQ(gfx->GetFonts().GetCount(), 2);
+    EXPECT_EQ(gfx->FindFont(nullptr), 0);
+    EXPECT_EQ(gfx->FindFont("B"), -1);
+    EXPECT_EQ(gfx->GetFont(-1), gfx->GetFont(0));
+    EXPECT_EQ(gfx->GetFont(2), nullptr);
 }
 
 TEST_F(FontTest, DeletingAFontReturnsItsTexture)
 {
     std::string file = WriteFile("font_tex.xml", R"(<Font texture="font.png"><Letter id="65" w="1" h="1"/></Font>)");
-    FontRegistry::Get().RegisterFont("t", file.c_str());
-    FontRegistry::Get().Clear();
-    EXPECT_EQ(g_released, 1);
+    gfx->RegisterFont("t", file.c_str());
+    EXPECT_EQ(gfx->AddRefTexture(texture), 3); // the test's, the font's and this one
+    gfx->ReleaseTexture(texture);
+    gfx->GetFonts().Clear();
+    EXPECT_EQ(gfx->AddRefTexture(texture), 2);
+    gfx->ReleaseTexture(texture);
 }
 
 } // namespace

@@ -53,14 +53,6 @@ SceneNode* MakeNode(const char*, SceneNode* parent)
     return parent ? &g_overlay : &g_root;
 }
 
-bool Near(std::uint32_t a, std::uint32_t b)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
-
 class GfxPixelTest : public ::testing::Test {
 protected:
     void Start(bool windowed)
@@ -159,7 +151,7 @@ TEST_F(GfxPixelTest, EveryBlendModeGivesItsFormulaOverTheBackground)
         DrawFrame(background, sprite);
         BlendState state = BlendState::FromMode(mode);
         std::uint32_t expected = Blended(color, background, state.source, state.dest);
-        EXPECT_PRED2(Near, device->At(W / 2, H / 2), expected) << std::hex << "mode " << mode;
+        EXPECT_PRED2(NearColor, device->At(W / 2, H / 2), expected) << std::hex << "mode " << mode;
     }
     // Untextured quads draw their vertex colour.
     QuadSprite plain = Covering(0xFF12A4C8, BLEND_COPY);
@@ -197,8 +189,8 @@ TEST_F(GfxPixelTest, FadeDarkensOnlyFadeableQuads)
     gfx->SetClearColor(0xFF000000);
     g_root.sprites = {&faded, &plain};
     gfx->RenderFrame();
-    EXPECT_PRED2(Near, device->At(8, H / 2), 0xFF767676u);
-    EXPECT_PRED2(Near, device->At(W - 8, H / 2), 0xFFFFFFFFu);
+    EXPECT_PRED2(NearColor, device->At(8, H / 2), 0xFF767676u);
+    EXPECT_PRED2(NearColor, device->At(W - 8, H / 2), 0xFFFFFFFFu);
 }
 
 TEST_F(GfxPixelTest, CapturedPictureComesOutUpright)
@@ -215,8 +207,8 @@ TEST_F(GfxPixelTest, CapturedPictureComesOutUpright)
 
     QuadSprite shown = Covering(0xFFFFFFFF, BLEND_COPY, capture);
     DrawFrame(0xFF00FF00, shown);
-    EXPECT_PRED2(Near, device->At(W / 2, 4), 0xFFFF0000u);
-    EXPECT_PRED2(Near, device->At(W / 2, H - 4), 0xFF0000FFu);
+    EXPECT_PRED2(NearColor, device->At(W / 2, 4), 0xFFFF0000u);
+    EXPECT_PRED2(NearColor, device->At(W / 2, H - 4), 0xFF0000FFu);
     gfx->ReleaseTexture(capture);
 }
 
@@ -239,7 +231,10 @@ TEST_F(GfxPixelTest, WideFullScreenCentresThePictureBetweenBars)
     const int y = device->height / 2;
     for (int x : {bar / 2, device->width - bar / 2})
         EXPECT_EQ(device->At(x, y) & 0xFFFFFF, 0u) << "bar at " << x;
-    for (int x : {bar + 4, device->width / 2, device->width - bar - 5})
+    // The copy sits half a game pixel left of and above the pixel edges, as
+    // every sprite does; a game pixel is many screen pixels wide here.
+    const int margin = picture / W + 2;
+    for (int x : {bar + margin, device->width / 2, device->width - bar - margin})
         EXPECT_EQ(device->At(x, y) & 0xFFFFFF, 0xFFFFFFu) << "picture at " << x;
 }
 
@@ -257,5 +252,5 @@ TEST_F(GfxPixelTest, LostDeviceSkipsFramesThenDrawsAgain)
         gfx->RenderFrame();
     EXPECT_FALSE(gfx->IsLost());
     DrawFrame(0xFF000000, sprite);
-    EXPECT_PRED2(Near, device->At(W / 2, H / 2), 0xFF00FF00u);
+    EXPECT_PRED2(NearColor, device->At(W / 2, H / 2), 0xFF00FF00u);
 }

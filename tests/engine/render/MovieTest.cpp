@@ -1,3 +1,4 @@
+#include "GfxFixture.h"
 #include "engine/render/Movie.h"
 
 #include <gtest/gtest.h>
@@ -8,38 +9,30 @@
 
 namespace {
 
-// A 64 x 64 texture the player writes into.
-std::vector<std::uint32_t> g_texture;
-int g_locks = 0;
-
-std::uint32_t* LockTestTexture(int handle, int& pitch)
-{
-    if (handle != 7)
-        return nullptr;
-    ++g_locks;
-    pitch = 64 * 4;
-    return g_texture.data();
-}
-
-void UnlockTestTexture(int) {}
-
 std::string Fixture(const char* name)
 {
     return std::string(QH_SOURCE_DIR) + "/tests/engine/render/data/" + name;
 }
 
-class MovieTest : public ::testing::Test {
+// The player writes into a 64 x 64 texture of the renderer; its pixels are
+// read back from the device's memory.
+class MovieTest : public GfxTest {
 protected:
     void SetUp() override
     {
-        g_texture.assign(64 * 64, 0u);
-        g_locks = 0;
-        VideoTextureAccess access;
-        access.lock = &LockTestTexture;
-        access.unlock = &UnlockTestTexture;
-        gfxVideo::SetTextureAccess(access);
+        GfxTest::SetUp();
+        texture = gfx->CreateTexture(64, 64);
+        for (auto& entry : device->textures)
+            if (!entry.second.target && entry.second.width == 64)
+                pixels = &entry.second.pixels;
+        ASSERT_NE(pixels, nullptr);
+        device->textureLocks = 0;
     }
-    void TearDown() override { gfxVideo::SetTextureAccess(VideoTextureAccess()); }
+    std::uint32_t Texel(int x, int y) const { return (*pixels)[std::size_t(y * 64 + x)]; }
+    int Locks() const { return device->textureLocks; }
+
+    TextureHandle texture = -1;
+    std::vector<std::uint32_t>* pixels = nullptr;
 
     // Channel distance of a texel from the expected colour (the codec is lossy).
     static int Distance(std::uint32_t a, std::uint32_t b)
@@ -50,11 +43,11 @@ protected:
         return worst;
     }
     // The frame k of the fixture: luma 16 + 32 k, the right half red-shifted.
-    static void ExpectFrame(int k)
+    void ExpectFrame(int k) const
     {
         const int y = 16 + 32 * k;
-        EXPECT_LE(Distance(g_texture[5 * 64 + 3], gfxVideo::ConvertPixel(y, 128, 128)), 4) << k;
-        EXPECT_LE(Distance(g_texture[5 * 64 + 28], gfxVideo::ConvertPixel(y, 128, 255)), 4) << k;
+        EXPECT_LE(Distance(Texel(3, 5), gfxVideo::ConvertPixel(y, 128, 128)), 4) << k;
+        EXPECT_LE(Distance(Texel(28, 5), gfxVideo::ConvertPixel(y, 128, 255)), 4) << k;
     }
 };
 
@@ -77,29 +70,29 @@ TEST_F(MovieTest, ColourConversionTable)
 
 TEST_F(MovieTest, PlaysByTheClockHoldsWhilePausedAndEnds)
 {
-    gfxVideo video;
+    gfxVideo video(*gfx);
     ASSERT_TRUE(video.Open(Fixture("bars.ogv").c_str(), 64, 8));
     ASSERT_TRUE(video.HasVideo());
     EXPECT_EQ(video.GetOutputWidth(), 32); // cut to the picture
     EXPECT_EQ(video.GetOutputHeight(), 8);
-    video.SetTexture(7);
+    video.SetTexture(texture);
 
     ASSERT_TRUE(video.Update(0.0f));
     ExpectFrame(0);
-    EXPECT_EQ(g_texture[8 * 64 + 3], 0u); // rows below the output size stay
-    EXPECT_EQ(g_texture[5 * 64 + 40], 0u);
+    EXPECT_EQ(Texel(3, 8), 0u); // rows below the output size stay
+    EXPECT_EQ(Texel(40, 5), 0u);
 
-    const int locks = g_locks;
+    const int locks = Locks();
     video.Pause();
     EXPECT_TRUE(video.Update(5.0f));
-    EXPECT_EQ(g_locks, locks);
+    EXPECT_EQ(Locks(), locks);
     ExpectFrame(0);
     video.Resume();
 
     // Small steps convert a new frame only once the clock reaches the frame shown.
     std::vector<double> shown;
     for (int i = 0; i < 40 && video.Update(0.05f); ++i)
-        if (g_locks != int(shown.size()) + locks)
+        if (Locks() != int(shown.size()) + locks)
             shown.push_back(video.GetFrameTime());
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_FALSE(video.Update(0.05f)); // the end of the file ends it
@@ -107,25 +100,31 @@ TEST_F(MovieTest, PlaysByTheClockHoldsWhilePausedAndEnds)
 
 TEST_F(MovieTest, BigStepsDropFramesAndOtherFilesEndCleanly)
 {
-    gfxVideo video;
+    gfxVideo video(*gfx);
     ASSERT_TRUE(video.Open(Fixture("bars.ogv").c_str(), 32, 16));
-    video.SetTexture(7);
+    video.SetTexture(texture);
     ASSERT_TRUE(video.Update(0.0f));
     ASSERT_TRUE(video.Update(0.6f)); // one step over the frames in between
-    EXPECT_EQ(g_locks, 2);
+    EXPECT_EQ(Locks(), 2);
     ExpectFrame(2); // the frame shown until 0.75 s
 
-    gfxVideo sound;
+    gfxVideo sound(*gfx);
     ASSERT_TRUE(sound.Open(Fixture("sound_only.ogg").c_str(), 32, 16));
     EXPECT_FALSE(sound.HasVideo());
-    sound.SetTexture(7);
+    sound.SetTexture(texture);
     int updates = 0;
     while (sound.Update(0.1f) && updates < 100)
         ++updates;
     EXPECT_LT(updates, 100);
-    EXPECT_EQ(g_locks, 2);
+    EXPECT_EQ(Locks(), 2);
 
-    gfxVideo missing;
+    gfxVideo missing(*gfx);
     EXPECT_FALSE(missing.Open("no_such_movie.ogv", 32, 16));
     EXPECT_TRUE(missing.Update(1.0f));
+
+    // A player made while the renderer is paused starts paused.
+    gfx->Pause();
+    gfxVideo held(*gfx);
+    EXPECT_TRUE(held.IsPaused());
+    gfx->Resume();
 }

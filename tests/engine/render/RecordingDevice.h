@@ -18,6 +18,7 @@ public:
     bool failBegin = false;
     bool failLocks = false;
     int texturesCreated = 0;
+    int textureLocks = 0;
     std::vector<Vertex> quads = std::vector<Vertex>(8192 * 4);
     std::vector<LineVertex> lines = std::vector<LineVertex>(8192);
     struct Texture {
@@ -82,6 +83,7 @@ public:
         auto it = textures.find(texture);
         if (failLocks || it == textures.end() || it->second.target)
             return nullptr;
+        ++textureLocks;
         pitch = it->second.width * 4;
         return it->second.pixels.data();
     }

@@ -5,6 +5,7 @@
 #include "CapturingDevice.h"
 #include "GfxFixture.h"
 #include "TestFiles.h"
+#include "engine/render/DocumentLoading.h"
 #include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/Model.h"
@@ -13,8 +14,10 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/SceneNodeLink.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteText.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -188,16 +191,79 @@ TEST(SceneOnScreen, ImageSpriteShowsItsTexelsUpright)
     gfx->RenderFrame();
     ASSERT_EQ(device->width, 64);
     ASSERT_EQ(device->height, 48);
-    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x; the inner pixels
-    // show it within one step (the OpenGL device still samples half a texel
-    // off the Direct3D pixel centres).
-    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 46}, {62, 46}, {40, 20}}) {
-        std::uint32_t c = device->At(x, y);
-        EXPECT_NEAR(int(c & 0xFF), x, 1) << x << "," << y;
-        EXPECT_NEAR(int((c >> 8) & 0xFF), y, 1) << x << "," << y;
-        EXPECT_EQ(c >> 16 & 0xFF, 0u);
+    // Texel (x, y) of the image is 0xFF000000 | y << 8 | x: every pixel,
+    // edges included, shows its own texel.
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 47}, {63, 47}, {1, 1}, {62, 46}, {40, 20}}) {
+        EXPECT_EQ(device->At(x, y), 0xFF000000u | std::uint32_t(y) << 8 | std::uint32_t(x)) << x << "," << y;
     }
 
     gfx.reset();
+    Gfx::SetServices(DefaultGfxServices());
+}
+
+namespace {
+
+bool LoadFontXml(const char* file, IData* context)
+{
+    XMLDocumentLoad doc(nullptr);
+    doc.SetContext(context);
+    return doc.Load(file);
+}
+
+} // namespace
+
+TEST(SceneOnScreen, TextSpriteDrawsItsGlyphsInTheirColour)
+{
+    InstallSceneNodes();
+    Gfx::SetServices(TestServices::Make());
+    SetDocumentReader(&LoadFontXml);
+    auto owned = std::make_unique<CapturingDevice>();
+    CapturingDevice* device = owned.get();
+    auto gfx = std::make_unique<Gfx_DX8>(std::move(owned));
+    gfx->SetWindowParams(nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+    ASSERT_TRUE(gfx->Init(64, 48, true, 32, false, true));
+
+    // One glyph, "A": a white 6 x 8 block at the texture's corner, 2 pixels
+    // before it and 1 after; the rest of the texture is clear.
+    TextureHandle glyphs = gfx->CreateTexture(32, 32);
+    int pitch = 0;
+    std::uint32_t* texels = gfx->LockTexture(glyphs, pitch);
+    ASSERT_NE(texels, nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            texels[y * (pitch / 4) + x] = x < 6 && y < 8 ? 0xFFFFFFFFu : 0u;
+    gfx->UnlockTexture(glyphs);
+    gfx->RegisterTexture(glyphs, "test_glyphs");
+    const std::string file = std::string(QH_BINARY_DIR) + "/tests/text_font.xml";
+    std::ofstream(file) << R"(<Font texture="test_glyphs"><Letter id="65" x="0" y="0" w="6" h="8" a="2" c="1"/></Font>)";
+    ASSERT_EQ(gfx->RegisterFont("test", file.c_str()), 0);
+
+    Model* model = Model::Create(nullptr);
+    model->GetBox().Set(0.0f, 0.0f, 60.0f, 20.0f);
+    model->SetPosition({10.0f, 8.0f});
+    auto* text = static_cast<SpriteText*>(
+        model->AddSprite([](TransformNode* owner) -> Sprite* { return SpriteText::Create(owner); }));
+    text->SetTextW(L"A%cFF00FF00%A");
+    gfx->RenderFrame();
+    ASSERT_EQ(device->width, 64);
+
+    // Glyph one on pixels 12..17, glyph two (pen 19) on 21..26, rows 8..15.
+    auto expected = [](int x, int y) -> std::uint32_t {
+        if (y < 8 || y > 15)
+            return 0xFF000000u;
+        if (x >= 12 && x <= 17)
+            return 0xFFFFFFFFu;
+        if (x >= 21 && x <= 26)
+            return 0xFF00FF00u;
+        return 0xFF000000u;
+    };
+    // The glyphs are blended over the clear colour.
+    for (int y : {7, 8, 12, 15, 16})
+        for (int x : {11, 12, 17, 18, 20, 21, 26, 27})
+            EXPECT_PRED2(NearColor, device->At(x, y), expected(x, y)) << x << "," << y;
+
+    gfx->ReleaseTexture(glyphs);
+    gfx.reset();
+    SetDocumentReader(nullptr);
     Gfx::SetServices(DefaultGfxServices());
 }

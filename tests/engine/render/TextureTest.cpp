@@ -4,6 +4,7 @@
 #include "GfxFixture.h"
 #include "TestFiles.h"
 #include "engine/render/TextureRegistry.h"
+#include "engine/scene/ParticleTemplate.h"
 
 #include <cstdio>
 #include <string>
@@ -84,6 +85,27 @@ TEST_F(GfxTest, UploadFillsOneColumnAndOneRowBeyondTheImage)
     gfx->GetTextureSize(s, w, h);
     EXPECT_EQ(w, 32.0f);
     EXPECT_EQ(h, 32.0f);
+}
+
+TEST_F(GfxTest, ImageSizeIsTheFilesOwnAndParticleZonesReadThatMuch)
+{
+    WriteTga("zone.tga", 3, 2); // a 32 x 32 texture; only pixel (0, 0) is black
+    WriteTga("zone.bmp", 3, 2); // no decoder for the extension
+    float w = 0, h = 0;
+    gfx->GetImageSize("zone.tga", w, h);
+    EXPECT_EQ(w, 3.0f);
+    EXPECT_EQ(h, 2.0f);
+    for (const char* name : {"", "missing.tga", "zone.bmp"}) {
+        gfx->GetImageSize(name, w, h);
+        EXPECT_EQ(w, -1.0f) << name;
+        EXPECT_EQ(h, -1.0f) << name;
+    }
+
+    ParticleTemplate tpl;
+    ASSERT_TRUE(tpl.LoadZone("zone.tga"));
+    EXPECT_EQ(tpl.zoneWidth, 3);
+    EXPECT_EQ(tpl.zoneHeight, 2);
+    EXPECT_EQ(tpl.zoneCount, 5);
 }
 
 TEST_F(GfxTest, GreyCopyOfARectangle)

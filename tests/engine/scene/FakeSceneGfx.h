@@ -41,6 +41,12 @@ public:
         textures.back().refs = 1;
         return TextureHandle(textures.size() - 1);
     }
+    void GetImageSize(const char* name, float& w, float& h) override
+    {
+        auto it = m_files.find(name ? name : "");
+        w = it != m_files.end() ? float(it->second.w) : -1.0f;
+        h = it != m_files.end() ? float(it->second.h) : -1.0f;
+    }
     int AddRefTexture(TextureHandle t) override { return Find(t) ? ++Find(t)->refs : 0; }
     int ReleaseTexture(TextureHandle t) override { return Find(t) ? --Find(t)->refs : 0; }
     void GetTextureSize(TextureHandle t, float& w, float& h) override
