@@ -8,7 +8,6 @@
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteAnim.h"
 
-#include <utility>
 
 namespace {
 // Models make video sprites for ".ogv" entries.
@@ -37,43 +36,19 @@ void SpriteVideo::InitFromData(const SpriteData* d)
         return;
     SceneGfx& gfx = SceneGfx::Get();
     m_source = d;
-    m_quad.SetZ(0.5f);
-    m_rect.Set(float(d->dx), float(d->dy), float(d->dx + d->w), float(d->dy + d->h));
-    GrowOwnerBox(m_rect.min.x, m_rect.min.y, m_rect.max.x, m_rect.max.y);
-    m_quad.blend = static_cast<std::uint32_t>(d->blend);
-    RemoveFlags(~0);
-    AddFlags(d->numOrFlags);
-
+    PlaceFromData(*d);
     gfx.ReleaseTexture(m_quad.texture);
     m_quad.texture = gfx.CreateTexture(d->w, d->h);
-    float uv[4];
-    SourceUV(*d, m_quad.texture, uv);
-    if (d->flipx)
-        std::swap(uv[0], uv[2]);
-    if (d->flipy)
-        std::swap(uv[1], uv[3]);
-    m_quad.SetUV(uv[0], uv[1], uv[2], uv[3]);
+    FinishFromData(*d);
 
     m_player = std::make_unique<gfxVideo>();
     m_player->Open(d->texture, d->w, d->h);
     m_player->SetTexture(m_quad.texture);
     m_player->Update(0.0f);
     PlayMusic(d->texture, -1.0f);
-
-    SetSort(d->sort);
-    if (GetOwner())
-        SetLayer(GetOwner()->GetLayer());
-    SetColor(d->colour);
-    if (GetOwner())
-        GetOwner()->SetDirty();
 }
 
-void SpriteVideo::Render()
-{
-    Model* model = GetModel();
-    m_quad.SetColor(model ? model->ModulateColor(GetColor(), GetBlendMode()) : GetColor());
-    SubmitQuad();
-}
+void SpriteVideo::Render() { SubmitTintedQuad(); }
 
 void SpriteVideo::SetTransform(const math::matrix3* world)
 {
