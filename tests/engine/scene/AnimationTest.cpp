@@ -24,12 +24,17 @@ const char* kEveryTrack = R"(<Splines>
   <Spline type="Position"><Point t="0" x="5"/></Spline>
 </Splines>)";
 
+// The same document as XML and through qhxmlb.
+class AnimationDocumentFormats : public AnimationFixture, public ::testing::WithParamInterface<bool> {};
+
 } // namespace
 
-TEST_F(AnimationFixture, EveryTrackKindAtGivenTimes)
+INSTANTIATE_TEST_SUITE_P(XmlAndBinary, AnimationDocumentFormats, ::testing::Bool());
+
+TEST_P(AnimationDocumentFormats, EveryTrackKindAtGivenTimes)
 {
     AnimationManager::Instance()->SetEventTable(kEvents);
-    ASSERT_TRUE(LoadAnimationText("data_anims_every.xml", kEveryTrack));
+    ASSERT_TRUE(LoadAnimationText("data_anims_every.xml", kEveryTrack, GetParam()));
     ASSERT_EQ(AnimationManager::Instance()->IndexOf("data_anims_every"), 0);
 
     SignalRecorder signals;
