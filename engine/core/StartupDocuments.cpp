@@ -150,18 +150,6 @@ public:
     }
 };
 
-class AnimationsLoad : public ILoadable {
-public:
-    static ILoadable* Create() { return new AnimationsLoad(); }
-    void Load(ILoadable*, IElementLoad& element) override
-    {
-        const char* name = element.Attribute("name").GetString();
-        Application* app = Application::GetInstance();
-        if (name && app && !app->LoadData(name, nullptr))
-            Error(FormatText("Can't load file:%s", name));
-    }
-};
-
 class LoadingLoad : public ILoadable {
 public:
     static ILoadable* Create() { return new LoadingLoad(); }
@@ -242,3 +230,11 @@ LoaderRegistration g_show("Show", &ShowLoad::Create);
 LoaderRegistration g_version("Version", &VersionLoad::Create);
 
 } // namespace
+
+void AnimationsLoad::Load(ILoadable*, IElementLoad& element)
+{
+    const char* name = element.Attribute("name").GetString();
+    Application* app = Application::GetInstance();
+    if (name && app && !app->LoadData(name, nullptr))
+        Error(FormatText("Can't load file:%s", name));
+}

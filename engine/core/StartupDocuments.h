@@ -1,20 +1,18 @@
 #pragma once
 // Context objects of the start-up documents: a document read with NoLogo
-// skips its "Logo" elements; one read with AnimationNameData names its
-// animations after the file.
+// skips its "Logo" elements; one read with AnimationNameData (the animation
+// documents' context) names its animations after the file. The loader of
+// the "Animations" list is seen by its "Animation" children.
 
 #include "engine/resources/Loader.h"
-
-#include <string>
+#include "engine/scene/AnimationLoad.h"
 
 class NoLogo : public IData {};
 
-class AnimationNameData : public IData {
+// "Animations": loads the document its "name" names; its "Animation"
+// children each name one animation document.
+class AnimationsLoad : public ILoadable {
 public:
-    explicit AnimationNameData(const char* fileName) : m_hasName(fileName != nullptr), m_name(fileName ? fileName : "") {}
-    const char* GetName() const { return m_hasName ? m_name.c_str() : nullptr; }
-
-private:
-    bool m_hasName;
-    std::string m_name;
+    static ILoadable* Create() { return new AnimationsLoad(); }
+    void Load(ILoadable* parent, IElementLoad& element) override;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Random.h"
+#include "engine/render/Gfx.h"
 
 namespace {
 
@@ -120,6 +121,12 @@ bool ClothMC::Step(float dt, bool dragging, const math::vector2& pointer)
         math::vector2 onScreen;
         math::TransformPoint(onScreen, math::vector2(m_scale * dragged.x, m_scale * dragged.y),
                              GetSprite()->GetMatrix());
+        // The drag shows as a white cross on the particle and a line to the pointer.
+        if (Gfx::Exists()) {
+            Gfx* gfx = Gfx::Instance();
+            gfx->DrawCross(onScreen.x, onScreen.y, 0xFFFFFFFF, 10);
+            gfx->AddLine(onScreen.x, onScreen.y, pointer.x, pointer.y, 0xFFFFFFFF);
+        }
         m_acc[size_t(m_dragIndex)].x = pointer.x - onScreen.x;
         m_acc[size_t(m_dragIndex)].y = pointer.y - onScreen.y;
     }

@@ -1,5 +1,8 @@
 #include "engine/scene/ModelLoad.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/StartupDocuments.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/SceneGfx.h"
 
@@ -98,6 +101,18 @@ void FrameLoad::Load(ILoadable* parent, IElementLoad& e)
 
 void AnimationLoad::Load(ILoadable* parent, IElementLoad& e)
 {
+    // Under the start-up list the element names an animation document.
+    if (dynamic_cast<AnimationsLoad*>(parent)) {
+        const char* name = nullptr;
+        e.GetString("name", name);
+        Application* app = Application::GetInstance();
+        if (!name || !app)
+            return;
+        AnimationNameData context(name);
+        if (!app->LoadData(name, &context))
+            Out_log("Animation not found:%s", name);
+        return;
+    }
     e.GetFloat("fps", data.fps);
     data.flags = e.GetFlags();
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneGfx.h"
 
 #include <cmath>
+#include <utility>
 
 Sprite::Sprite(TransformNode* owner) : m_owner(owner) { m_quad.Reset(); }
 
@@ -70,6 +71,40 @@ void Sprite::SubmitQuad()
     else
         SceneGfx::Get().SubmitQuad(m_quad);
     m_submitX = m_quad.v[0].x;
+}
+
+void Sprite::SubmitTintedQuad()
+{
+    Model* model = GetModel();
+    m_quad.SetColor(model ? model->ModulateColor(GetColor(), GetBlendMode()) : GetColor());
+    SubmitQuad();
+}
+
+void Sprite::PlaceFromData(const SpriteData& d)
+{
+    m_quad.SetZ(0.5f);
+    m_rect.Set(float(d.dx), float(d.dy), float(d.dx + d.w), float(d.dy + d.h));
+    GrowOwnerBox(m_rect.min.x, m_rect.min.y, m_rect.max.x, m_rect.max.y);
+    m_quad.blend = static_cast<std::uint32_t>(d.blend);
+    RemoveFlags(~0);
+    AddFlags(d.numOrFlags);
+}
+
+void Sprite::FinishFromData(const SpriteData& d)
+{
+    float uv[4];
+    SourceUV(d, m_quad.texture, uv);
+    if (d.flipx)
+        std::swap(uv[0], uv[2]);
+    if (d.flipy)
+        std::swap(uv[1], uv[3]);
+    m_quad.SetUV(uv[0], uv[1], uv[2], uv[3]);
+    SetSort(d.sort);
+    if (m_owner)
+        SetLayer(m_owner->GetLayer());
+    SetColor(d.colour);
+    if (m_owner)
+        m_owner->SetDirty();
 }
 
 bool Sprite::IsOnScreen() const

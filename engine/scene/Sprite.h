@@ -78,6 +78,8 @@ public:
     void GetSourceRect(int out[4]) const;
     void TransformQuad(const math::matrix3& world);
     void SubmitQuad();
+    // The quad in the sprite colour tinted by the owner, then submitted.
+    void SubmitTintedQuad();
     bool IsOnScreen() const;
 
 protected:
@@ -91,6 +93,11 @@ protected:
     void SetRect(const math::rect& r) { m_rect = r; }
     // The owner's box grows by the two corners (a Model owner only).
     void GrowOwnerBox(float x0, float y0, float x1, float y1);
+    // The parts of a still or movie entry before and after its texture:
+    // rectangle, owner box, blend and flags; then texture coordinates with
+    // the flips, sort, layer, colour and the owner's transform update.
+    void PlaceFromData(const SpriteData& d);
+    void FinishFromData(const SpriteData& d);
 
     math::rect m_rect;
     Quad m_quad;

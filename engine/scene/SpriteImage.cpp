@@ -10,36 +10,14 @@ void SpriteImage::InitFromData(const SpriteData* d)
 {
     if (!d)
         return;
-    m_quad.SetZ(0.5f);
-    m_rect.Set(float(d->dx), float(d->dy), float(d->dx + d->w), float(d->dy + d->h));
-    GrowOwnerBox(m_rect.min.x, m_rect.min.y, m_rect.max.x, m_rect.max.y);
+    PlaceFromData(*d);
     SceneGfx::Get().ReleaseTexture(m_quad.texture);
     m_quad.texture = SceneGfx::Get().GetTexture(d->texture);
-    m_quad.blend = static_cast<std::uint32_t>(d->blend);
-    RemoveFlags(~0);
-    AddFlags(d->numOrFlags);
-    float uv[4];
-    SourceUV(*d, m_quad.texture, uv);
-    if (d->flipx)
-        std::swap(uv[0], uv[2]);
-    if (d->flipy)
-        std::swap(uv[1], uv[3]);
-    m_quad.SetUV(uv[0], uv[1], uv[2], uv[3]);
-    SetSort(d->sort);
-    if (GetOwner())
-        SetLayer(GetOwner()->GetLayer());
-    SetColor(d->colour);
-    if (GetOwner())
-        GetOwner()->SetDirty();
+    FinishFromData(*d);
     m_visibility = SHOWN;
 }
 
-void SpriteImage::Render()
-{
-    Model* model = GetModel();
-    m_quad.SetColor(model ? model->ModulateColor(GetColor(), GetBlendMode()) : GetColor());
-    SubmitQuad();
-}
+void SpriteImage::Render() { SubmitTintedQuad(); }
 
 void SpriteImage::SetTransform(const math::matrix3* world)
 {

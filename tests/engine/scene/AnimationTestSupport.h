@@ -3,6 +3,7 @@
 // animation documents from text and run frames at chosen clock times.
 
 #include "engine/core/SignalManager.h"
+#include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationLoad.h"
 #include "engine/scene/AnimationManager.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,17 +46,24 @@ public:
 };
 
 // Writes the text to a file and loads it as an animation document named by
-// that file.
-inline bool LoadAnimationText(const std::string& file, const std::string& text)
+// that file; with binary set, its qhxmlb conversion is loaded instead.
+inline bool LoadAnimationText(const std::string& file, const std::string& text, bool binary = false)
 {
     if (FILE* f = std::fopen(file.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
     AnimationNameData context(file.c_str());
-    std::unique_ptr<IDocumentLoad> reader(CreateXMLDocumentLoad(nullptr));
+    std::string loaded = file;
+    if (binary) {
+        loaded = file + "b";
+        const std::string command = std::string(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb ") + file + " " + loaded;
+        if (std::system(command.c_str()) != 0)
+            return false;
+    }
+    std::unique_ptr<IDocumentLoad> reader(binary ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
     reader->SetContext(&context);
-    return reader->Load(file.c_str()) && !reader->HasError();
+    return reader->Load(loaded.c_str()) && !reader->HasError();
 }
 
 // Sets the node's clock to the time and runs one manager frame.

@@ -1,5 +1,6 @@
 #include "FakeSceneGfx.h"
 
+#include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -36,7 +38,8 @@ const char* kDocument = R"(<Models>
   </Model>
 </Models>)";
 
-class ModelDocument : public ::testing::Test {
+// Every case runs on the document as XML and on its qhxmlb conversion.
+class ModelDocument : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -49,8 +52,12 @@ protected:
         FILE* f = std::fopen("models.xml", "wb");
         std::fputs(kDocument, f);
         std::fclose(f);
-        std::unique_ptr<IDocumentLoad> doc(CreateXMLDocumentLoad(nullptr));
-        ASSERT_TRUE(doc->Load("models.xml"));
+        const bool binary = GetParam();
+        if (binary) {
+            ASSERT_EQ(std::system(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb models.xml models.xmlb"), 0);
+        }
+        std::unique_ptr<IDocumentLoad> doc(binary ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
+        ASSERT_TRUE(doc->Load(binary ? "models.xmlb" : "models.xml"));
     }
     void TearDown() override { ModelRegistry::Instance()->Clear(); }
 
@@ -58,7 +65,9 @@ protected:
     TransformNode root;
 };
 
-TEST_F(ModelDocument, ImageSpriteDrawsItsSourceRectangle)
+INSTANTIATE_TEST_SUITE_P(XmlAndBinary, ModelDocument, ::testing::Bool());
+
+TEST_P(ModelDocument, ImageSpriteDrawsItsSourceRectangle)
 {
     Model* m = Model::Create(&root);
     ASSERT_TRUE(m->SetModelByName("alias")); // the reference resolved at the end of "Models"
@@ -93,7 +102,7 @@ TEST_F(ModelDocument, ImageSpriteDrawsItsSourceRectangle)
     EXPECT_EQ(m->GetSpriteCount(), 1);
 }
 
-TEST_F(ModelDocument, FrameAnimationPlaysOnce)
+TEST_P(ModelDocument, FrameAnimationPlaysOnce)
 {
     Model* m = Model::Create(&root);
     ASSERT_TRUE(m->SetModelByName("walk"));
@@ -123,7 +132,7 @@ TEST_F(ModelDocument, FrameAnimationPlaysOnce)
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(ModelDocument, MorphGridAndUnknownClass)
+TEST_P(ModelDocument, MorphGridAndUnknownClass)
 {
     Model* m = Model::Create(&root);
     ASSERT_TRUE(m->SetModelByName("flag"));
@@ -149,7 +158,7 @@ TEST_F(ModelDocument, MorphGridAndUnknownClass)
     EXPECT_EQ(lonely.GetVertexCount(), 0);
 }
 
-TEST_F(ModelDocument, AlphaMaskHits)
+TEST_P(ModelDocument, AlphaMaskHits)
 {
     gfx.AddImage("mask.tga", 4, 4, 0);
     Model* m = Model::Create(&root);
@@ -162,7 +171,7 @@ TEST_F(ModelDocument, AlphaMaskHits)
     EXPECT_FALSE(m->HitTest({30, 30})); // outside the bounds
 }
 
-TEST_F(ModelDocument, PositionsAndFrameIndices)
+TEST_P(ModelDocument, PositionsAndFrameIndices)
 {
     const ModelData* d = ModelRegistry::Instance()->GetModelData(ModelRegistry::Instance()->FindModelData("points"));
     ASSERT_NE(d, nullptr);
@@ -188,7 +197,7 @@ TEST_F(ModelDocument, PositionsAndFrameIndices)
     EXPECT_EQ(table.GetSort("p", true), 3);
 }
 
-TEST_F(ModelDocument, DuplicateIdKeepsTheFirst)
+TEST_P(ModelDocument, DuplicateIdKeepsTheFirst)
 {
     ModelData extra;
     extra.Clear();
