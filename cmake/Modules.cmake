@@ -37,7 +37,7 @@ endfunction()
 # qh_test_suite(name DIR dir [LABELS l...]) : one GoogleTest binary of every
 # .cpp in dir. The tests run in their own folder under the build tree.
 function(qh_test_suite name)
-  cmake_parse_arguments(T "" "DIR;WORKDIR;LABELS" "" ${ARGN})
+  cmake_parse_arguments(T "SERIAL_DISPLAY" "DIR;WORKDIR;LABELS" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -49,7 +49,12 @@ function(qh_test_suite name)
   qh_warnings(${name})
   include(GoogleTest)
   # Discovered tests take one label (a list does not survive discovery).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}"
+  # Suites that change the display's mode take the display one test at a time.
+  set(lock "")
+  if(T_SERIAL_DISPLAY)
+    set(lock RESOURCE_LOCK display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${lock}
     WORKING_DIRECTORY ${T_WORKDIR})
 endfunction()
 

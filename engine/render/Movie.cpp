@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
+#include "engine/scene/SceneGfx.h"
 #include "platform/System.h"
 
 #include <algorithm>
@@ -41,12 +42,14 @@ const ColorTables& Tables()
 
 } // namespace
 
-gfxVideo::gfxVideo() : m_gfx(Gfx::Exists() ? Gfx::Instance() : nullptr)
+// Frames go into the texture through the scene's view of the renderer, which
+// the renderer installs (and tests replace).
+gfxVideo::gfxVideo() : m_textures(&SceneGfx::Get())
 {
-    m_paused = m_gfx && m_gfx->IsPaused();
+    m_paused = Gfx::Exists() && Gfx::Instance()->IsPaused();
 }
 
-gfxVideo::gfxVideo(Gfx& gfx) : m_gfx(&gfx)
+gfxVideo::gfxVideo(Gfx& gfx) : m_textures(&SceneGfx::Get())
 {
     m_paused = gfx.IsPaused();
 }
@@ -268,10 +271,10 @@ std::uint32_t gfxVideo::ConvertPixel(int y, int cb, int cr)
 
 void gfxVideo::ConvertFrame()
 {
-    if (m_texture == -1 || !m_gfx || m_theoraHeaders == 0)
+    if (m_texture == -1 || m_theoraHeaders == 0)
         return;
     int pitch = 0;
-    std::uint32_t* pixels = m_gfx->LockTexture(m_texture, pitch);
+    std::uint32_t* pixels = m_textures->LockTexture(m_texture, pitch);
     if (!pixels)
         return; // a texture that cannot be locked (a render target)
     const int px = int(m_info.pic_x);
@@ -290,5 +293,5 @@ void gfxVideo::ConvertFrame()
             row[c] = ConvertPixel(y, cb, cr);
         }
     }
-    m_gfx->UnlockTexture(m_texture);
+    m_textures->UnlockTexture(m_texture);
 }

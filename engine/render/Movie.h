@@ -13,6 +13,7 @@
 #include <memory>
 
 class Gfx;
+class SceneGfx;
 
 class gfxVideo {
 public:
@@ -55,7 +56,7 @@ private:
     void ConvertFrame();
     static void StripeCallback(void* context, th_ycbcr_buffer buffer, int firstRow, int endRow);
 
-    Gfx* m_gfx = nullptr;
+    SceneGfx* m_textures = nullptr;
     ogg_packet m_packet{};
     bool m_frameReady = false;
     ogg_int64_t m_granule = -1;

@@ -21,20 +21,12 @@
 
 namespace {
 
-FakeSceneGfx* g_gfx = nullptr;
 
-std::uint32_t* LockFake(int handle, int& pitch) { return g_gfx->LockTexture(handle, pitch); }
-void UnlockFake(int) {}
 
 class VideoSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_gfx = &gfx;
-        VideoTextureAccess access;
-        access.lock = &LockFake;
-        access.unlock = &UnlockFake;
-        gfxVideo::SetTextureAccess(access);
         RegisterModelLoaders();
         ModelRegistry::Instance()->Clear();
         const std::string movie = std::string(QH_SOURCE_DIR) + "/tests/engine/render/data/bars.ogv";
@@ -46,8 +38,6 @@ protected:
     void TearDown() override
     {
         ModelRegistry::Instance()->Clear();
-        gfxVideo::SetTextureAccess(VideoTextureAccess());
-        g_gfx = nullptr;
     }
     // Frame k of the fixture has luma 16 + 32 k on its left half.
     static bool ShowsFrame(const FakeSceneGfx::Texture* texture, int k)
