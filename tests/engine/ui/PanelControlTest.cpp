@@ -57,7 +57,7 @@ struct ButtonUnderTest : PanelControlButton {
     explicit ButtonUnderTest(std::string* l, const BUTTON_DESCRIPTOR* d) : log(l)
     {
         m_desc = d;
-        SetRect(math::rect().Set(0.0f, 0.0f, 100.0f, 40.0f));
+        SetRect({0.0f, 0.0f}, {100.0f, 40.0f});
         m_styleState = B_NORMAL;
     }
     void PlayControlSound(const char* name) override { *log += std::string(name) == "btn_over" ? "o" : "p"; }
