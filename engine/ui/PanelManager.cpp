@@ -330,3 +330,24 @@ void PanelManager::RemoveClosingPanel(PaneObject* pane)
 {
     m_closing.remove_if([pane](const ref<PaneObject>& r) { return r.Get() == pane; });
 }
+
+namespace {
+
+void SetFullscreenBoxesBelow(TransformNode* node, bool checked)
+{
+    for (TransformNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto* box = dynamic_cast<PanelControlCheckBox*>(child))
+            if (SafeStrCmp(box->GetName(), "fullscreen") == 0)
+                box->SetChecked(checked);
+        SetFullscreenBoxesBelow(child, checked);
+    }
+}
+
+} // namespace
+
+void PanelManager::SetFullscreenCheckBoxes(bool checked)
+{
+    for (auto& r : m_live)
+        if (PaneObject* pane = r.Get())
+            SetFullscreenBoxesBelow(pane, checked);
+}
