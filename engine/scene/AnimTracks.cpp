@@ -5,7 +5,7 @@
 #include "engine/resources/AttributeParsers.h"
 #include "engine/scene/AnimationLoad.h"
 #include "engine/scene/AnimationManager.h"
-#include "engine/scene/NodeAnimation.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/scene/TransformNode.h"
 
 #include <algorithm>
@@ -144,7 +144,7 @@ void AnimModulatePosition::Load(ILoadable* parent, IElementLoad& element)
 void AnimModulatePosition::ApplyTrack(float t, TransformNode* node)
 {
     if (HasKeys())
-        SetPositionOnPath(node, EvaluateByInterpolation<math::vector2>(*this, GetInterpolation(), t));
+        node->SetPositionOnPath(EvaluateByInterpolation<math::vector2>(*this, GetInterpolation(), t));
 }
 
 void AnimRotation::Load(ILoadable* parent, IElementLoad& element)

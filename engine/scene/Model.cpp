@@ -6,11 +6,14 @@
 #include "engine/scene/SpriteAnimArray.h"
 #include "engine/scene/SpriteImage.h"
 #include "engine/scene/SpriteMorph.h"
+#include "engine/scene/SpriteText.h"
+#include "engine/ui/PanelManager.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 const char* g_currentModelName = nullptr;
@@ -266,8 +269,13 @@ bool Model::BuildFromData(const ModelData* data, int id)
         static_cast<SpriteMorph*>(AddSprite(&SpriteMorph::Create))->InitFromMorph(&data->morphs[i]);
     m_box.Finish();
     SetDirty();
-    if (data->rect)
+    if (data->rect) {
+        if (m_textSprite) {
+            m_textSprite->SetLayer(m_layer);
+            m_textSprite->SetSort(data->rectSort);
+        }
         m_box = *data->rect;
+    }
     if (data->polygonCount > 0 && data->polygons) {
         m_polygons = std::make_unique<math::polygon[]>(data->polygonCount);
         m_polygonCount = data->polygonCount;
@@ -345,6 +353,8 @@ bool Model::RemoveSprite(Sprite* sprite)
         return false;
     if (sprite == m_morphSprite)
         m_morphSprite = nullptr;
+    if (sprite == m_textSprite)
+        m_textSprite = nullptr;
     m_sprites.erase(it);
     return true;
 }
@@ -495,7 +505,7 @@ bool Model::BuildAlphaMask(Model* source)
     return true;
 }
 
-bool Model::BakeImageTexture(int)
+bool Model::BakeImageTexture(int threshold)
 {
     SpriteImage* image = nullptr;
     for (auto& s : m_sprites)
@@ -532,11 +542,87 @@ bool Model::BakeImageTexture(int)
             image->ReplaceTexture(baked, w, h);
         }
     }
+    if (image && m_textSprite) {
+        m_textSprite->PrintToTexture(image, 0.0f, 0.0f, threshold);
+        RemoveSprite(m_textSprite);
+    }
     // Each pass takes the first child away, whatever Release does to it.
     while (TransformNode* child = GetFirstChild()) {
+        auto* model = dynamic_cast<Model*>(child);
+        if (image && model && model->m_textSprite) {
+            const math::vector2* at = child->GetPosition();
+            model->m_textSprite->PrintToTexture(image, at->x, at->y, threshold);
+        }
         child->Release();
         if (GetFirstChild() == child)
             delete child;
     }
     return true;
+}
+
+// ---- text ----
+
+namespace {
+// The localised text of key, empty when there is none.
+std::wstring Localised(const char* key)
+{
+    const wchar_t* text = PanelManager::Instance()->GetLocalisedText(key);
+    return text ? std::wstring(text) : std::wstring();
+}
+
+// Copies text, replacing each "$KEY$" by the key's localised text and "$$"
+// by one "$". A key name runs to the end when it is never closed.
+std::wstring ExpandReferences(const std::wstring& text)
+{
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'$') {
+            out += text[i];
+            continue;
+        }
+        std::string key;
+        for (++i; i < text.size() && text[i] != L'$'; ++i)
+            key += static_cast<char>(text[i] & 0xFF);
+        if (key.empty())
+            out += L'$';
+        else
+            out += Localised(key.c_str());
+    }
+    return out;
+}
+} // namespace
+
+SpriteText* Model::GetTextSprite()
+{
+    if (m_textSprite)
+        return m_textSprite;
+    m_textSprite = SpriteText::Create(this);
+    m_textSprite->SetSort(GetDepth(false, true) + 2);
+    m_textSprite->SetLayer(m_layer);
+    m_textSprite->AddFlags(0xF00);
+    m_sprites.emplace_back(m_textSprite);
+    return m_textSprite;
+}
+
+SpriteText* Model::SetText(const char* text)
+{
+    SpriteText* sprite = GetTextSprite();
+    if (!text || std::strncmp(text, "$ID_", 4) != 0) {
+        sprite->SetText(text);
+        return sprite;
+    }
+    return SetTextWide(ExpandReferences(Localised(text + 1)).c_str());
+}
+
+SpriteText* Model::SetTextWide(const wchar_t* text)
+{
+    SpriteText* sprite = GetTextSprite();
+    sprite->SetTextW(text);
+    return sprite;
+}
+
+void Model::ClearText()
+{
+    if (m_textSprite)
+        m_textSprite->SetTextW(nullptr);
 }

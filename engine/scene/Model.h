@@ -15,6 +15,7 @@
 class Sprite;
 class SpriteAnim;
 class SpriteMorph;
+class SpriteText;
 struct ModelData;
 
 class Model : public TransformNode {
@@ -41,6 +42,10 @@ public:
     bool IsDrawable() const override { return m_colour > 0xFFFFFF; }
     void OnTransformChanged() override;
     bool Submit(Gfx* renderer) override;
+    // Shows text in the model's text sprite; a text beginning with "$ID_"
+    // is looked up in the localisation table, with "$KEY$" references in
+    // the result expanded and "$$" giving one "$". Returns the text sprite.
+    virtual SpriteText* SetText(const char* text);
 
     bool SetModelByName(const char* name);
     bool SetModelById(int id);
@@ -85,6 +90,12 @@ public:
     void SetAnimationEndCallback(void (*callback)(CallbackArg));
     bool BakeImageTexture(int threshold);
 
+    // The model's text sprite, made on first use: above the model's
+    // highest sprite, in its layer, shown in every button state.
+    SpriteText* GetTextSprite();
+    SpriteText* SetTextWide(const wchar_t* text);
+    void ClearText();
+
     // Movie sprites for texture names holding ".ogv"; without a factory
     // such an entry becomes an image sprite.
     static void SetVideoSpriteFactory(SpriteFactory factory);
@@ -104,4 +115,5 @@ private:
     int m_polygonCount = 0;
     int m_layer = 0;
     SpriteMorph* m_morphSprite = nullptr;
+    SpriteText* m_textSprite = nullptr; // kept in the sprite list
 };

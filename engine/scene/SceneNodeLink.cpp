@@ -3,8 +3,11 @@
 #include "engine/render/Gfx.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/NodeSearch.h"
+#include "engine/scene/SpriteText.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -120,6 +123,22 @@ void SceneNodeLink::SetModelByName(const char* modelId)
 
 void SceneNodeLink::SetText(const wchar_t* text, const char* fontName, const float* position)
 {
-    // A model shows text through its text sprite, which the model does not
-    // have yet: the caption keeps its node and depth and shows nothing.
+    auto* model = dynamic_cast<Model*>(GetNode());
+    if (!model)
+        return;
+    SpriteText* sprite = model->GetTextSprite();
+    if (fontName)
+        sprite->SetFontName(fontName);
+    if (position)
+        sprite->SetPosition({position[0], position[1]});
+    // Localisation keys are plain ASCII and go through the model's lookup;
+    // any other text keeps its wide characters.
+    if (text && std::wcsncmp(text, L"$ID_", 4) == 0) {
+        std::string key;
+        for (const wchar_t* c = text; *c; ++c)
+            key += static_cast<char>(*c & 0xFF);
+        model->SetText(key.c_str());
+    } else {
+        model->SetTextWide(text);
+    }
 }

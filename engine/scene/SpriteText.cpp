@@ -3,9 +3,11 @@
 #include "engine/core/Timer.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/SceneGfx.h"
+#include "engine/scene/SpriteImage.h"
 #include "engine/scene/TransformNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr std::uint32_t kWhiteColor = 2; // every glyph in the sprite's colour
@@ -217,6 +219,69 @@ void SpriteText::Render()
     }
     if (!white)
         SetSubmitX(m_quads[0].v[0].x);
+}
+
+namespace {
+float Channel(std::uint32_t argb, int shift) { return float((argb >> shift) & 0xFF) / 255.0f; }
+
+std::uint32_t ToByte(float value, int shift)
+{
+    const int byte = std::clamp(static_cast<int>(value * 255.0f), 0, 255);
+    return std::uint32_t(byte) << shift;
+}
+} // namespace
+
+void SpriteText::PrintToTexture(SpriteImage* image, float offsetX, float offsetY, int threshold)
+{
+    if (!image || !m_font)
+        return;
+    SceneGfx& gfx = SceneGfx::Get();
+    const TextureHandle target = image->GetTexture();
+    const TextureHandle source = m_font->GetTexture();
+    int targetPitch = 0, sourcePitch = 0;
+    std::uint32_t* dst = gfx.LockTexture(target, targetPitch);
+    std::uint32_t* src = dst ? gfx.LockTexture(source, sourcePitch) : nullptr;
+    if (!src) {
+        if (dst)
+            gfx.UnlockTexture(target);
+        return;
+    }
+    float tw = 0.0f, th = 0.0f, fw = 0.0f, fh = 0.0f;
+    gfx.GetTextureSize(target, tw, th);
+    gfx.GetTextureSize(source, fw, fh);
+    int origin[4];
+    image->GetSourceRect(origin);
+    const math::vector2 imageMin = image->GetRect().min;
+    const int count = std::min(visibleCount, static_cast<int>(glyphs.size()));
+    for (int i = 0; i < count; ++i) {
+        const TextGlyph& g = glyphs[static_cast<std::size_t>(i)];
+        const int x0 = static_cast<int>(std::min(g.u0, g.u1) * fw), x1 = static_cast<int>(std::max(g.u0, g.u1) * fw);
+        const int y0 = static_cast<int>(std::min(g.v0, g.v1) * fh), y1 = static_cast<int>(std::max(g.v0, g.v1) * fh);
+        const int ox = static_cast<int>(g.rect.min.x - imageMin.x + offsetX);
+        const int oy = static_cast<int>(g.rect.min.y - imageMin.y + offsetY);
+        for (int row = 0; row < y1 - y0; ++row) {
+            for (int col = 0; col < x1 - x0; ++col) {
+                const int tx = ox + col + origin[0], ty = oy + row + origin[1];
+                const int sx = x0 + col, sy = y0 + row;
+                if (tx < 0 || ty < 0 || tx >= int(tw) || ty >= int(th) || sx < 0 || sy < 0 || sx >= int(fw) ||
+                    sy >= int(fh))
+                    continue;
+                std::uint32_t& out = dst[std::size_t(ty) * std::size_t(targetPitch / 4) + std::size_t(tx)];
+                if (static_cast<int>(out >> 24) <= threshold)
+                    continue;
+                const std::uint32_t font = src[std::size_t(sy) * std::size_t(sourcePitch / 4) + std::size_t(sx)];
+                const float a = Channel(font, 24) * Channel(g.colour, 24);
+                std::uint32_t result = out & 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const float f = Channel(font, shift) * Channel(g.colour, shift);
+                    result |= ToByte(Channel(out, shift) * (1.0f - a) + f * a, shift);
+                }
+                out = result;
+            }
+        }
+    }
+    gfx.UnlockTexture(source);
+    gfx.UnlockTexture(target);
 }
 
 void SpriteText::AttachEffect(TextEffect* effect)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class SpriteImage;
 class TextEffect;
 
 class SpriteText : public Sprite, public TextTarget {
@@ -44,6 +45,11 @@ public:
     math::matrix3 ComputeMatrix() const;
     bool IsDirty() const { return m_dirty; }
     const Quad& GetGlyphQuad(int i) const { return m_quads[static_cast<std::size_t>(i)]; }
+
+    // Draws the visible glyphs into the image sprite's texture, placed at
+    // their position relative to the image's rectangle plus the offset;
+    // only target pixels whose alpha is above threshold change.
+    void PrintToTexture(SpriteImage* image, float offsetX, float offsetY, int threshold);
 
     // The effect is owned; attaching one deletes the one before.
     void AttachEffect(TextEffect* effect);

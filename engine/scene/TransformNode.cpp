@@ -2,8 +2,13 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationManager.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/ModelData.h"
+#include "engine/scene/Mover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +117,10 @@ TransformNode::~TransformNode()
     Unlink();
     while (m_firstChild)
         delete m_firstChild; // its destructor unlinks it
+    // A mover that still lives here is run by another node's Animator, which
+    // gives its use back itself; only a mover nobody holds is ended here.
+    if (Mover* mover = m_mover.Get(); mover && mover->GetUseCount() == 0)
+        static_cast<IAnimation*>(mover)->Release();
 }
 
 void TransformNode::Unlink()
@@ -409,4 +418,139 @@ bool TransformNode::Update(Gfx* renderer)
     if (Submit(renderer))
         CommitTransform();
     return true;
+}
+
+// ---- animation entry points ----
+
+bool TransformNode::PrepareAnimation(int id, float duration)
+{
+    AnimationManager* manager = AnimationManager::Instance();
+    Animation* animation = manager->GetAnimation(id);
+    if (!animation)
+        return false;
+    if (!(duration > 0.0f))
+        duration = animation->GetDuration();
+    manager->StopAnimator(this);
+    SetInheritColor(true, true);
+    SetDuration(duration);
+    SetTime(0.0f);
+    return true;
+}
+
+bool TransformNode::PrepareAnimationObj(IAnimation*, float duration)
+{
+    AnimationManager::Instance()->StopAnimator(this);
+    SetInheritColor(true, true);
+    SetDuration(duration);
+    SetTime(0.0f);
+    return true;
+}
+
+Animator* TransformNode::PlayAnimationIdCb(int id, float duration, Callback::PlainFunction callback)
+{
+    if (!PrepareAnimation(id, duration))
+        return nullptr;
+    return AnimationManager::Instance()->PlayById(id, this, callback);
+}
+
+Animator* TransformNode::PlayAnimationId(int id, float duration) { return PlayAnimationIdCb(id, duration, nullptr); }
+
+Animator* TransformNode::PlayAnimationNameCb(const char* name, float duration, Callback::PlainFunction callback)
+{
+    return PlayAnimationIdCb(AnimationManager::Instance()->IndexOf(name), duration, callback);
+}
+
+Animator* TransformNode::PlayAnimation(const char* name, float duration)
+{
+    return PlayAnimationNameCb(name, duration, nullptr);
+}
+
+Animator* TransformNode::PlayAnimationIdDefaultCb(int id, Callback::PlainFunction callback)
+{
+    return PlayAnimationIdCb(id, -1.0f, callback);
+}
+
+Animator* TransformNode::PlayAnimationDefaultCb(const char* name, Callback::PlainFunction callback)
+{
+    return PlayAnimationNameCb(name, -1.0f, callback);
+}
+
+Animator* TransformNode::PlayAnimationObjCb(IAnimation* animation, float duration, Callback::PlainFunction callback)
+{
+    PrepareAnimationObj(animation, duration);
+    return AnimationManager::Instance()->Play(animation, this, callback);
+}
+
+Animator* TransformNode::PlayAnimationObj(IAnimation* animation, float duration)
+{
+    return PlayAnimationObjCb(animation, duration, nullptr);
+}
+
+void TransformNode::PauseAnimations(bool paused)
+{
+    if (Animator* animator = AnimationManager::Instance()->FindAnimator(this))
+        animator->SetPaused(paused);
+    for (TransformNode* child = m_firstChild; child; child = child->m_nextSibling)
+        child->PauseAnimations(paused);
+}
+
+// ---- moves ----
+
+Animator* TransformNode::StartMove(Animator* animator, const math::vector2& target, float speed, float time)
+{
+    if (!animator)
+        return nullptr;
+    auto* mover = new Mover(this);
+    m_mover = mover;
+    if (speed > 0.0f) {
+        if (mover->MoveWithSpeed(target, speed) < 0.001f)
+            mover->MoveInTime(target, 0.001f);
+    } else if (time > 0.0f) {
+        mover->MoveInTime(target, std::max(time, 0.001f));
+    }
+    animator->Add(mover);
+    return animator;
+}
+
+Animator* TransformNode::MoveToSpeedCb(const math::vector2& target, float speed, Callback::PlainFunction callback)
+{
+    Animator* animator = AnimationManager::Instance()->CreateAnimator(this);
+    animator->GetEndCallback().SetFunction(callback);
+    return StartMove(animator, target, speed, -1.0f);
+}
+
+Animator* TransformNode::MoveToSpeed(const math::vector2& target, float speed)
+{
+    return MoveToSpeedCb(target, speed, nullptr);
+}
+
+Animator* TransformNode::MoveToTimeCb(const math::vector2& target, float time, Callback::PlainFunction callback)
+{
+    Animator* animator = AnimationManager::Instance()->CreateAnimator(this);
+    animator->GetEndCallback().SetFunction(callback);
+    return StartMove(animator, target, -1.0f, time);
+}
+
+Animator* TransformNode::MoveToTime(const math::vector2& target, float time)
+{
+    return MoveToTimeCb(target, time, nullptr);
+}
+
+float TransformNode::ClampMoveTime(const math::vector2& target, float time, float minSpeed, float maxSpeed)
+{
+    const float distance = math::vector2(target.x - m_position.x, target.y - m_position.y).Length();
+    const float speed = distance / time;
+    if (minSpeed > 0.0f && minSpeed > speed)
+        return distance / minSpeed;
+    if (maxSpeed > 0.0f && speed > maxSpeed)
+        return distance / maxSpeed;
+    return time;
+}
+
+ref<Mover> TransformNode::GetMover() const { return m_mover; }
+
+void TransformNode::SetPositionOnPath(const math::vector2& point)
+{
+    if (Mover* mover = m_mover.Get())
+        mover->PlaceOnPath(point);
 }

@@ -3,6 +3,7 @@
 // rotation), a lazily rebuilt world matrix, a place in the tree, flag bits
 // and an intrusive reference count. Animatable is the node's animation clock.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
@@ -12,8 +13,11 @@
 #include <memory>
 #include <vector>
 
+class Animator;
 class Gfx;
+class IAnimation;
 class Model;
+class Mover;
 struct PositionTable;
 
 // The node's animation clock and the per-animation scratch buffers that
@@ -167,6 +171,41 @@ public:
     std::vector<TransformNode*> CollectNodes(const char* pattern, bool recursive) const;
     std::vector<Model*> CollectModels(const char* pattern, bool recursive) const;
 
+    // Animation entry points; they hand over to the AnimationManager. A
+    // callback is a plain function stored in the Animator's end callback.
+    // Stops the node's Animator and sets its clock for the animation; false
+    // when the id gives no animation. A duration not above 0 takes the
+    // animation's own.
+    bool PrepareAnimation(int id, float duration);
+    // The same for any animation object, with the duration used as it is.
+    bool PrepareAnimationObj(IAnimation* animation, float duration);
+    Animator* PlayAnimationId(int id, float duration);
+    Animator* PlayAnimation(const char* name, float duration);
+    Animator* PlayAnimationIdCb(int id, float duration, Callback::PlainFunction callback);
+    Animator* PlayAnimationNameCb(const char* name, float duration, Callback::PlainFunction callback);
+    // The animation's own length.
+    Animator* PlayAnimationIdDefaultCb(int id, Callback::PlainFunction callback);
+    Animator* PlayAnimationDefaultCb(const char* name, Callback::PlainFunction callback);
+    Animator* PlayAnimationObj(IAnimation* animation, float duration);
+    Animator* PlayAnimationObjCb(IAnimation* animation, float duration, Callback::PlainFunction callback);
+    // Pauses or resumes the Animators of the node and of all its descendants.
+    void PauseAnimations(bool paused);
+
+    // Moves: a new Mover for the node, set up by speed (> 0) or time (at
+    // least 0.001 s), added to animator; starting one ends the node's
+    // running animation.
+    Animator* StartMove(Animator* animator, const math::vector2& target, float speed, float time);
+    Animator* MoveToSpeed(const math::vector2& target, float speed);
+    Animator* MoveToSpeedCb(const math::vector2& target, float speed, Callback::PlainFunction callback);
+    Animator* MoveToTime(const math::vector2& target, float time);
+    Animator* MoveToTimeCb(const math::vector2& target, float time, Callback::PlainFunction callback);
+    // The time of a move limited to a speed range.
+    float ClampMoveTime(const math::vector2& target, float time, float minSpeed, float maxSpeed);
+    // The node's current Mover (null once its move has ended).
+    ref<Mover> GetMover() const;
+    // Places the node in its mover's path frame; nothing without a mover.
+    void SetPositionOnPath(const math::vector2& point);
+
     // Called with every node as it is destroyed, before anything of it goes;
     // the animation manager installs it to stop the node's animator.
     using DestroyHook = void (*)(TransformNode* node);
@@ -193,4 +232,5 @@ private:
     std::unique_ptr<char[]> m_name;
     int m_nameLength = 0;
     int m_refCount = 1;
+    ref<Mover> m_mover;
 };

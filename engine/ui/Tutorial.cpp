@@ -5,7 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/AnimationManager.h"
-#include "engine/scene/NodeAnimation.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
@@ -171,7 +171,7 @@ void Tutorial::ShowStep(int n)
         t->SetVisible(false);
     }
     if (step.textFadeIn != -1)
-        PlayAnimationId(t, step.textFadeIn, 0.0f);
+        t->PlayAnimationId(step.textFadeIn, 0.0f);
     FadeOutHintObjects(t);
     t->SetPosition(step.textPosition);
 
@@ -193,7 +193,7 @@ void Tutorial::ShowStep(int n)
         model->SetTag(int(unsigned(object.delayOut * 1000.0f) << 12) | fadeOut);
         model->SetName(("__delme_" + object.modelName).c_str());
         if (object.fadeIn != -1) {
-            PlayAnimationId(model, object.fadeIn, 0.0f);
+            model->PlayAnimationId(object.fadeIn, 0.0f);
             model->SetTime(-object.delayIn);
         }
     }
@@ -228,7 +228,7 @@ void Tutorial::FadeOutHintObjects(TransformNode* node)
         }
         model->AttachTo(nullptr, true);
         model->SetVisible(true);
-        PlayAnimationId(model, anim, 0.0f, &ReleaseNodeCallback);
+        model->PlayAnimationIdCb(anim, 0.0f, &ReleaseNodeCallback);
         model->SetTime(-delay);
     }
 }

@@ -1,7 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "engine/scene/AnimTracks.h"
-#include "engine/scene/NodeAnimation.h"
+#include "engine/scene/TransformNode.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_F(AnimationFixture, EveryTrackKindAtGivenTimes)
 
     SignalRecorder signals;
     RecordingNode node;
-    ASSERT_NE(PlayAnimation(&node, "data_anims_every", 2.0f), nullptr);
+    ASSERT_NE(node.PlayAnimation("data_anims_every", 2.0f), nullptr);
     // The event track's first key fires already at the start.
     EXPECT_EQ(signals.events, (std::vector<int>{11}));
 
@@ -107,7 +107,7 @@ TEST_F(AnimationFixture, NamesTargetsAndUnknownEvents)
     RecordingNode root("root");
     auto* arm = new RecordingNode("arm");
     root.AddChild(arm);
-    PlayAnimation(&root, "hello", 1.0f);
+    root.PlayAnimation("hello", 1.0f);
     EXPECT_FLOAT_EQ(arm->GetPosition()->x, 1.0f);
     EXPECT_FLOAT_EQ(arm->GetScale()->x, 2.0f);
     EXPECT_FLOAT_EQ(root.GetRotation(), 1.0f);
@@ -125,7 +125,7 @@ void CountEnd(CallbackArg node)
 void ReplayOnEnd(CallbackArg node)
 {
     ++g_callbacks;
-    PlayAnimation(FromCallbackArg<TransformNode*>(node), "none", 1.0f);
+    FromCallbackArg<TransformNode*>(node)->PlayAnimation("none", 1.0f);
 }
 } // namespace
 
@@ -136,7 +136,7 @@ TEST_F(AnimationFixture, EndSignalCallbacksRepeatAndStop)
     g_callbacks = 0;
 
     // An unknown name plays the empty animation for the given time.
-    ASSERT_NE(PlayAnimation(&node, "nothing", 0.5f, &CountEnd), nullptr);
+    ASSERT_NE(node.PlayAnimationNameCb("nothing", 0.5f, &CountEnd), nullptr);
     RunAt(&node, 0.4f);
     EXPECT_EQ(signals.endCount, 0);
     RunAt(&node, 0.5f);
@@ -145,7 +145,7 @@ TEST_F(AnimationFixture, EndSignalCallbacksRepeatAndStop)
     EXPECT_EQ(g_callbackNode, &node);
 
     // A callback that plays again deletes the running Animator inside.
-    PlayAnimation(&node, "nothing", 1.0f, &ReplayOnEnd);
+    node.PlayAnimationNameCb("nothing", 1.0f, &ReplayOnEnd);
     RunAt(&node, 1.0f);
     EXPECT_EQ(g_callbacks, 2);
     Animator* next = AnimationManager::Instance()->FindAnimator(&node);
@@ -154,7 +154,7 @@ TEST_F(AnimationFixture, EndSignalCallbacksRepeatAndStop)
 
     ASSERT_TRUE(LoadAnimationText("loop.xml", R"(<Splines loop="true">
       <Spline type="position"><Point t="0" x="0"/><Point t="1" x="10"/></Spline></Splines>)"));
-    PlayAnimation(&node, "loop", 1.0f);
+    node.PlayAnimation("loop", 1.0f);
     RunAt(&node, 2.3f);
     EXPECT_NEAR(node.GetTime(), 0.3f, 1e-5f);
     RunAt(&node, node.GetTime());
@@ -164,11 +164,11 @@ TEST_F(AnimationFixture, EndSignalCallbacksRepeatAndStop)
     // A stop snaps to the end without a signal; pausing holds the clock.
     ASSERT_TRUE(LoadAnimationText("slide.xml", R"(<Splines>
       <Spline type="position"><Point t="0" x="0"/><Point t="1" x="10"/></Spline></Splines>)"));
-    PlayAnimation(&node, "slide", 1.0f);
-    PauseAnimations(&node, true);
+    node.PlayAnimation("slide", 1.0f);
+    node.PauseAnimations(true);
     RunAt(&node, 0.5f);
     EXPECT_FLOAT_EQ(node.GetPosition()->x, 0.0f);
-    PauseAnimations(&node, false);
+    node.PauseAnimations(false);
     RunAt(&node, 0.5f);
     EXPECT_FLOAT_EQ(node.GetPosition()->x, 5.0f);
     AnimationManager::Instance()->StopAnimator(&node);
@@ -182,7 +182,7 @@ TEST_F(AnimationFixture, ReplacedChainsAndDyingNodes)
     const char* second = R"(<Splines><Spline type="position"><Point t="0" x="0"/><Point t="1" x="50"/></Spline></Splines>)";
     ASSERT_TRUE(LoadAnimationText("move.xml", first));
     RecordingNode node;
-    PlayAnimation(&node, "move", 1.0f);
+    node.PlayAnimation("move", 1.0f);
     // Replaced while running: same id; the running Animator keeps the old chain.
     ASSERT_TRUE(LoadAnimationText("move.xml", second));
     EXPECT_EQ(AnimationManager::Instance()->IndexOf("move"), 0);
@@ -190,13 +190,13 @@ TEST_F(AnimationFixture, ReplacedChainsAndDyingNodes)
     RunAt(&node, 0.5f);
     EXPECT_FLOAT_EQ(node.GetPosition()->x, 5.0f);
     RunAt(&node, 1.0f);
-    PlayAnimation(&node, "move", 1.0f);
+    node.PlayAnimation("move", 1.0f);
     RunAt(&node, 0.5f);
     EXPECT_FLOAT_EQ(node.GetPosition()->x, 25.0f);
 
     // A node that dies takes its Animator with it.
     auto* doomed = new RecordingNode("doomed");
-    ref<Animator> animator(PlayAnimation(doomed, "move", 1.0f));
+    ref<Animator> animator(doomed->PlayAnimation("move", 1.0f));
     ASSERT_TRUE(animator.IsValid());
     doomed->Release();
     EXPECT_FALSE(animator.IsValid());

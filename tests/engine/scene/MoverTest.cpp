@@ -1,7 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "engine/scene/Mover.h"
-#include "engine/scene/NodeAnimation.h"
+#include "engine/scene/TransformNode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 // clock, then the animation manager applies it.
 void Frame(TransformNode* node, float dt)
 {
-    if (Mover* mover = GetMover(node))
+    if (Mover* mover = node->GetMover().Get())
         mover->PreUpdate(dt);
     AnimationManager::Instance()->Update();
 }
@@ -20,8 +20,8 @@ TEST_F(AnimationFixture, MoverReachesItsTargetBySpeedOrTime)
 {
     SignalRecorder signals;
     RecordingNode node;
-    MoveToSpeed(&node, {300.0f, 400.0f}, 100.0f);
-    Mover* mover = GetMover(&node);
+    node.MoveToSpeed({300.0f, 400.0f}, 100.0f);
+    Mover* mover = node.GetMover().Get();
     ASSERT_NE(mover, nullptr);
     EXPECT_FLOAT_EQ(mover->GetDuration(), 5.0f);
     EXPECT_EQ(node.GetTimeChannel(), -1); // only the mover runs the clock
@@ -31,27 +31,27 @@ TEST_F(AnimationFixture, MoverReachesItsTargetBySpeedOrTime)
     Frame(&node, 3.0f); // progress 1.1: clamped to the target
     EXPECT_FLOAT_EQ(node.GetPosition()->x, 300.0f);
     EXPECT_EQ(signals.endCount, 1);
-    EXPECT_EQ(GetMover(&node), nullptr);
+    EXPECT_EQ(node.GetMover().Get(), nullptr);
     EXPECT_EQ(node.GetTimeChannel(), 0);
 
     // By time, with overshoot past the target.
-    MoveToTime(&node, {400.0f, 400.0f}, 0.0005f);
-    EXPECT_FLOAT_EQ(GetMover(&node)->GetDuration(), 0.001f);
-    MoveToTime(&node, {400.0f, 400.0f}, 2.0f);
-    GetMover(&node)->SetOvershoot(true);
+    node.MoveToTime({400.0f, 400.0f}, 0.0005f);
+    EXPECT_FLOAT_EQ(node.GetMover().Get()->GetDuration(), 0.001f);
+    node.MoveToTime({400.0f, 400.0f}, 2.0f);
+    node.GetMover().Get()->SetOvershoot(true);
     Frame(&node, 2.4f);
     EXPECT_NEAR(node.GetPosition()->x, 420.0f, 1e-3f);
     EXPECT_EQ(signals.endCount, 2);
 
     // Decelerating to a stop never arrives.
-    MoveToTime(&node, {0.0f, 400.0f}, 4.0f);
-    GetMover(&node)->Decelerate(2.0f);
+    node.MoveToTime({0.0f, 400.0f}, 4.0f);
+    node.GetMover().Get()->Decelerate(2.0f);
     for (int i = 0; i < 100; ++i)
         Frame(&node, 0.1f);
     EXPECT_GT(node.GetPosition()->x, 0.0f);
-    EXPECT_NE(GetMover(&node), nullptr);
+    EXPECT_NE(node.GetMover().Get(), nullptr);
     AnimationManager::Instance()->StopAnimator(&node);
-    EXPECT_EQ(GetMover(&node), nullptr);
+    EXPECT_EQ(node.GetMover().Get(), nullptr);
 }
 
 TEST_F(AnimationFixture, PathPositionsFollowTheMoversLine)
@@ -59,7 +59,7 @@ TEST_F(AnimationFixture, PathPositionsFollowTheMoversLine)
     ASSERT_TRUE(LoadAnimationText("swing.xml", R"(<Splines>
       <Spline type="mod_position"><Point t="0" x="0" y="0"/><Point t="1" x="1" y="-1"/></Spline></Splines>)"));
     RecordingNode node;
-    Animator* animator = MoveToTime(&node, {100.0f, 0.0f}, 1.0f);
+    Animator* animator = node.MoveToTime({100.0f, 0.0f}, 1.0f);
     animator->AddByName("swing");
     node.SetTime(0.5f);
     animator->Update(); // mover first, then the path track
