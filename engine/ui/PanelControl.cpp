@@ -87,25 +87,11 @@ void PanelControl::ApplyDescriptor()
     SetTag(m_desc->tag);
 }
 
-SpriteText* PanelControl::GetTextSprite()
-{
-    if (!m_textSprite) {
-        m_textSprite = static_cast<SpriteText*>(
-            AddSprite([](TransformNode* owner) -> Sprite* { return SpriteText::Create(owner); }));
-        m_textSprite->AddFlags(B_NORMAL | B_ACTIVE | B_PRESSED | B_DISABLED);
-    }
-    return m_textSprite;
-}
-
-void PanelControl::SetText(const char* text)
+SpriteText* PanelControl::SetText(const char* text)
 {
     m_hasText = text != nullptr;
     m_text = text ? text : "";
-    SpriteText* sprite = GetTextSprite();
-    if (text && std::strncmp(text, "$ID_", 4) == 0 && PanelManager::Exists())
-        sprite->SetTextW(PanelManager::Instance()->GetLocalisedText(text + 1));
-    else
-        sprite->SetText(text);
+    return Model::SetText(text);
 }
 
 void PanelControl::ApplyTextLook(const TextDesc& text)

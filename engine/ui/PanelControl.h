@@ -59,12 +59,8 @@ public:
     void SetOpenedPanel(bool opened) { m_openedPanel = opened; }
     bool HasOpenedPanel() const { return m_openedPanel; }
 
-    // The model's text; controls keep their own copy of it. A text
-    // beginning "$ID_" is looked up in the localisation table.
-    virtual void SetText(const char* text);
-    // The model's text sprite, made on first use; it shows in every
-    // button state.
-    SpriteText* GetTextSprite();
+    // The model's text; controls keep their own copy of it.
+    SpriteText* SetText(const char* text) override;
     const char* GetText() const { return m_hasText ? m_text.c_str() : nullptr; }
 
 protected:
@@ -81,7 +77,6 @@ protected:
     bool m_enabled = true;
     std::string m_text;
     bool m_hasText = false;
-    SpriteText* m_textSprite = nullptr;
 };
 
 class PanelControlButton : public PanelControl {
