@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
+#include "engine/render/Font.h"
 #include "engine/render/GfxSceneBridge.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/ModelData.h"
@@ -29,9 +30,29 @@ constexpr double kPreloadBudget = 0.1;
 
 } // namespace
 
-Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this)) { m_sceneBridge->Install(); }
+Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this))
+{
+    m_sceneBridge->Install();
+    // Font textures come from this renderer.
+    FontTextureCalls calls;
+    calls.get = [](const char* name) -> FontTexture { return Gfx::Exists() ? Gfx::Instance()->GetTexture(name) : -1; };
+    calls.size = [](FontTexture texture, float& width, float& height) {
+        width = height = -1.0f;
+        if (Gfx::Exists())
+            Gfx::Instance()->GetTextureSize(texture, width, height);
+    };
+    calls.release = [](FontTexture texture) {
+        if (Gfx::Exists())
+            Gfx::Instance()->ReleaseTexture(texture);
+    };
+    gfxFont::SetTextureCalls(calls);
+}
 
-Gfx::~Gfx() { m_sceneBridge->Uninstall(); }
+Gfx::~Gfx()
+{
+    gfxFont::SetTextureCalls({});
+    m_sceneBridge->Uninstall();
+}
 
 void Gfx::SetServices(const GfxServices& services)
 {
