@@ -222,6 +222,8 @@ bool PanelControlButton::UpdateRelease()
     TraceScope trace("PanelControlButton::UpdateRelease");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    // A press and its release that both came between two frames (a tap).
+    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     const bool inside = HitTest(p);
     const bool hot = HotButton() == this;
 
@@ -259,6 +261,10 @@ bool PanelControlButton::UpdateRelease()
         }
         break;
     case ButtonHover:
+        if (inside && tapped) {
+            HotButton() = nullptr;
+            return Activate();
+        }
         if (inside && held) {
             m_pointerState = ButtonPressedInside;
             SetStyleState(B_PRESSED);
@@ -298,6 +304,7 @@ bool PanelControlButton::UpdatePress()
     TraceScope trace("PanelControlButton::UpdatePress");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     const bool inside = HitTest(p);
 
     if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && !held) {
@@ -313,7 +320,7 @@ bool PanelControlButton::UpdatePress()
     }
     if (m_pointerState == ButtonHover) {
         if (HotButton() == this) {
-            if (inside && held) {
+            if (inside && (held || tapped)) {
                 if (!Activate())
                     return false;
                 SetStyleState(B_PRESSED);

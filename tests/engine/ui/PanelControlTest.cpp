@@ -114,10 +114,36 @@ TEST_F(Controls, PointerSequences)
             log.clear();
             Pointer(s.inside ? 50.0f : 500.0f, 20.0f, s.held);
             button->UpdateInput();
+            mouse->EndFrame();
             EXPECT_EQ(button->GetPointerState(), s.state) << c.what << " step " << i;
             EXPECT_EQ(button->GetStyleState(), s.style) << c.what << " step " << i;
             EXPECT_EQ(log, s.said) << c.what << " step " << i;
         }
+        button->Release();
+    }
+}
+
+// A press and its release that both arrive between two frames (a touchpad
+// tap, a fast click) still click a hovered button, of either kind.
+TEST_F(Controls, ATapBetweenTwoFramesClicks)
+{
+    for (bool press : {false, true}) {
+        PaneObject pane;
+        BUTTON_DESCRIPTOR d;
+        d.press = press;
+        auto* button = new ButtonUnderTest(&log, &d);
+        button->AttachTo(&pane, false);
+        HotButton() = nullptr;
+        Pointer(50.0f, 20.0f, false);
+        button->UpdateInput();
+        mouse->EndFrame();
+        log.clear();
+        Pointer(50.0f, 20.0f, true);
+        Pointer(50.0f, 20.0f, false);
+        button->UpdateInput();
+        mouse->EndFrame();
+        // A press-type button fires, then takes the release as it always does.
+        EXPECT_EQ(log, press ? "p2o" : "p2") << (press ? "press" : "release") << " type";
         button->Release();
     }
 }
