@@ -11,6 +11,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/scene/Model.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -100,9 +101,10 @@ public:
     void RunTimedCalls(float dt);
     // The function is called with the argument after the delay, as a member
     // of the object when one is given.
-    void AddDelayedCall(float delay, CallbackArg argument, Callback::MemberThunk function, void* object);
     void AddDelayedCall(float delay, CallbackArg argument, Callback::PlainFunction function);
     void AddDelayedCall(float delay, CallbackArg argument, const Callback& callback);
+    // Drops the timed calls bound to an object that goes away.
+    void RemoveDelayedCalls(const void* object);
 
     // Cursors.
     void SetCursor(int index);
@@ -138,9 +140,7 @@ public:
     Model* GetBlackScreen() const { return m_blackScreen.Get(); }
 
 private:
-    void RunOrBegin(std::unique_ptr<CommandRecord> record);
-    void StartStoryMovie(const char* movie, int chapter);
-    void StartStoryMovieThen(const char* movie, int chapter, const char* scene, int sceneChapter);
+    void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
 
     int m_currentChapter = -1;
     std::unique_ptr<CommandRecord> m_pendingCommand;
@@ -161,4 +161,16 @@ private:
     float m_tuneTimeLeft = 0.0f;
     bool m_musicPlaying = false;
     void* m_cursors[kCursorCount] = {};
+    // Leans the choice of the next tune against repeats.
+    int m_musicBalance = 0;
 };
+
+// Panel functions of this family, registered by the application.
+class PanelControl;
+void DifficultyAction(PanelControl* control);
+void OnVideoOverAction(PanelControl* control);
+void OnVideoOverAnimCompleted(PaneObject* panel);
+void IntroAction(PanelControl* control);
+void IntroAnimCompleted(PaneObject* panel);
+void StartMovieAction(PanelControl* control);
+void OnMGDestroy(PaneObject* panel);
