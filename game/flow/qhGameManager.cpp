@@ -42,8 +42,10 @@ void LowerGamePause(const char* where)
     platform::DebugOutput(FormatText("qhGameManager::%s pause:false\n", where));
 }
 
-std::unique_ptr<CommandRecord> MakeRecord(const char* type, const char* name, int chapter, float fadeTime,
-                                          float delay, int transition)
+} // namespace
+
+std::unique_ptr<CommandRecord> CommandRecord::Make(const char* type, const char* name, int chapter, float fadeTime,
+                                                   float delay, int transition)
 {
     auto record = std::make_unique<CommandRecord>();
     record->type = type;
@@ -54,6 +56,8 @@ std::unique_ptr<CommandRecord> MakeRecord(const char* type, const char* name, in
     record->transition = transition;
     return record;
 }
+
+namespace {
 
 // Silence between two tunes: 30 to 70 seconds.
 float DrawSilence() { return 30.0f + 40.0f * float(platform::Rand() % 10000) / 10000.0f; }
@@ -149,6 +153,15 @@ void qhGameManager::RunCommand(std::unique_ptr<CommandRecord> record, bool useTr
     ExecuteCommand(*record);
 }
 
+void qhGameManager::RunFaded(std::unique_ptr<CommandRecord> record, float fadeTime)
+{
+    record->fadeTime = fadeTime;
+    record->transition = CommandRecord::kBlackScreen;
+    if (qhLevel* top = GetTopLevel())
+        top->ReviewCommand(*record);
+    RunCommand(std::move(record), true);
+}
+
 void qhGameManager::QueueCommand(std::unique_ptr<CommandRecord> record)
 {
     if (record)
@@ -235,25 +248,18 @@ qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade
 {
     if (m_inputBlockTimer > 0.0f)
         return nullptr;
-    auto record = MakeRecord("StartAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
+    auto record = CommandRecord::Make("StartAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
         RaiseGamePause("StartAdventure");
-        record->fadeTime = kSceneFade;
-        record->transition = CommandRecord::kBlackScreen;
-        if (qhLevel* top = GetTopLevel())
-            top->ReviewCommand(*record);
-        RunCommand(std::move(record), true);
+        RunFaded(std::move(record), kSceneFade);
         return nullptr;
     }
 
     if (!CheckChapter(chapter, *record))
         return nullptr;
-    std::string previousName;
-    int previousChapter = -1;
-    if (qhLevel* top = GetTopLevel()) {
-        previousName = top->GetName();
-        previousChapter = top->GetChapter();
-    }
+    const qhLevel* top = GetTopLevel();
+    const std::string previousName = top ? top->GetName() : "";
+    const int previousChapter = top ? top->GetChapter() : -1;
     RememberHeldItem();
     Gfx::Instance()->ShowCursor();
     HideGameplayPanels();
@@ -270,7 +276,7 @@ qhLevel* qhGameManager::StartMiniAdventure(const char* scene, int chapter, bool)
 {
     if (m_inputBlockTimer > 0.0f)
         return nullptr;
-    auto record = MakeRecord("StartMiniAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
+    auto record = CommandRecord::Make("StartMiniAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (!CheckChapter(chapter, *record))
         return nullptr;
     RememberHeldItem();
@@ -290,25 +296,18 @@ void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
 {
     if (m_inputBlockTimer > 0.0f)
         return;
-    auto record = MakeRecord("StartMinigame", name, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
+    auto record = CommandRecord::Make("StartMinigame", name, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
         RaiseGamePause("StartMinigame");
-        record->fadeTime = kSceneFade;
-        record->transition = CommandRecord::kBlackScreen;
-        if (qhLevel* top = GetTopLevel())
-            top->ReviewCommand(*record);
-        RunCommand(std::move(record), true);
+        RunFaded(std::move(record), kSceneFade);
         return;
     }
 
     if (!CheckChapter(chapter, *record))
         return;
-    std::string previousName;
-    int previousChapter = -1;
-    if (qhLevel* top = GetTopLevel()) {
-        previousName = top->GetName();
-        previousChapter = top->GetChapter();
-    }
+    const qhLevel* top = GetTopLevel();
+    const std::string previousName = top ? top->GetName() : "";
+    const int previousChapter = top ? top->GetChapter() : -1;
     Gfx::Instance()->ShowCursor();
     HideGameplayPanels();
     SwitchPanel(nullptr, "MinigameMenu", kSceneFade, true);

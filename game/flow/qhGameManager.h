@@ -35,6 +35,9 @@ struct CommandRecord {
     int transition = kNoTransition;
     bool blockWhileWaiting = false;
     bool blockAtStart = false;
+
+    static std::unique_ptr<CommandRecord> Make(const char* type, const char* name, int chapter, float fadeTime,
+                                               float delay, int transition);
 };
 
 // A scene callback run after a delay (not counted down while paused).
@@ -141,6 +144,9 @@ public:
 
 private:
     void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
+    // A faded request: the black screen over the fade time, after the top
+    // level has reviewed it.
+    void RunFaded(std::unique_ptr<CommandRecord> record, float fadeTime);
 
     int m_currentChapter = -1;
     std::unique_ptr<CommandRecord> m_pendingCommand;

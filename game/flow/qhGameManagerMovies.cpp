@@ -23,13 +23,7 @@ bool IsOpen(const char* panel) { return PanelManager::Instance()->FindPanel(pane
 std::unique_ptr<CommandRecord> Record(const char* type, const char* name, int chapter, float fadeTime,
                                       int transition)
 {
-    auto record = std::make_unique<CommandRecord>();
-    record->type = type;
-    record->name = name;
-    record->chapter = chapter;
-    record->fadeTime = fadeTime;
-    record->transition = transition;
-    return record;
+    return CommandRecord::Make(type, name, chapter, fadeTime, -1.0f, transition);
 }
 
 // What follows a movie of the story chain.
@@ -76,10 +70,7 @@ PaneObject* qhGameManager::StartMovie(const char* name, int chapter, bool fade, 
     auto record = Record("StartMovie", name ? name : "", chapter, kMovieFade, CommandRecord::kNoTransition);
     record->extra = skippable ? "skip" : "noskip";
     if (fade) {
-        record->transition = CommandRecord::kBlackScreen;
-        if (qhLevel* top = GetTopLevel())
-            top->ReviewCommand(*record);
-        RunCommand(std::move(record), true);
+        RunFaded(std::move(record), kMovieFade);
         return nullptr;
     }
 
