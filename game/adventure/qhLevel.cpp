@@ -5,7 +5,7 @@
 #include "engine/core/Mouse.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/flow/qhGameLinks.h"
+#include "game/flow/qhGameManagerLinks.h"
 #include "game/flow/qhGameManager.h"
 
 #include <cstring>

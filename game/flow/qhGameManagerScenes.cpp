@@ -3,7 +3,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhLevel.h"
-#include "game/flow/qhGameLinks.h"
+#include "game/flow/qhGameManagerLinks.h"
 #include "game/flow/qhGameManager.h"
 
 qhLevel* qhGameManager::CreateScene(const char* name, int chapter, const char* previousName, int previousChapter)

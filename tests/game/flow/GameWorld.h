@@ -11,7 +11,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhLevel.h"
-#include "game/flow/qhGameLinks.h"
+#include "game/flow/qhGameManagerLinks.h"
 #include "game/flow/qhGameManager.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/flow/qhGameLinks.h"
+#include "game/flow/qhGameManagerLinks.h"
 
 #include "game/adventure/qhLevel.h"
 
