@@ -72,6 +72,7 @@ int GetRemarkCounter(const char* name)
 
 void SetRemarkCounter(const char* name, int value) { Player().remarks[name ? name : ""] = value; }
 
+// The diary class has no body yet: qhDiary::Instance()->SetChapter(chapter) once it has.
 void SetDiaryChapter(int) {}
 
 TransformNode* ReleaseHeldItemOfTopLevel() { return nullptr; }
