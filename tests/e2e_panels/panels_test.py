@@ -41,6 +41,9 @@ class Game:
     def __init__(self, exe, workdir, audio_file=None):
         env = dict(os.environ)
         env["HOME"] = workdir
+        # The single-instance lock lives here: runs beside this one (other
+        # checkouts, other tests) must not count as a running game.
+        env["XDG_RUNTIME_DIR"] = workdir
         env["LIBGL_ALWAYS_SOFTWARE"] = "1"
         if audio_file:
             env["SDL_AUDIODRIVER"] = "disk"
