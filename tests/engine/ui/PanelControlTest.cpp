@@ -1,5 +1,10 @@
 #include "PanelWorld.h"
 
+#include "engine/audio/MusicManager.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/SceneGfx.h"
+#include "engine/scene/SpriteImage.h"
+
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControlEditBox.h"
 #include "engine/ui/PanelControlProgress.h"
@@ -57,7 +62,7 @@ struct ButtonUnderTest : PanelControlButton {
     explicit ButtonUnderTest(std::string* l, const BUTTON_DESCRIPTOR* d) : log(l)
     {
         m_desc = d;
-        SetRect(math::rect().Set(0.0f, 0.0f, 100.0f, 40.0f));
+        SetRect({0.0f, 0.0f}, {100.0f, 40.0f});
         m_styleState = B_NORMAL;
     }
     void PlayControlSound(const char* name) override { *log += std::string(name) == "btn_over" ? "o" : "p"; }
@@ -169,6 +174,59 @@ TEST_F(Controls, SpritesPerStateAndCheckBoxToggleBeforeItsSignal)
     box.Activate();
     EXPECT_TRUE(reader.seen);
     EXPECT_TRUE(box.ShowsSpriteFlags(B_CHECKED));
+
+    // What the box submits: one sprite per look, the text sprite in every state.
+    struct Recorder : SceneGfx {
+        std::vector<int> flags;
+        void Submit(Sprite* sprite) override { flags.push_back(sprite->GetFlags()); }
+    } recorder;
+    SceneGfx::Install(&recorder);
+    for (int bits : std::vector<int>{0, B_NORMAL, B_ACTIVE, B_PRESSED, B_DISABLED, B_CHECKED, B_UNCHECKED})
+        box.AddSprite(&SpriteImage::Create)->AddFlags(bits);
+    box.SetText("x");
+    auto submitted = [&] {
+        recorder.flags.clear();
+        box.Submit(nullptr);
+        return recorder.flags;
+    };
+    const int text = B_NORMAL | B_ACTIVE | B_PRESSED | B_DISABLED;
+    box.SetStyleState(B_ACTIVE);
+    EXPECT_EQ(submitted(), (std::vector<int>{0, B_ACTIVE, B_CHECKED, text}));
+    box.SetChecked(false);
+    box.SetEnabled(false);
+    EXPECT_EQ(submitted(), (std::vector<int>{0, B_DISABLED, B_UNCHECKED, text}));
+    SceneGfx::Install(nullptr);
+}
+
+TEST_F(Controls, VolumeSlidersDriveTheSoundAndMusicManagers)
+{
+    PaneObject pane;
+    SLIDER_DESCRIPTOR d;
+    d.trackOffset = 100;
+    PanelControlSliderHor* slider = PanelControlSliderHor::Create(&pane, &d);
+    slider->Setup();
+    SoundManager* sounds = SoundManager::Instance();
+    MusicManager* music = MusicManager::Instance();
+    sounds->SetMasterVolume(0.75f);
+    music->SetVolume(0.75f);
+    const struct {
+        const char* name;
+        bool commit;
+        float sound, music;
+    } cases[] = {
+        {"snd_volume", false, 0.75f, 0.75f}, // sound follows commits only
+        {"snd_volume", true, 0.3f, 0.75f},
+        {"mus_volume", false, 0.75f, 0.3f},  // music follows every change
+        {"volume", true, 0.75f, 0.75f},      // other names change nothing
+    };
+    for (const auto& c : cases) {
+        sounds->SetMasterVolume(0.75f);
+        music->SetVolume(0.75f);
+        slider->SetName(c.name);
+        slider->SetValue(0.3f, c.commit);
+        EXPECT_FLOAT_EQ(sounds->GetMasterVolume(), c.sound) << c.name << c.commit;
+        EXPECT_FLOAT_EQ(music->GetVolume(), c.music) << c.name << c.commit;
+    }
 }
 
 TEST_F(Controls, EditBoxKeysAndCharacters)
