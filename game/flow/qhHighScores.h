@@ -45,6 +45,8 @@ public:
     void ShowPage(int page);
     void ResetPaging();
     // "next_page" / "prev_page".
+    // The signal hands over its value, which says nothing more.
+    void OnScoresReceivedSignal(CallbackArg) { OnScoresReceived(); }
     void NextPage();
     void PrevPage();
 

@@ -53,9 +53,7 @@ PanelManager* Panels() { return PanelManager::Instance(); }
 
 void SetNodeText(TransformNode* node, const char* text)
 {
-    if (auto* control = dynamic_cast<PanelControl*>(node))
-        control->SetText(text);
-    else if (auto* model = dynamic_cast<Model*>(node))
+    if (auto* model = dynamic_cast<Model*>(node))
         model->SetText(text);
 }
 

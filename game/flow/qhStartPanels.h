@@ -19,5 +19,5 @@ void TestHOAction(PanelControl* control);          // action "TestHO"
 bool ParseTestSceneName(const char* controlName, int& chapter, const char*& scene);
 
 class TransformNode;
-// Text on a control or a model; nothing for any other node.
+// Text on a model (controls are models); nothing for any other node.
 void SetNodeText(TransformNode* node, const char* text);
