@@ -69,7 +69,9 @@ qhApplication::qhApplication() : m_gameManager(qhGameManager::Instance())
     m_windowIconId = 101;
     m_width = 800;
     m_height = 600;
-    m_windowed = false;
+    // Windowed on a first start; the player's stored screen mode from
+    // "common.dat" replaces it when the profiles load.
+    m_windowed = true;
     m_verticalSync = true;
     m_hoverInSlot.Disconnect();
     m_hoverOutSlot.Disconnect();
