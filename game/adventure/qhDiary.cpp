@@ -188,13 +188,7 @@ void qhDiaryNS::Open(TransformNode* book)
         Out_log("qhDiary::Open: no panel \"Diary\"");
         return;
     }
-    m_panel = panel;
-    m_page = Find<PanelControl>(panel, "page");
-    m_next = Find<PanelControl>(panel, "diary_next");
-    m_prev = Find<PanelControl>(panel, "diary_prev");
-    m_close = Find<PanelControl>(panel, "bg_note_close");
-    m_clueTabs = {Find<PanelControl>(panel, "diary_clues_close"), Find<PanelControl>(panel, "clues_open")};
-    m_storyTabs = {Find<PanelControl>(panel, "diary_story_close"), Find<PanelControl>(panel, "story_open")};
+    Bind(panel);
     StrikeDoneClues();
     HideControls();
     Model* dark = Model::Create(panel);
@@ -212,6 +206,17 @@ void qhDiaryNS::Open(TransformNode* book)
     } else {
         OnPageShown();
     }
+}
+
+void qhDiaryNS::Bind(PaneObject* panel)
+{
+    m_panel = panel;
+    m_page = Find<PanelControl>(panel, "page");
+    m_next = Find<PanelControl>(panel, "diary_next");
+    m_prev = Find<PanelControl>(panel, "diary_prev");
+    m_close = Find<PanelControl>(panel, "bg_note_close");
+    m_clueTabs = {Find<PanelControl>(panel, "diary_clues_close"), Find<PanelControl>(panel, "clues_open")};
+    m_storyTabs = {Find<PanelControl>(panel, "diary_story_close"), Find<PanelControl>(panel, "story_open")};
 }
 
 void qhDiaryNS::HideControls()
@@ -319,7 +324,7 @@ void qhDiaryNS::StrikeDoneClues()
         if (auto* model = dynamic_cast<Model*>(node)) {
             SpriteText* text = model->GetTextSprite();
             text->SetFontName("diary_line");
-            text->Rebuild(0);
+            text->Rebuild(-1);
         }
     };
     for (PanelControl* line : Collect<PanelControl>(chapter, "cl_*", true)) {

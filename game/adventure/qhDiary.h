@@ -48,6 +48,8 @@ public:
 
     // The panel.
     void Open(TransformNode* book);
+    // Finds the diary's controls in its live panel.
+    void Bind(PaneObject* panel);
     void Close();
     void NextPage();
     void PrevPage();

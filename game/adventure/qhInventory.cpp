@@ -371,9 +371,9 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     const InventoryEntry* e = FindEntry(item->GetName());
     if (e && !e->IsComplete()) {
         // The item's help text, when there is one; nothing is picked up.
-        const char* key = FormatText("ID_ITEMHELP_%s", e->name.c_str());
-        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key))
-            top->ShowMessage(FormatText("$%s", key));
+        const std::string key = "ID_ITEMHELP_" + e->name;
+        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key.c_str()))
+            top->ShowMessage(("$" + key).c_str());
         return;
     }
     top->OfferItem(item);

@@ -126,9 +126,17 @@ bool qhInventory::AddItems(const char* name, bool animate)
     qhItem* item = nullptr;
     qhItem* existing = nullptr;
     int count = 0, total = 0;
-    const bool placed = StartArrival(name, item, existing, count, total);
-    if (!animate || !placed)
-        return placed;
+    if (!StartArrival(name, item, existing, count, total))
+        return false;
+    if (!animate) {
+        // The piece is in place at once: the model shown before goes now and
+        // the counters come back on.
+        if (existing)
+            existing->Release();
+        m_countersEnabled = true;
+        UpdateCounters();
+        return true;
+    }
     int width = 0, height = 0;
     SceneGfx::Get().GetResolution(width, height);
     item->SetWorldPosition(math::vector2(float(width) * 0.5f, float(height) * 0.5f));
