@@ -348,8 +348,10 @@ void qhDiaryNS::BuildCluePages()
         if (shown && !chapter)
             chapter = c;
     }
-    if (!chapter)
+    if (!chapter) {
+        ShowPage(nullptr, m_cluePage, 0, 0);
         return;
+    }
     for (TransformNode* line : Collect<TransformNode>(chapter, "cl_*", true)) {
         const int clue = NumberIn(line, 3);
         if (!IsClue(clue))
@@ -379,6 +381,12 @@ void qhDiaryNS::BuildCluePages()
 
 void qhDiaryNS::ShowPage(TransformNode* chapter, int& current, int count, int page)
 {
+    if (count <= 0) {
+        // Nothing to leaf through.
+        Hide(m_prev.Get());
+        Hide(m_next.Get());
+        return;
+    }
     if (page < 0 || page >= count)
         return;
     current = page;
@@ -417,8 +425,10 @@ void qhDiaryNS::BuildStoryPages()
         if (shown && !tab && !chapter)
             chapter = c;
     }
-    if (!chapter)
+    if (!chapter) {
+        ShowPage(nullptr, m_storyPage, 0, 0);
         return;
+    }
     const std::vector<int>& list = m_storyLists[std::size_t(m_storyChapter)];
     for (TransformNode* line : Collect<TransformNode>(chapter, "st_*", true)) {
         const int at = NumberIn(line, 3);
