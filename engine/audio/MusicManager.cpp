@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
+#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <pthread.h>
@@ -32,7 +33,17 @@ void StopAndRelease(SoundBufferId& buffer)
 
 } // namespace
 
-MusicManager::MusicManager() = default;
+MusicManager::MusicManager()
+{
+    m_sliderSlot.Connect<&MusicManager::OnSliderChanged>(GetSignal(SignalSliderChanged), this);
+}
+
+void MusicManager::OnSliderChanged(TransformNode* node)
+{
+    auto* slider = dynamic_cast<PanelControlSliderHor*>(node);
+    if (slider && StartsWith(slider->GetName(), "mus"))
+        SetVolume(slider->GetValue());
+}
 
 MusicManager::~MusicManager()
 {

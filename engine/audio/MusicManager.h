@@ -6,6 +6,7 @@
 // frame when a non-looping music has run out.
 
 #include "engine/core/Callback.h"
+#include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+class TransformNode;
 
 class MusicManager : public Singleton<MusicManager>, public Callback {
 public:
@@ -53,6 +56,9 @@ public:
     // Refills the slots and steps the cross-fade and ducking.
     void Update(float dt);
 
+    // Signal 6: a "mus..." slider sets the music volume at every change.
+    void OnSliderChanged(TransformNode* node);
+
 private:
     struct Slot {
         int lastFilled = 0;
@@ -87,6 +93,7 @@ private:
     float m_duckFactor = 1.0f;
     float m_duckRemaining = -1.0f;
     bool m_finished = false;
+    SignalSlot m_sliderSlot;
 
     std::thread m_thread;
     std::mutex m_threadMutex;

@@ -6,6 +6,7 @@
 #include "engine/audio/WavBuffer.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
+#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <algorithm>
@@ -26,7 +27,20 @@ int StreamHandle(const SoundRecord& record, int instance) { return (record.strea
 
 } // namespace
 
-SoundManager::SoundManager() { m_random.Randomize(); }
+SoundManager::SoundManager()
+{
+    m_random.Randomize();
+    m_sliderSlot.Connect<&SoundManager::OnSliderCommitted>(GetSignal(SignalSliderCommitted), this);
+}
+
+void SoundManager::OnSliderCommitted(TransformNode* node)
+{
+    if (!node || !StartsWith(node->GetName(), "snd"))
+        return;
+    if (auto* slider = dynamic_cast<PanelControlSliderHor*>(node))
+        m_masterVolume = slider->GetValue();
+    Play("default", -1.0f);
+}
 
 SoundManager::~SoundManager()
 {

@@ -4,6 +4,7 @@
 // ring of four segments. A play answers a handle with which the caller can
 // stop the sound later.
 
+#include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+class TransformNode;
 
 // What a "Sound" element declares.
 struct SoundDesc {
@@ -96,6 +99,10 @@ public:
     // Refills the streamed sounds; run by the music thread and once per frame.
     void Update(float dt);
 
+    // Signal 5: a committed "snd..." slider sets the master volume and plays
+    // "default" as a sample of it.
+    void OnSliderCommitted(TransformNode* node);
+
 private:
     struct CaseInsensitiveLess {
         bool operator()(const std::string& a, const std::string& b) const { return SafeStrICmp(a.c_str(), b.c_str()) < 0; }
@@ -121,6 +128,7 @@ private:
     std::list<int> m_loopHandles;
     int m_streamIdCounter = 0;
     math::random m_random;
+    SignalSlot m_sliderSlot;
 };
 
 // Plays a sound effect through the manager; -1 when none plays.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
+#include "engine/scene/ClothControl.h"
 #include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -128,6 +129,8 @@ void Functors::Initialize()
     AddActionFunc("fullscreen", &FullscreenAction);
     AddActionFunc("tut_close", &TutCloseAction);
     AddActionFunc("tut_click", &TutClickAction);
+    AddMorphClass("cloth", &ClothMC::Create);
+    AddMorphClass("tug", &TugMC::Create);
 }
 
 void Functors::AddActionFunc(const char* name, ActionFunction function)

@@ -150,6 +150,15 @@ public:
     }
 };
 
+// The preload's one-shot callback: the start panel opens.
+struct LoadingCompletion {
+    void Run(CallbackArg)
+    {
+        if (Application* app = Application::GetInstance())
+            app->OnLoadingComplete();
+    }
+};
+
 class LoadingLoad : public ILoadable {
 public:
     static ILoadable* Create() { return new LoadingLoad(); }
@@ -168,23 +177,35 @@ public:
             if (!old->IsClosing())
                 old->Release();
         PaneObject* panel = panels->NewPanel(name, nullptr);
-        PanelControlProgress* progress = val != 0 ? Application::FindProgressBar(panel) : nullptr;
-        if (progress)
-            GuiProgress::SetValue(progress, offset);
         Gfx* gfx = Gfx::Exists() ? Gfx::Instance() : nullptr;
-        if (gfx) {
-            gfx->RenderFrame();
-            gfx->UpdateSprites();
-        }
-        // The texture preload is empty until texture groups exist: it has
-        // finished as soon as it starts.
-        if (load)
-            if (Application* app = Application::GetInstance()) {
-                if (progress)
-                    GuiProgress::SetValue(progress, 1.0f);
-                app->OnLoadingComplete();
+        static LoadingCompletion completion;
+        Callback done = Callback::Member<&LoadingCompletion::Run>(&completion);
+        if (val != 0) {
+            PanelControlProgress* progress = Application::FindProgressBar(panel);
+            if (progress)
+                GuiProgress::SetValue(progress, offset);
+            if (!gfx)
+                return;
+            if (load) {
+                gfx->StartLoading(std::uint32_t(val), panel, progress, done);
+            } else {
+                gfx->SetLoadingProgress(progress);
+                gfx->RenderFrame();
             }
+            return;
+        }
+        if (!gfx)
+            return;
+        if (load) {
+            // The loading panel's own textures stay through the switch.
+            if (panel)
+                panel->AddTextureRefs(-1);
+            gfx->StartLoading(0, nullptr, nullptr, done);
+        }
+        gfx->RenderFrame();
+        gfx->UpdateSprites();
     }
+
 };
 
 class LocalisationLoad : public ILoadable {

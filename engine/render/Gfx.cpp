@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
+#include "engine/render/Font.h"
 #include "engine/render/GfxSceneBridge.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/ModelData.h"
+#include "engine/scene/TransformNode.h"
 #include "platform/System.h"
 
 #include "engine/render/ImageDecoder.h"
@@ -312,6 +314,16 @@ void Gfx::SwitchTextureGroup(std::uint32_t mask)
             if (flags & mask)
                 m_preloadQueue.push_back(name);
     RenderFrame();
+}
+
+void Gfx::StartLoading(std::uint32_t group, TransformNode* panel, void* progress, const Callback& done)
+{
+    TraceScope scope("Gfx::StartLoading");
+    m_groupDone = done;
+    if (panel)
+        panel->AddTextureRefs(int(group));
+    SetLoadingProgress(progress);
+    SwitchTextureGroup(group);
 }
 
 void Gfx::SetProgress(float value)

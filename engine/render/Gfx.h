@@ -34,6 +34,7 @@ struct GfxRect {
 struct DisplayMode; // window rectangle and style of a screen mode (Application.h)
 struct ModelData;
 class GfxSceneBridge;
+class TransformNode;
 
 class Gfx : public Singleton<Gfx> {
 public:
@@ -134,6 +135,10 @@ public:
     void AddTextureFlags(const char* name, std::uint32_t flags);
     void SwitchTextureGroup(std::uint32_t mask);
     void SetLoadingProgress(void* control) { m_progressControl = control; }
+    // A loading screen: done runs once when the group's preload has run
+    // empty; the panel's textures get one more reference, the progress
+    // control follows the preload, and the group is switched to.
+    void StartLoading(std::uint32_t group, TransformNode* panel, void* progress, const Callback& done);
     void SetGroupDone(const Callback& callback) { m_groupDone = callback; }
     void SetProgress(float value);
     void PreloadStep();

@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/Timer.h"
+#include "engine/ui/PanelControlProgress.h"
+#include "engine/ui/PanelManager.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -81,6 +83,17 @@ void SetSystemCursor(bool shown, void* cursor)
     platform::SetArrowCursor();
 }
 
+void SetProgressValue(void* control, float value)
+{
+    GuiProgress::SetValue(static_cast<PanelControl*>(control), value);
+}
+
+void SetFullscreenCheckBoxes(bool checked)
+{
+    if (PanelManager::Exists())
+        PanelManager::Instance()->SetFullscreenCheckBoxes(checked);
+}
+
 } // namespace
 
 GfxServices DefaultGfxServices()
@@ -95,6 +108,8 @@ GfxServices DefaultGfxServices()
     s.setScreenSize = &SetScreenSize;
     s.onDisplayModeChanged = &OnDisplayModeChanged;
     s.setSystemCursor = &SetSystemCursor;
+    s.setProgressValue = &SetProgressValue;
+    s.setFullscreenCheckBoxes = &SetFullscreenCheckBoxes;
     s.getDesktopSize = &platform::GetScreenSize;
     return s;
 }

@@ -8,14 +8,6 @@
 
 namespace {
 
-struct ClassRegistration {
-    ClassRegistration()
-    {
-        MorphControl::RegisterClass("cloth", &ClothMC::Create);
-        MorphControl::RegisterClass("tug", &TugMC::Create);
-    }
-} g_registration;
-
 math::vector2 Perp(const math::vector2& v)
 {
     return math::vector2(-v.y, v.x);

@@ -21,7 +21,8 @@ public:
         float w0, w1;
     };
 
-    static MorphControl* Create(const char* data) { return new ClothMC(); }
+    // The factories of the morph classes "cloth" and "tug" (Functors).
+    static MorphControl* Create(void*) { return new ClothMC(); }
 
     // The mouse's left button and position drive the pull.
     bool Update(float dt) override;
@@ -54,7 +55,7 @@ protected:
 class TugMC : public ClothMC {
 public:
     TugMC() { m_dragIndex = 15; }
-    static MorphControl* Create(const char* data) { return new TugMC(); }
+    static MorphControl* Create(void*) { return new TugMC(); }
 
     void Build() override;
     float GetHalfWidth() const { return m_halfWidth; }

@@ -1,41 +1,16 @@
 #include "engine/scene/SpriteMorph.h"
 
+#include "engine/core/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SceneGfx.h"
 
-#include <map>
-#include <string>
-
-namespace {
-std::map<std::string, MorphControl::Factory>& MorphClasses()
-{
-    static std::map<std::string, MorphControl::Factory> classes;
-    return classes;
-}
-} // namespace
 
 void MorphControl::Attach(SpriteMorph* sprite)
 {
     m_sprite = sprite;
     Build();
-}
-
-void MorphControl::RegisterClass(const char* className, Factory factory)
-{
-    if (className)
-        MorphClasses()[className] = factory;
-}
-
-MorphControl* MorphControl::CreateMorphClass(const char* className, const char* data)
-{
-    auto it = className ? MorphClasses().find(className) : MorphClasses().end();
-    if (it == MorphClasses().end() || !it->second) {
-        Out_log("Can't create morph_class:%s", className ? className : "");
-        return nullptr;
-    }
-    return it->second(data);
 }
 
 SpriteMorph::SpriteMorph(TransformNode* owner) : Sprite(owner) {}
@@ -90,7 +65,7 @@ bool SpriteMorph::InitFromMorph(const MorphData* m)
             m_vertices[(m_cols + 1) * r + c] = {float(s.dx) + float(c) * float(s.w) / float(m_cols),
                                                 float(s.dy) + float(r) * float(s.h) / float(m_rows)};
 
-    m_controller.reset(MorphControl::CreateMorphClass(m->className, m->data));
+    m_controller.reset(Functors::Instance()->CreateMorphClass(m->className, m->data));
     if (m_controller)
         m_controller->Attach(this);
     if (GetOwner())

@@ -12,18 +12,11 @@ class SpriteMorph;
 
 class MorphControl : public IUpdate {
 public:
-    using Factory = MorphControl* (*)(const char* data);
-
     MorphControl() = default;
     // Stores the sprite and sets up the simulation from its grid.
     void Attach(SpriteMorph* sprite);
     virtual void Build() = 0;
     SpriteMorph* GetSprite() const { return m_sprite; }
-
-    // Morph classes by name ("cloth", "tug"); an unknown class logs
-    // "Can't create morph_class:%s" and answers null.
-    static void RegisterClass(const char* className, Factory factory);
-    static MorphControl* CreateMorphClass(const char* className, const char* data);
 
 private:
     SpriteMorph* m_sprite = nullptr;

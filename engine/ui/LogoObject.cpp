@@ -2,6 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Timer.h"
+#include "engine/scene/ModelData.h"
+#include "engine/scene/SpriteImage.h"
+
+#include <cstring>
 
 bool PanelControlButtonLogo::Activate()
 {
@@ -35,7 +39,18 @@ void LogoObject::SetModel(const char* imageName)
     int height = 600;
     if (Application* app = Application::GetInstance())
         app->GetScreenSize(width, height);
-    m_clickArea->SetRect(math::rect().SetInts(0, 0, width, height));
+    // One sprite showing the whole image over the window.
+    SpriteData image;
+    image.Init();
+    image.w = width;
+    image.h = height;
+    image.colour = 0xFFFFFFFF;
+    if (imageName) {
+        image.texture = new char[std::strlen(imageName) + 1];
+        std::strcpy(image.texture, imageName);
+    }
+    m_clickArea->AddSprite(&SpriteImage::Create)->InitFromData(&image);
+    image.Free();
     m_clickArea->SetColor(0x00FFFFFF, 3);
 }
 

@@ -13,12 +13,9 @@ public:
     explicit PanelControlButtonLogo(LogoObject* logo) : m_logo(logo) {}
     bool UpdateInput() override { return UpdateRelease(); }
     bool Activate() override;
-    std::uint32_t GetColor() const override { return m_color; }
-    void SetColor(std::uint32_t argb, int) override { m_color = argb; }
 
 private:
     LogoObject* m_logo;
-    std::uint32_t m_color = 0x00FFFFFF;
 };
 
 class LogoObject : public PaneObject {

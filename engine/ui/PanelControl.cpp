@@ -7,8 +7,12 @@
 #include "engine/core/TraceScope.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/SceneGfx.h"
+#include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -50,7 +54,12 @@ PanelControl* PanelControl::Create(TransformNode* parent, const CONTROL_DESCRIPT
     return control;
 }
 
-void PanelControl::Setup() { ApplyDescriptor(); }
+void PanelControl::Setup()
+{
+    if (m_desc && !m_desc->modelName.empty())
+        SetModelByName(m_desc->modelName.c_str());
+    ApplyDescriptor();
+}
 
 void PanelControl::ApplyDescriptor()
 {
@@ -62,36 +71,39 @@ void PanelControl::ApplyDescriptor()
         SetPosition(m_desc->position);
     SetVisibilityRoot(m_desc->showChilds);
     SetName(m_desc->GetName());
-    if (m_hasRect) {
-        math::rect bounds = GetBounds();
-        ControlRectAccumulator().ExtendPoint(bounds.min);
-        ControlRectAccumulator().ExtendPoint(bounds.max);
-    }
+    const math::rect& bounds = GetBounds();
+    ControlRectAccumulator().ExtendPoint(bounds.min);
+    ControlRectAccumulator().ExtendPoint(bounds.max);
     SetScale(m_desc->scale);
     SetRotation(m_desc->rotation);
-    if (m_desc->text && m_desc->text->hasText)
-        SetText(m_desc->text->text.c_str());
+    if (const TextDesc* text = m_desc->text.get()) {
+        ApplyTextLook(*text);
+        if (text->hasText)
+            SetText(text->text.c_str());
+    }
     SetVisible(!m_desc->hide);
     if (m_desc->flags)
         AddFlags(m_desc->flags);
     SetTag(m_desc->tag);
 }
 
-math::rect PanelControl::GetBounds()
-{
-    if (!m_hasRect) {
-        math::vector2 p = GetWorldPosition();
-        return math::rect().SetPoints(p, p);
-    }
-    return m_rect.Transformed(GetWorldMatrix());
-}
-
-bool PanelControl::HitTest(const math::vector2& worldPoint) { return m_hasRect && GetBounds().Contains(worldPoint); }
-
-void PanelControl::SetText(const char* text)
+SpriteText* PanelControl::SetText(const char* text)
 {
     m_hasText = text != nullptr;
     m_text = text ? text : "";
+    return Model::SetText(text);
+}
+
+void PanelControl::ApplyTextLook(const TextDesc& text)
+{
+    SpriteText* sprite = GetTextSprite();
+    if (!text.font.empty())
+        sprite->SetFontName(text.font.c_str());
+    sprite->SetColor(std::uint32_t(text.color));
+    sprite->SetFlags(text.align);
+    sprite->SetPosition(text.offset);
+    if (text.flags)
+        sprite->AddFlags(text.flags);
 }
 
 bool PanelControl::UpdateChildren()
@@ -128,7 +140,7 @@ math::vector2 PanelControl::PointerPosition() const
     if (!Mouse::Exists())
         return {};
     Mouse* mouse = Mouse::Instance();
-    return m_fadeable ? mouse->GetPosition() : mouse->GetRawPosition();
+    return IsFadeable() ? mouse->GetPosition() : mouse->GetRawPosition();
 }
 
 // ---- PanelControlButton ----
@@ -210,6 +222,8 @@ bool PanelControlButton::UpdateRelease()
     TraceScope trace("PanelControlButton::UpdateRelease");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    // A press and its release that both came between two frames (a tap).
+    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     const bool inside = HitTest(p);
     const bool hot = HotButton() == this;
 
@@ -247,6 +261,10 @@ bool PanelControlButton::UpdateRelease()
         }
         break;
     case ButtonHover:
+        if (inside && tapped) {
+            HotButton() = nullptr;
+            return Activate();
+        }
         if (inside && held) {
             m_pointerState = ButtonPressedInside;
             SetStyleState(B_PRESSED);
@@ -286,6 +304,7 @@ bool PanelControlButton::UpdatePress()
     TraceScope trace("PanelControlButton::UpdatePress");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     const bool inside = HitTest(p);
 
     if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && !held) {
@@ -301,7 +320,7 @@ bool PanelControlButton::UpdatePress()
     }
     if (m_pointerState == ButtonHover) {
         if (HotButton() == this) {
-            if (inside && held) {
+            if (inside && (held || tapped)) {
                 if (!Activate())
                     return false;
                 SetStyleState(B_PRESSED);
@@ -334,8 +353,43 @@ void PanelControlButton::SetStyleState(int value)
     if (value == m_styleState)
         return;
     m_styleState = value;
-    // The text look per state follows the style once text sprites exist;
-    // the state itself decides which sprites draw.
+    const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
+    if (!desc || !desc->style || !desc->text || !desc->text->hasText)
+        return;
+    int index = Style::Normal;
+    if (!m_enabled)
+        index = Style::Disabled;
+    else if (value == B_ACTIVE)
+        index = Style::Active;
+    else if (value == B_PRESSED)
+        index = Style::Pressed;
+    // A style without this state leaves the text as it is.
+    const StateStyle* look = desc->style->states[std::size_t(index)].get();
+    if (!look)
+        return;
+    SpriteText* sprite = GetTextSprite();
+    sprite->SetFontName(look->font.empty() ? nullptr : look->font.c_str());
+    sprite->SetScale(look->scale);
+    sprite->SetFlags(desc->text->align);
+    const math::vector2 offset(desc->text->offset.x + look->offset.x, desc->text->offset.y + look->offset.y);
+    sprite->SetPosition(offset);
+    sprite->SetColor(std::uint32_t(look->color));
+    const std::string text = m_hasText ? m_text : desc->text->text;
+    SetText(text.c_str());
+}
+
+template <class Filter>
+void PanelControlButton::SubmitSprites(const Filter& shows)
+{
+    for (int i = 0; i < GetSpriteCount(); ++i)
+        if (Sprite* sprite = GetSprite(i); shows(sprite->GetFlags()))
+            SceneGfx::Get().Submit(sprite);
+}
+
+bool PanelControlButton::Submit(Gfx*)
+{
+    SubmitSprites([this](int flags) { return ShowsSpriteFlags(flags); });
+    return true;
 }
 
 bool PanelControlButton::ShowsSpriteFlags(int flags) const
@@ -409,6 +463,12 @@ bool PanelControlCheckBox::Activate()
 {
     m_checked = !m_checked;
     return PanelControlButton::Activate();
+}
+
+bool PanelControlCheckBox::Submit(Gfx*)
+{
+    SubmitSprites([this](int flags) { return ShowsSpriteFlags(flags); });
+    return true;
 }
 
 bool PanelControlCheckBox::ShowsSpriteFlags(int flags) const

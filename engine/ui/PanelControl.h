@@ -3,13 +3,14 @@
 // its pointer state machine, and the check box.
 
 #include "engine/core/math/Rect.h"
-#include "engine/scene/TransformNode.h"
+#include "engine/scene/Model.h"
 #include "engine/ui/PanelDesc.h"
 
 #include <cstdint>
 #include <string>
 
 class PaneObject;
+class SpriteText;
 
 // Sprite state bits of a control's model, and the button's style states.
 enum ButtonStyleBits {
@@ -30,7 +31,7 @@ enum PanelControlButtonState {
     ButtonPressedOutside = 5,
 };
 
-class PanelControl : public TransformNode {
+class PanelControl : public Model {
 public:
     PanelControl() = default;
     // Stops the control's animator and gives up the pointer.
@@ -58,14 +59,8 @@ public:
     void SetOpenedPanel(bool opened) { m_openedPanel = opened; }
     bool HasOpenedPanel() const { return m_openedPanel; }
 
-    // The hit area in local coordinates; bounds are its world rectangle.
-    void SetRect(const math::rect& r) { m_rect = r; m_hasRect = true; }
-    const math::rect& GetRect() const { return m_rect; }
-    math::rect GetBounds();
-    bool HitTest(const math::vector2& worldPoint);
-    void SetFadeable(bool fadeable) { m_fadeable = fadeable; }
-    bool IsFadeable() const { return m_fadeable; }
-    virtual void SetText(const char* text);
+    // The model's text; controls keep their own copy of it.
+    SpriteText* SetText(const char* text) override;
     const char* GetText() const { return m_hasText ? m_text.c_str() : nullptr; }
 
 protected:
@@ -74,13 +69,12 @@ protected:
     // The pointer position the control reads: restricted for fadeable controls.
     math::vector2 PointerPosition() const;
     bool UpdateChildren();
+    // Font, colour, alignment, offset and flags of the descriptor's text.
+    void ApplyTextLook(const TextDesc& text);
 
     const CONTROL_DESCRIPTOR* m_desc = nullptr;
     bool m_openedPanel = false;
     bool m_enabled = true;
-    bool m_fadeable = false;
-    math::rect m_rect;
-    bool m_hasRect = false;
     std::string m_text;
     bool m_hasText = false;
 };
@@ -104,11 +98,15 @@ public:
     virtual bool OnHotkey(std::uint8_t key) { return OnKey(key); }
     bool UpdateRelease();
     bool UpdatePress();
+    bool Submit(Gfx* renderer) override;
     void SetStyleState(int value);
     int GetStyleState() const { return m_styleState; }
     int GetPointerState() const { return m_pointerState; }
     // Which sprite state bits draw now.
     bool ShowsSpriteFlags(int flags) const;
+    // Submits the model's sprites whose flags pass the filter.
+    template <class Filter>
+    void SubmitSprites(const Filter& shows);
 
     const BUTTON_DESCRIPTOR* GetButtonDescriptor() const;
     const char* GetCurrentParam() const { return m_currentParam; }
@@ -131,6 +129,7 @@ public:
     static PanelControlCheckBox* Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
 
     bool Activate() override;
+    bool Submit(Gfx* renderer) override;
     bool IsChecked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
     bool ShowsSpriteFlags(int flags) const;

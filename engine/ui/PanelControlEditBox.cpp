@@ -1,6 +1,7 @@
 #include "engine/ui/PanelControlEditBox.h"
 
 #include "engine/core/Application.h"
+#include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 
 #include <cstring>
@@ -50,6 +51,13 @@ const EDITOR_DESCRIPTOR* PanelControlEditBox::Editor() const { return dynamic_ca
 void PanelControlEditBox::Setup()
 {
     PanelControl::Setup();
+    m_caret = new TextEdit(GetTextSprite());
+    Refresh();
+}
+
+void PanelControlEditBox::OnTransformChanged()
+{
+    PanelControl::OnTransformChanged();
     Refresh();
 }
 
@@ -73,6 +81,8 @@ void PanelControlEditBox::Refresh()
     const EDITOR_DESCRIPTOR* editor = Editor();
     const char cursor = editor ? editor->cursor : '|';
     PanelControl::SetText((m_left + m_right + cursor).c_str());
+    if (m_caret)
+        m_caret->SetCaretPos(int(m_left.size()));
     if (!editor)
         return;
     if (PanelControlButton* ok = FindPaneButton(editor->okButton)) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class TextEdit;
+
 class PanelControlEditBox : public PanelControl {
 public:
     PanelControlEditBox();
@@ -17,7 +19,7 @@ public:
     bool OnKey(std::uint8_t character) override;
     // Backspace, Enter, Escape, End, Home, Left, Right, Delete.
     void OnEditKey(std::uint8_t key) override;
-    void OnTransformChanged() override { Refresh(); }
+    void OnTransformChanged() override;
 
     // The frame's keyboard entries.
     virtual bool OnChar(char character) { return OnKey(std::uint8_t(character)); }
@@ -35,4 +37,5 @@ private:
 
     std::string m_left;
     std::string m_right;
+    TextEdit* m_caret = nullptr; // owned by the text sprite
 };

@@ -24,6 +24,12 @@ void PanelControlProgress::Setup()
     SetTimeChannel(nullptr);
 }
 
+void PanelControlProgress::SetBlendMode(int mode)
+{
+    m_blend = mode;
+    Model::SetBlendMode(mode);
+}
+
 void PanelControlProgress::SetListener(IAnimation* listener) { m_listener.reset(listener); }
 
 void GuiProgress::SetValue(PanelControl* control, float value)

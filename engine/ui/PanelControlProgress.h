@@ -15,7 +15,7 @@ public:
     static PanelControlProgress* Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc);
 
     void Setup() override;
-    void SetBlendMode(int mode) override { m_blend = mode; }
+    void SetBlendMode(int mode) override;
     int GetBlend() const { return m_blend; }
     float GetValue() const { return m_value; }
     void StoreValue(float value) { m_value = value; }

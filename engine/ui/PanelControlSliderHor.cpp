@@ -13,10 +13,10 @@ PanelControlSliderHor* PanelControlSliderHor::Create(TransformNode* parent, cons
 
 void PanelControlSliderHor::Setup()
 {
-    m_thumb = PanelControl::Create(this, nullptr);
-    // The thumb's hit box stands in for its model's box until models exist.
-    m_thumb->SetRect(math::rect().Set(-8.0f, -8.0f, 8.0f, 8.0f));
+    m_thumb = Model::Create(this);
     if (m_desc) {
+        if (!m_desc->modelName.empty())
+            m_thumb->SetModelByName(m_desc->modelName.c_str());
         if (m_desc->absolute)
             m_thumb->SetWorldPosition(m_desc->position);
         else
@@ -37,12 +37,12 @@ void PanelControlSliderHor::Setup()
 
 void PanelControlSliderHor::LayoutTrack(int offset)
 {
-    const math::rect& box = m_thumb->GetRect();
+    const math::rect& box = m_thumb->GetBox();
     m_halfThumb = box.Width() / 2.0f;
     m_start = {box.min.x + m_halfThumb, box.min.y - 2.0f};
     m_end = {box.max.x + float(offset) - m_halfThumb, box.max.y + 2.0f};
     m_length = m_end.x - m_start.x;
-    SetRect(math::rect().SetPoints(m_start, m_end));
+    SetRect(m_start, m_end);
 }
 
 void PanelControlSliderHor::SetValueRaw(float value)

@@ -17,12 +17,12 @@ public:
     float GetValue() const { return m_value; }
     float GetCommittedValue() const { return m_committed; }
     float GetTrackLength() const { return m_length; }
-    PanelControl* GetThumb() const { return m_thumb; }
+    Model* GetThumb() const { return m_thumb; }
     // Lays the track out from the thumb's box, offset pixels long.
     void LayoutTrack(int offset);
 
 private:
-    PanelControl* m_thumb = nullptr;
+    Model* m_thumb = nullptr;
     math::vector2 m_start;
     math::vector2 m_end;
     float m_length = 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/resources/CustomData.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animation.h"
+#include "engine/scene/ParticleManager.h"
 #include "engine/ui/LogoObject.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -250,6 +251,15 @@ bool PanelManager::BuildControls(const CONTROL_DESCRIPTOR* d, TransformNode* par
 {
     if (!d)
         return false;
+    if (d->type == ControlParticle) {
+        // An emitter, not a control: its children go under the renderer root.
+        ParticleManager* particles = ParticleManager::Instance();
+        if (!particles->CreateEmitter(parent, d->modelName.c_str(), d->position.x, d->position.y))
+            return false;
+        BuildControls(d->next.get(), parent, fadeable);
+        BuildControls(d->firstChild.get(), nullptr, fadeable);
+        return true;
+    }
     PanelControl* control = nullptr;
     switch (d->type) {
     case ControlPlain: control = PanelControl::Create(parent, d); break;
@@ -258,7 +268,7 @@ bool PanelManager::BuildControls(const CONTROL_DESCRIPTOR* d, TransformNode* par
     case ControlEditBox: control = PanelControlEditBox::Create(parent, d); break;
     case ControlProgress: control = PanelControlProgress::Create(parent, d); break;
     case ControlSliderHor: control = PanelControlSliderHor::Create(parent, d); break;
-    default: break; // particle emitters arrive with the particle nodes
+    default: break;
     }
     if (!control)
         return false;
@@ -329,4 +339,25 @@ void PanelManager::MoveToClosing(PaneObject* pane)
 void PanelManager::RemoveClosingPanel(PaneObject* pane)
 {
     m_closing.remove_if([pane](const ref<PaneObject>& r) { return r.Get() == pane; });
+}
+
+namespace {
+
+void SetFullscreenBoxesBelow(TransformNode* node, bool checked)
+{
+    for (TransformNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto* box = dynamic_cast<PanelControlCheckBox*>(child))
+            if (SafeStrCmp(box->GetName(), "fullscreen") == 0)
+                box->SetChecked(checked);
+        SetFullscreenBoxesBelow(child, checked);
+    }
+}
+
+} // namespace
+
+void PanelManager::SetFullscreenCheckBoxes(bool checked)
+{
+    for (auto& r : m_live)
+        if (PaneObject* pane = r.Get())
+            SetFullscreenBoxesBelow(pane, checked);
 }

@@ -75,6 +75,8 @@ public:
     void AddOpenPanel(PaneObject* pane);
     // Releases every live panel (tests and shutdown).
     void ReleaseAll();
+    // Ticks or clears every "fullscreen" check box of the live panels.
+    void SetFullscreenCheckBoxes(bool checked);
 
     // Localisation table: one "key;text" per line of a UTF-16 file.
     bool LoadLocalisation(const char* fileName);

@@ -94,3 +94,9 @@ protected:
 private:
     void OnPauseChanged(bool paused) { SaveRestoreCursor(paused); }
 };
+
+// Panel functions of the level base, registered by the application; each
+// does nothing with an empty level stack.
+void OnDialogEndAction(PanelControl* control);
+void MGBackAction(PanelControl* control);
+void AdvTutAnimCompleted(PaneObject* panel);

@@ -11,6 +11,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/scene/Model.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ struct CommandRecord {
     int transition = kNoTransition;
     bool blockWhileWaiting = false;
     bool blockAtStart = false;
+
+    static std::unique_ptr<CommandRecord> Make(const char* type, const char* name, int chapter, float fadeTime,
+                                               float delay, int transition);
 };
 
 // A scene callback run after a delay (not counted down while paused).
@@ -100,9 +104,10 @@ public:
     void RunTimedCalls(float dt);
     // The function is called with the argument after the delay, as a member
     // of the object when one is given.
-    void AddDelayedCall(float delay, CallbackArg argument, Callback::MemberThunk function, void* object);
     void AddDelayedCall(float delay, CallbackArg argument, Callback::PlainFunction function);
     void AddDelayedCall(float delay, CallbackArg argument, const Callback& callback);
+    // Drops the timed calls bound to an object that goes away.
+    void RemoveDelayedCalls(const void* object);
 
     // Cursors.
     void SetCursor(int index);
@@ -138,9 +143,10 @@ public:
     Model* GetBlackScreen() const { return m_blackScreen.Get(); }
 
 private:
-    void RunOrBegin(std::unique_ptr<CommandRecord> record);
-    void StartStoryMovie(const char* movie, int chapter);
-    void StartStoryMovieThen(const char* movie, int chapter, const char* scene, int sceneChapter);
+    void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
+    // A faded request: the black screen over the fade time, after the top
+    // level has reviewed it.
+    void RunFaded(std::unique_ptr<CommandRecord> record, float fadeTime);
 
     int m_currentChapter = -1;
     std::unique_ptr<CommandRecord> m_pendingCommand;
@@ -161,4 +167,16 @@ private:
     float m_tuneTimeLeft = 0.0f;
     bool m_musicPlaying = false;
     void* m_cursors[kCursorCount] = {};
+    // Leans the choice of the next tune against repeats.
+    int m_musicBalance = 0;
 };
+
+// Panel functions of this family, registered by the application.
+class PanelControl;
+void DifficultyAction(PanelControl* control);
+void OnVideoOverAction(PanelControl* control);
+void OnVideoOverAnimCompleted(PaneObject* panel);
+void IntroAction(PanelControl* control);
+void IntroAnimCompleted(PaneObject* panel);
+void StartMovieAction(PanelControl* control);
+void OnMGDestroy(PaneObject* panel);

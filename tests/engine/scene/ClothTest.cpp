@@ -1,3 +1,4 @@
+#include "engine/core/Functors.h"
 #include "engine/scene/ClothControl.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/TransformNode.h"
@@ -22,6 +23,7 @@ std::unique_ptr<SpriteMorph> MakeMorph(const char* className, int cols, int rows
     m.x = cols;
     m.y = rows;
     m.className = strdup(className);
+    Functors::Instance()->Initialize(); // registers the morph classes
     auto sprite = std::make_unique<SpriteMorph>(nullptr);
     sprite->InitFromMorph(&m);
     std::free(m.className);

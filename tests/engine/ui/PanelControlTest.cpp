@@ -1,5 +1,10 @@
 #include "PanelWorld.h"
 
+#include "engine/audio/MusicManager.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/SceneGfx.h"
+#include "engine/scene/SpriteImage.h"
+
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControlEditBox.h"
 #include "engine/ui/PanelControlProgress.h"
@@ -57,7 +62,7 @@ struct ButtonUnderTest : PanelControlButton {
     explicit ButtonUnderTest(std::string* l, const BUTTON_DESCRIPTOR* d) : log(l)
     {
         m_desc = d;
-        SetRect(math::rect().Set(0.0f, 0.0f, 100.0f, 40.0f));
+        SetRect({0.0f, 0.0f}, {100.0f, 40.0f});
         m_styleState = B_NORMAL;
     }
     void PlayControlSound(const char* name) override { *log += std::string(name) == "btn_over" ? "o" : "p"; }
@@ -109,10 +114,36 @@ TEST_F(Controls, PointerSequences)
             log.clear();
             Pointer(s.inside ? 50.0f : 500.0f, 20.0f, s.held);
             button->UpdateInput();
+            mouse->EndFrame();
             EXPECT_EQ(button->GetPointerState(), s.state) << c.what << " step " << i;
             EXPECT_EQ(button->GetStyleState(), s.style) << c.what << " step " << i;
             EXPECT_EQ(log, s.said) << c.what << " step " << i;
         }
+        button->Release();
+    }
+}
+
+// A press and its release that both arrive between two frames (a touchpad
+// tap, a fast click) still click a hovered button, of either kind.
+TEST_F(Controls, ATapBetweenTwoFramesClicks)
+{
+    for (bool press : {false, true}) {
+        PaneObject pane;
+        BUTTON_DESCRIPTOR d;
+        d.press = press;
+        auto* button = new ButtonUnderTest(&log, &d);
+        button->AttachTo(&pane, false);
+        HotButton() = nullptr;
+        Pointer(50.0f, 20.0f, false);
+        button->UpdateInput();
+        mouse->EndFrame();
+        log.clear();
+        Pointer(50.0f, 20.0f, true);
+        Pointer(50.0f, 20.0f, false);
+        button->UpdateInput();
+        mouse->EndFrame();
+        // A press-type button fires, then takes the release as it always does.
+        EXPECT_EQ(log, press ? "p2o" : "p2") << (press ? "press" : "release") << " type";
         button->Release();
     }
 }
@@ -169,6 +200,59 @@ TEST_F(Controls, SpritesPerStateAndCheckBoxToggleBeforeItsSignal)
     box.Activate();
     EXPECT_TRUE(reader.seen);
     EXPECT_TRUE(box.ShowsSpriteFlags(B_CHECKED));
+
+    // What the box submits: one sprite per look, the text sprite in every state.
+    struct Recorder : SceneGfx {
+        std::vector<int> flags;
+        void Submit(Sprite* sprite) override { flags.push_back(sprite->GetFlags()); }
+    } recorder;
+    SceneGfx::Install(&recorder);
+    for (int bits : std::vector<int>{0, B_NORMAL, B_ACTIVE, B_PRESSED, B_DISABLED, B_CHECKED, B_UNCHECKED})
+        box.AddSprite(&SpriteImage::Create)->AddFlags(bits);
+    box.SetText("x");
+    auto submitted = [&] {
+        recorder.flags.clear();
+        box.Submit(nullptr);
+        return recorder.flags;
+    };
+    const int text = B_NORMAL | B_ACTIVE | B_PRESSED | B_DISABLED;
+    box.SetStyleState(B_ACTIVE);
+    EXPECT_EQ(submitted(), (std::vector<int>{0, B_ACTIVE, B_CHECKED, text}));
+    box.SetChecked(false);
+    box.SetEnabled(false);
+    EXPECT_EQ(submitted(), (std::vector<int>{0, B_DISABLED, B_UNCHECKED, text}));
+    SceneGfx::Install(nullptr);
+}
+
+TEST_F(Controls, VolumeSlidersDriveTheSoundAndMusicManagers)
+{
+    PaneObject pane;
+    SLIDER_DESCRIPTOR d;
+    d.trackOffset = 100;
+    PanelControlSliderHor* slider = PanelControlSliderHor::Create(&pane, &d);
+    slider->Setup();
+    SoundManager* sounds = SoundManager::Instance();
+    MusicManager* music = MusicManager::Instance();
+    sounds->SetMasterVolume(0.75f);
+    music->SetVolume(0.75f);
+    const struct {
+        const char* name;
+        bool commit;
+        float sound, music;
+    } cases[] = {
+        {"snd_volume", false, 0.75f, 0.75f}, // sound follows commits only
+        {"snd_volume", true, 0.3f, 0.75f},
+        {"mus_volume", false, 0.75f, 0.3f},  // music follows every change
+        {"volume", true, 0.75f, 0.75f},      // other names change nothing
+    };
+    for (const auto& c : cases) {
+        sounds->SetMasterVolume(0.75f);
+        music->SetVolume(0.75f);
+        slider->SetName(c.name);
+        slider->SetValue(0.3f, c.commit);
+        EXPECT_FLOAT_EQ(sounds->GetMasterVolume(), c.sound) << c.name << c.commit;
+        EXPECT_FLOAT_EQ(music->GetVolume(), c.music) << c.name << c.commit;
+    }
 }
 
 TEST_F(Controls, EditBoxKeysAndCharacters)

@@ -1,4 +1,5 @@
 #include "PanelWorld.h"
+#include "../render/GfxFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/ui/LogoObject.h"
@@ -13,8 +14,24 @@ struct StartApp : Application {
     void OnLoadingComplete() override { ++loaded; }
 };
 
+// A renderer over the recording device: the loading screen's preload runs
+// in its frames.
 struct Startup : PanelWorld {
     StartApp app;
+    void SetUp() override
+    {
+        PanelWorld::SetUp();
+        Gfx::SetServices(TestServices::Make());
+        Gfx_DX8::SetDeviceMaker([]() -> std::unique_ptr<RenderDevice> { return std::make_unique<RecordingDevice>(); });
+        ASSERT_TRUE(Gfx::Instance()->Init(800, 600, true, 32, false, true));
+    }
+    void TearDown() override
+    {
+        PanelWorld::TearDown();
+        Gfx::Destroy();
+        Gfx_DX8::SetDeviceMaker(nullptr);
+        Gfx::SetServices(DefaultGfxServices());
+    }
 };
 
 TEST_F(Startup, TwoPassesLogosAndLoading)

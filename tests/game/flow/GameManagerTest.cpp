@@ -1,0 +1,205 @@
+#include "GameWorld.h"
+
+namespace {
+
+using GameManager = GameWorld;
+
+TEST_F(GameManager, FadedSceneSwitchRunsBehindTheBlackScreen)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* old = new RecordingLevel;
+    PushLevel(old);
+    EXPECT_EQ(gm->StartAdventure("Hall", 0, true), nullptr);
+    EXPECT_TRUE(IsGlobalPaused());
+    ASSERT_NE(gm->GetBlackScreen(), nullptr);
+    EXPECT_EQ(GetTopLevel(), old); // the old scene stays while the screen darkens
+
+    Run(1.0f); // the animation clock runs on the smoothed frame time
+    qhLevel* fresh = GetTopLevel();
+    ASSERT_NE(fresh, old);
+    EXPECT_STREQ(fresh->GetName(), "Hall");
+    EXPECT_FALSE(IsGlobalPaused()); // lowered by the request the transition ran
+    EXPECT_TRUE(fresh->IsInputBlocked());
+    EXPECT_FLOAT_EQ(fresh->GetBlockTimer(), 0.3f);
+}
+
+TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->BlockInput(0.5f);
+    EXPECT_EQ(gm->StartAdventure("Hall", 0, true), nullptr);
+    EXPECT_EQ(gm->StartMovie("Main_P2", 0, true, true), nullptr);
+    gm->StartMinigame("Lamps", 0, true);
+    EXPECT_FALSE(IsGlobalPaused());
+    EXPECT_EQ(gm->GetBlackScreen(), nullptr);
+    EXPECT_EQ(GetTopLevel(), nullptr);
+}
+
+TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* level = new RecordingLevel;
+    PushLevel(level);
+    gm->BlockInput(1.0f);
+    gm->BlockInput(0.2f);
+    EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), 1.0f);
+    gm->BlockInput(2.0f);
+    EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), 2.0f);
+    gm->BlockInput(0.0f);
+    EXPECT_EQ(level->pendingChanges, std::vector<int>({1}));
+
+    Run(2.1f);
+    EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), -1.0f);
+    EXPECT_EQ(level->pendingChanges, std::vector<int>({1, 0}));
+}
+
+TEST_F(GameManager, ReviewedDelayWaitsInTheQueueEvenWhilePaused)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* level = new RecordingLevel;
+    level->reviewDelay = 1.0f;
+    PushLevel(level);
+    gm->StartAdventure("Hall", 0, true); // raises the pause
+    ASSERT_EQ(gm->GetDelayedCommands().size(), 1u);
+    EXPECT_EQ(gm->GetBlackScreen(), nullptr);
+    Run(0.9f);
+    EXPECT_EQ(gm->GetDelayedCommands().size(), 1u);
+    Run(0.2f);
+    EXPECT_TRUE(gm->GetDelayedCommands().empty());
+    EXPECT_NE(gm->GetBlackScreen(), nullptr);
+}
+
+TEST_F(GameManager, UnknownTransitionDropsTheRecord)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* level = new RecordingLevel;
+    level->reviewTransition = 7;
+    PushLevel(level);
+    gm->StartAdventure("Hall", 0, true);
+    Run(0.5f);
+    EXPECT_EQ(GetTopLevel(), level);
+    EXPECT_EQ(gm->GetBlackScreen(), nullptr);
+}
+
+TEST_F(GameManager, ChapterLoadingScreenShowsOncePerChapter)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    AddPanel("CHLoading");
+    const CommandRecord record;
+    EXPECT_TRUE(gm->CheckChapter(0, record));
+    EXPECT_FALSE(gm->CheckChapter(3, record));
+    EXPECT_EQ(gm->GetCurrentChapter(), 3);
+    ASSERT_NE(gm->GetPendingCommand(), nullptr);
+    PaneObject* loading = PanelManager::Instance()->FindPanel("CHLoading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetTag(), (1 << 2) | 0x200);
+    EXPECT_TRUE(gm->CheckChapter(3, record));
+}
+
+TEST_F(GameManager, SceneOfANewChapterWaitsForItsTextures)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    AddPanel("GameLoading");
+    EXPECT_EQ(gm->StartAdventure("HouseStairs", 1, false), nullptr);
+    EXPECT_TRUE(IsOpen("GameLoading"));
+    EXPECT_EQ(GetTopLevel(), nullptr);
+    gm->OnChapterLoaded(0); // the renderer reports the chapter's textures loaded
+    ASSERT_NE(GetTopLevel(), nullptr);
+    EXPECT_STREQ(GetTopLevel()->GetName(), "HouseStairs");
+    EXPECT_EQ(gm->GetPendingCommand(), nullptr);
+}
+
+int g_calls = 0;
+void CountCall(CallbackArg value) { g_calls += int(value); }
+
+TEST_F(GameManager, TimedCallsRunAfterTheirDelayAndWaitOverAPause)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    g_calls = 0;
+    gm->AddDelayedCall(0.0f, 1, &CountCall);
+    gm->AddDelayedCall(-1.0f, 10, &CountCall);
+    gm->AddDelayedCall(0.5f, 100, &CountCall);
+    gm->Update(0.01f);
+    EXPECT_EQ(g_calls, 11);
+    SetGlobalPause(true);
+    gm->Update(1.0f);
+    EXPECT_EQ(g_calls, 11);
+    SetGlobalPause(false);
+    gm->Update(0.6f);
+    EXPECT_EQ(g_calls, 111);
+}
+
+TEST_F(GameManager, CursorIsAppliedOnTheFifthFrameAfterTheLastRequest)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->SetCursor(2);
+    gm->Update(0.01f);
+    gm->SetCursor(11);
+    for (int frame = 1; frame <= 4; ++frame) {
+        gm->Update(0.01f);
+        EXPECT_EQ(gm->GetAppliedCursor(), 0) << frame;
+    }
+    gm->Update(0.01f);
+    EXPECT_EQ(gm->GetAppliedCursor(), 11); // row 5, "ArrowLeftUp"
+    EXPECT_STREQ(CursorTable[11 - 6].model, "ArrowLeftUp");
+    gm->SetCursor(14);
+    EXPECT_EQ(gm->GetCursorRequest(), 0);
+}
+
+TEST_F(GameManager, TunesAlternateWithSilence)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    EXPECT_GE(gm->GetSilenceTimer(), 30.0f);
+    EXPECT_LT(gm->GetSilenceTimer(), 70.0f);
+    gm->PlayNextTune(); // the silence has not run out
+    EXPECT_FALSE(gm->IsMusicPlaying());
+    gm->Update(71.0f);
+    gm->PlayNextTune();
+    EXPECT_TRUE(gm->IsMusicPlaying());
+    const float tune = gm->GetTuneTimeLeft();
+    EXPECT_TRUE(tune == 134.0f || tune == 148.0f);
+    gm->Update(tune + 0.1f);
+    EXPECT_FALSE(gm->IsMusicPlaying());
+}
+
+TEST_F(GameManager, StoryChainFollowsTheOpenMovie)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    AddPanel("Main_Cementery_Phone_Call");
+    PanelManager::Instance()->NewPanel("Main_Cementery_Phone_Call", nullptr);
+    gm->OnMovieEnded(nullptr);
+    const CommandRecord* next = gm->GetFollowUpCommand();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->type, "StartAdventure");
+    EXPECT_EQ(next->name, "Corridor");
+    EXPECT_EQ(next->chapter, 4);
+    EXPECT_EQ(next->transition, CommandRecord::kBlackScreen);
+    EXPECT_NE(gm->GetBlackScreen(), nullptr); // "Main_Dad_house_Flashback" fades in
+}
+
+TEST_F(GameManager, MovieOutsideTheChainStaysOpen)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    AddPanel("Main_Unknown");
+    PanelManager::Instance()->NewPanel("Main_Unknown", nullptr);
+    gm->OnMovieEnded(nullptr);
+    EXPECT_TRUE(IsOpen("Main_Unknown"));
+    EXPECT_EQ(gm->GetBlackScreen(), nullptr);
+}
+
+TEST_F(GameManager, MovieReplacesThePanelsAndShowsItsSkipButton)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    AddPanel("Main_Intro3");
+    AddPanel("Movie_widescreen");
+    AddPanel("Inventory");
+    PanelManager::Instance()->AddPanel("Inventory", nullptr);
+    PaneObject* movie = gm->StartMovie("Main_Intro3", 0, false, false);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetPosition()->y, 75.0f);
+    EXPECT_TRUE(IsOpen("Movie_widescreen"));
+    EXPECT_FALSE(IsOpen("Inventory"));
+    EXPECT_FALSE(gm->IsMusicPlaying());
+}
+
+} // namespace

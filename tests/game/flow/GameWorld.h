@@ -1,0 +1,91 @@
+#pragma once
+// What the game-flow tests share: panels and animations stepped by a frame
+// clock of their own, a fresh game manager, an empty level stack and a
+// level that records what the manager asks of it.
+
+#include "engine/core/Application.h"
+#include "engine/core/Functors.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/SignalManager.h"
+#include "engine/core/Timer.h"
+#include "engine/scene/AnimationManager.h"
+#include "engine/ui/PanelManager.h"
+#include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameManagerLinks.h"
+#include "game/flow/qhGameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RecordingLevel : qhLevel {
+    std::vector<int> pendingChanges; // 1 block started, 0 ended
+    float reviewDelay = -1.0f;
+    int reviewTransition = -1;
+    int resumes = 0;
+    void RunPendingChange(bool blocked) override { pendingChanges.push_back(blocked ? 1 : 0); }
+    void ReviewCommand(CommandRecord& record) override
+    {
+        if (reviewDelay >= 0.0f)
+            record.delay = reviewDelay;
+        if (reviewTransition >= 0)
+            record.transition = reviewTransition;
+    }
+    void Resume() override { ++resumes; }
+};
+
+struct GameWorld : ::testing::Test {
+    static std::int64_t Now(void* context) { return *static_cast<std::int64_t*>(context); }
+    std::int64_t ticks = 0;
+
+    void SetUp() override
+    {
+        SignalManager::Instance();
+        Functors::Instance()->Initialize();
+        PanelManager::Destroy();
+        PanelManager::Instance();
+        Mouse::Instance();
+        *Timer::Instance() = Timer(TimerClock{&GameWorld::Now, &ticks, 1000});
+        Timer::Instance()->Update();
+        ResetGlobalPause();
+        SetGlobalPause(false); // the frame starts paused until it runs
+        qhGameManager::Destroy();
+        qhGameManager::Instance();
+    }
+    void TearDown() override
+    {
+        while (qhLevel* top = GetTopLevel())
+            delete top;
+        qhGameManager::Destroy();
+        PanelManager::Destroy();
+        ResetGlobalPause();
+        SetGlobalPause(false);
+    }
+
+    // A panel document of that name (empty) so the panel opens.
+    static void AddPanel(const char* name)
+    {
+        auto desc = std::make_unique<PanelDesc>();
+        desc->name = name;
+        PanelManager::Instance()->AddDescriptor(std::move(desc));
+    }
+    static bool IsOpen(const char* name) { return PanelManager::Instance()->FindPanel(name) != nullptr; }
+
+    // One frame: the timer, the manager, animations and panels.
+    void Frame(float dt = 0.05f)
+    {
+        ticks += std::int64_t(dt * 1000.0f + 0.5f);
+        Timer::Instance()->Update();
+        qhGameManager::Instance()->Update(dt);
+        AnimationManager::Instance()->Update();
+        PanelManager::Instance()->Update();
+    }
+    void Run(float seconds, float dt = 0.05f)
+    {
+        for (float t = 0.0f; t < seconds; t += dt)
+            Frame(dt);
+    }
+};

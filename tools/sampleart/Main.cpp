@@ -1,0 +1,130 @@
+// sampleart OUT: draws the pictures and the font of the sample data set
+// below OUT/Data (logos, backgrounds, the interface atlas, the font texture
+// with its font document, and the textures the loading screen preloads).
+
+#include "Canvas.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_out;
+
+bool Save(const Canvas& canvas, const std::string& name)
+{
+    fs::path path = fs::path(g_out) / name;
+    fs::create_directories(path.parent_path());
+    if (canvas.SavePng(path.string()))
+        return true;
+    std::fprintf(stderr, "sampleart: can't write %s\n", path.string().c_str());
+    return false;
+}
+
+Canvas Logo(std::uint32_t top, std::uint32_t bottom, std::uint32_t mark, const std::string& title)
+{
+    Canvas c(800, 600);
+    c.VerticalGradient(0, 0, 800, 600, top, bottom);
+    c.Disc(400, 230, 110, mark);
+    c.Disc(400, 230, 80, top);
+    c.Text(400 - Canvas::TextWidth(title, 8) / 2, 400, title, 8, 0xFFFFFFFF);
+    return c;
+}
+
+void Button(Canvas& c, int y, std::uint32_t top, std::uint32_t bottom, std::uint32_t border)
+{
+    c.VerticalGradient(0, y, 200, 50, top, bottom);
+    c.Frame(0, y, 200, 50, border, 2);
+}
+
+// The interface atlas; the model documents name these rectangles.
+Canvas Atlas()
+{
+    Canvas c(512, 512);
+    Button(c, 0, 0xFF3A4A70, 0xFF1E2840, 0xFF8090B0);   // normal
+    Button(c, 50, 0xFF5A78B8, 0xFF2E4478, 0xFFFFFFFF);  // hover
+    Button(c, 100, 0xFF1E2840, 0xFF3A4A70, 0xFFFFE080); // pressed
+    c.Fill(0, 150, 240, 36, 0xFFF0F0E8);                // edit box
+    c.Frame(0, 150, 240, 36, 0xFF404040, 2);
+    for (int x = 0; x < 400; ++x) // the progress bar: alpha rises left to right
+        c.Fill(x, 200, 1, 24, (std::uint32_t(1 + x * 252 / 399) << 24) | (Lerp(0xFF20A040, 0xFFA0FF60, x / 399.0f) & 0xFFFFFF));
+    c.Frame(0, 232, 408, 32, 0xFFC0C0C0, 2); // its frame
+    for (int i = 0; i < 2; ++i) {            // check box, unchecked and checked
+        c.Fill(256 + 32 * i, 0, 32, 32, 0xFFF0F0E8);
+        c.Frame(256 + 32 * i, 0, 32, 32, 0xFF404040, 2);
+    }
+    for (int k = 6; k < 26; ++k) {
+        c.Fill(288 + k, k, 3, 3, 0xFF208040);
+        c.Fill(288 + 31 - k - 2, k, 3, 3, 0xFF208040);
+    }
+    c.VerticalGradient(320, 0, 16, 32, 0xFFFFE080, 0xFFC08020); // slider thumb
+    c.Frame(320, 0, 16, 32, 0xFF402000);
+    for (int y = 0; y < 20; ++y) // the cursor: an arrow
+        for (int x = 0; x <= y / 2 + (y < 14 ? y / 2 : 0) && x < 14; ++x)
+            c.Put(352 + x, y, x == 0 || x == y / 2 + (y < 14 ? y / 2 : 0) || y == 19 ? 0xFF000000 : 0xFFFFFFFF);
+    return c;
+}
+
+Canvas Panel(int w, int h, std::uint32_t top, std::uint32_t bottom)
+{
+    Canvas c(w, h);
+    c.VerticalGradient(0, 0, w, h, top, bottom);
+    c.Frame(0, 0, w, h, 0xFFD0C090, 3);
+    return c;
+}
+
+// The font texture: printable ASCII from 0x20, 16 letters a row in cells
+// of 12 x 16, each letter 10 x 14 (the 5 x 7 pattern doubled).
+bool Font()
+{
+    Canvas c(256, 128);
+    std::ofstream doc(fs::path(g_out) / "Data/Fonts/main.xml");
+    doc << "<Font texture=\"Data/Fonts/main.png\" first=\"20\" last=\"7E\" dy=\"2\">\n";
+    for (int code = 0x20; code <= 0x7E; ++code) {
+        int i = code - 0x20, x = (i % 16) * 12 + 1, y = (i / 16) * 16 + 1;
+        c.Text(x, y, std::string(1, char(code)), 2, 0xFFFFFFFF);
+        doc << "  <Letter x=\"" << x << "\" y=\"" << y << "\" w=\"10\" h=\"14\" a=\"1\" c=\"1\"/>\n";
+    }
+    doc << "</Font>\n";
+    return bool(doc) && Save(c, "Data/Fonts/main.png");
+}
+
+// Textures the loading screen preloads, so that its bar fills over a few
+// frames: noise does not compress, which keeps decoding honest.
+bool Fill(int index)
+{
+    Canvas c(512, 512);
+    std::uint32_t state = 12345u + std::uint32_t(index) * 7919u;
+    for (std::uint32_t& p : c.pixels) {
+        state = state * 1664525u + 1013904223u;
+        p = 0xFF000000u | (state >> 8);
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "Data/Images/fill_%02d.png", index);
+    return Save(c, name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sampleart OUT\n");
+        return 2;
+    }
+    g_out = argv[1];
+    fs::create_directories(fs::path(g_out) / "Data/Fonts");
+    bool ok = Save(Logo(0xFF102040, 0xFF000010, 0xFFE0C040, "QUILL STUDIO"), "Data/Logos/studio.png") &&
+              Save(Logo(0xFF401010, 0xFF100000, 0xFFF0F0F0, "HAVEN ENGINE"), "Data/Logos/engine.png") &&
+              Save(Panel(800, 600, 0xFF203048, 0xFF080C14), "Data/Images/menu_back.png") &&
+              Save(Panel(400, 320, 0xFF303850, 0xFF181C28), "Data/Images/options_back.png") &&
+              Save(Panel(400, 200, 0xFF402830, 0xFF201418), "Data/Images/pause_back.png") &&
+              Save(Atlas(), "Data/Images/ui.png") && Font();
+    for (int i = 0; ok && i < 16; ++i)
+        ok = Fill(i);
+    return ok ? 0 : 1;
+}
