@@ -11,7 +11,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhGameLinks.h"
+#include "game/flow/qhGameManager.h"
 #include "platform/System.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ void qhDiaryNS::SetChapter(int gameChapter)
 
 void qhDiaryNS::Activate(int clue)
 {
-    if (const int c = DiaryChapterOf(GameCurrentChapter()); c >= 0)
+    if (const int c = DiaryChapterOf(qhGameManager::Instance()->GetCurrentChapter()); c >= 0)
         m_diaryChapter = c;
     if (!IsClue(clue)) {
         Out_log("qhDiary::Activate: no clue %i", clue);
@@ -118,7 +118,7 @@ void qhDiaryNS::Deactivate(int clue, bool activateFirst)
 {
     if (activateFirst)
         Activate(clue);
-    if (const int c = DiaryChapterOf(GameCurrentChapter()); c >= 0)
+    if (const int c = DiaryChapterOf(qhGameManager::Instance()->GetCurrentChapter()); c >= 0)
         m_diaryChapter = c;
     if (!IsClue(clue)) {
         Out_log("qhDiary::Deactivate: no clue %i", clue);

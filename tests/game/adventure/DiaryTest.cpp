@@ -7,7 +7,6 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhDiary.h"
-#include "game/adventure/qhGameLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +14,15 @@
 
 namespace {
 
-int g_chapter = 1;
-
 struct Diary : ::testing::Test {
     void SetUp() override
     {
         SignalManager::Instance();
         AnimationManager::Instance();
         qhDiary::Destroy();
-        g_chapter = 1;
-        SetGameLinks({nullptr, nullptr, []() { return g_chapter; }});
+        qhDiary::Instance()->SetChapter(1);
     }
-    void TearDown() override
-    {
-        qhDiary::Destroy();
-        SetGameLinks({});
-    }
+    void TearDown() override { qhDiary::Destroy(); }
     static qhDiaryNS& State() { return qhDiary::Instance()->GetState(); }
 };
 
@@ -64,13 +56,15 @@ TEST_F(Diary, ChapterChangeClearsTheClues)
     qhDiary* diary = qhDiary::Instance();
     diary->SetChapter(5);
     EXPECT_EQ(State().GetDiaryChapter(), 2);
-    g_chapter = 5;
     diary->Activate(3);
     diary->SetChapter(5);
     EXPECT_EQ(State().GetClueState(3), ClueActive);
     diary->SetChapter(2);
     EXPECT_EQ(State().GetDiaryChapter(), 3);
     EXPECT_EQ(State().GetClueState(3), ClueNotMet);
+    // Before any chapter is loaded a clue keeps the diary's chapter.
+    diary->Activate(4);
+    EXPECT_EQ(State().GetDiaryChapter(), 3);
     diary->SetChapter(-1);
     EXPECT_EQ(State().GetDiaryChapter(), 3);
 
@@ -82,7 +76,7 @@ TEST_F(Diary, ChapterChangeClearsTheClues)
 TEST_F(Diary, SavedBlockRoundTrips)
 {
     qhDiary* diary = qhDiary::Instance();
-    g_chapter = 4;
+    diary->SetChapter(4);
     diary->Activate(0);
     diary->Deactivate(19, false);
     State().SetMode(1);

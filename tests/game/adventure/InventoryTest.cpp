@@ -7,10 +7,11 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhGameLinks.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameManager.h"
+#include "game/flow/qhGameManagerLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,6 @@ public:
     std::vector<std::string> messages;
 };
 
-OfferLevel* g_level = nullptr;
-float g_blocked = 0.0f;
-
 struct Inventory : ::testing::Test {
     static constexpr int kButtons = 6;
     PaneObject* bar = nullptr;
@@ -69,10 +67,8 @@ struct Inventory : ::testing::Test {
         AnimationManager::Instance();
         PanelManager::Instance();
         qhInventory::Destroy();
-        g_level = &level;
-        g_blocked = 0.0f;
-        SetGameLinks({[]() -> qhLevel* { return g_level; }, [](float s) { g_blocked = std::max(g_blocked, s); },
-                      []() { return 1; }});
+        qhGameManager::Destroy();
+        PushLevel(&level);
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         next = Control("b_next");
@@ -90,8 +86,7 @@ struct Inventory : ::testing::Test {
     {
         qhInventory::Destroy();
         bar->Release();
-        SetGameLinks({});
-        g_level = nullptr;
+        qhGameManager::Destroy();
     }
 
     static qhInventory* Inv() { return qhInventory::Instance(); }
@@ -224,7 +219,7 @@ TEST_F(Inventory, SingleItemsAndPlaceholders)
     Inv()->BindBar(bar);
     EXPECT_TRUE(Inv()->AddItems("Wire", true));
     EXPECT_FALSE(Inv()->AddItems("Wire", true));
-    EXPECT_GT(g_blocked, 0.0f);
+    EXPECT_GT(qhGameManager::Instance()->GetInputBlockTimer(), 0.0f);
 
     EXPECT_TRUE(Inv()->ShowNeededItem("lamp"));
     EXPECT_FALSE(Inv()->ShowNeededItem("lamp"));
