@@ -11,6 +11,8 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 #include "platform/System.h"
 
@@ -552,3 +554,25 @@ qhDiary::~qhDiary() = default;
 void qhDiary::Reset() { m_state = std::make_unique<qhDiaryNS>(); }
 
 void OnDiaryAction(PanelControl* control) { qhDiary::Instance()->GetState().OnAction(control); }
+
+// ---- the diary in the game's vocabulary and in the player file ----
+
+namespace {
+
+// The diary's block of the player file.
+struct DiaryBlock : GameDataBlock {
+    void Reset() override { qhDiary::Instance()->Reset(); }
+    bool Save(Saver& saver) override { return qhDiary::Instance()->Save(saver); }
+    bool Load(Saver& saver) override { return qhDiary::Instance()->Load(saver); }
+};
+
+// Handed in before any player file is read, so the block always has its place.
+const bool g_diaryBlockSet = [] {
+    static DiaryBlock block;
+    SetGameDataBlock(GameBlock::Diary, &block);
+    return true;
+}();
+
+} // namespace
+
+void ResetDiary() { qhDiary::Instance()->Reset(); }

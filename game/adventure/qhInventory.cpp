@@ -13,6 +13,8 @@
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhGameManagerLinks.h"
 
@@ -491,3 +493,56 @@ void OnInventoryAction(PanelControl* control)
     else
         inventory->OnSlotClicked(control);
 }
+
+// ---- the inventory in the game's vocabulary and in the player file ----
+
+namespace {
+
+// The inventory's block of the player file.
+struct InventoryBlock : GameDataBlock {
+    void Reset() override { qhInventory::Instance()->Clear(); }
+    bool Save(Saver& saver) override { return qhInventory::Instance()->Save(saver); }
+    bool Load(Saver& saver) override { return qhInventory::Instance()->Load(saver); }
+};
+
+// Handed in before any player file is read, so the block always has its place.
+const bool g_inventoryBlockSet = [] {
+    static InventoryBlock block;
+    SetGameDataBlock(GameBlock::Inventory, &block);
+    return true;
+}();
+
+} // namespace
+
+void UpdateInventoryBar(float dt) { qhInventory::Instance()->Update(dt); }
+
+void RunInventoryTestKey(std::uint8_t key)
+{
+    qhInventory* inventory = qhInventory::Instance();
+    switch (key) {
+    case '0':
+        inventory->ShowNeededItem("Wire");
+        break;
+    case '1':
+        inventory->ShowNeededItem("Wire_index_3");
+        break;
+    case '2':
+        inventory->AddItems("Wire_index1_3", true);
+        break;
+    case '3':
+        inventory->AddItemFromScene("Wire_index1_3", math::vector2(120.0f, 240.0f), 2.4f);
+        break;
+    case '4':
+        inventory->ShowItemInfo("Wire_index1_3");
+        break;
+    case '9':
+        inventory->AddItems("Wire", true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ClearInventory() { qhInventory::Instance()->Clear(); }
+
+void AddInventoryItems(const char* name, int count) { qhInventory::Instance()->AddItems(name, count != 0); }
