@@ -36,6 +36,13 @@ void ReleaseNode(CallbackArg node)
         n->Release();
 }
 
+// A bar without that scroll button logs the empty reference and goes on.
+void Enable(const ref<PanelControl>& button, bool on)
+{
+    if (PanelControl* b = button.GetChecked())
+        b->SetEnabled(on);
+}
+
 float FlightTime(TransformNode* node)
 {
     ref<Mover> mover = node->GetMover();
@@ -132,8 +139,8 @@ void qhInventory::Layout()
     PaneObject* bar = m_bar.Get();
     if (!bar)
         return;
-    m_prev->SetEnabled(false);
-    m_next->SetEnabled(false);
+    Enable(m_prev, false);
+    Enable(m_next, false);
     for (const ref<PanelControl>& b : m_buttons)
         if (b.Get())
             b.Get()->SetEnabled(false);
@@ -148,9 +155,9 @@ void qhInventory::Layout()
             continue;
         }
         if (b < 0)
-            m_prev->SetEnabled(true);
+            Enable(m_prev, true);
         else
-            m_next->SetEnabled(true);
+            Enable(m_next, true);
         item->AttachTo(bar, false);
         item->SetVisible(false);
     }

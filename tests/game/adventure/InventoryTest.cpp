@@ -212,6 +212,9 @@ TEST_F(Inventory, PiecesCountUpUntilComplete)
 
 TEST_F(Inventory, SingleItemsAndPlaceholders)
 {
+    // A bar without scroll buttons still lays out.
+    next->Release();
+    prev->Release();
     // No bar: refused, nothing recorded.
     EXPECT_FALSE(Inv()->AddItems("Wire", true));
     EXPECT_TRUE(Inv()->GetEntries().empty());
