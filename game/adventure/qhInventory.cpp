@@ -11,9 +11,12 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhGameLinks.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameHooks.h"
+#include "game/flow/qhGameManager.h"
+#include "game/flow/qhGameManagerLinks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,13 @@ void ReleaseNode(CallbackArg node)
 {
     if (auto* n = FromCallbackArg<TransformNode*>(node))
         n->Release();
+}
+
+// A bar without that scroll button logs the empty reference and goes on.
+void Enable(const ref<PanelControl>& button, bool on)
+{
+    if (PanelControl* b = button.GetChecked())
+        b->SetEnabled(on);
 }
 
 float FlightTime(TransformNode* node)
@@ -129,8 +139,8 @@ void qhInventory::Layout()
     PaneObject* bar = m_bar.Get();
     if (!bar)
         return;
-    m_prev->SetEnabled(false);
-    m_next->SetEnabled(false);
+    Enable(m_prev, false);
+    Enable(m_next, false);
     for (const ref<PanelControl>& b : m_buttons)
         if (b.Get())
             b.Get()->SetEnabled(false);
@@ -145,9 +155,9 @@ void qhInventory::Layout()
             continue;
         }
         if (b < 0)
-            m_prev->SetEnabled(true);
+            Enable(m_prev, true);
         else
-            m_next->SetEnabled(true);
+            Enable(m_next, true);
         item->AttachTo(bar, false);
         item->SetVisible(false);
     }
@@ -209,7 +219,7 @@ void qhInventory::FlyToButton(TransformNode* item)
         return;
     }
     item->MoveToSpeed(math::vector2(0.0f, 0.0f), kSlotSpeed);
-    GameBlockInput(FlightTime(item) + kBlockMargin);
+    qhGameManager::Instance()->BlockInput(FlightTime(item) + kBlockMargin);
 }
 
 bool qhInventory::PlaceItem(qhItem* item, qhItem*& existing, int count, int total)
@@ -284,7 +294,7 @@ void qhInventory::ReturnItemToSlot(TransformNode* node)
         item->SetWorldPosition(world);
         item->SetVisible(true);
         item->MoveToSpeed(math::vector2(0.0f, 0.0f), kSlotSpeed);
-        GameBlockInput(FlightTime(item) + kBlockMargin);
+        qhGameManager::Instance()->BlockInput(FlightTime(item) + kBlockMargin);
     } else {
         item->AttachTo(bar, false);
         item->SetVisible(false);
@@ -365,15 +375,15 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     qhItem* item = ItemIn(button);
     if (!item || (m_hand.Get() && m_hand.Get()->GetFirstChild()))
         return;
-    qhLevel* top = GameTopLevel();
+    qhLevel* top = GetTopLevel();
     if (!top)
         return;
     const InventoryEntry* e = FindEntry(item->GetName());
     if (e && !e->IsComplete()) {
         // The item's help text, when there is one; nothing is picked up.
-        const char* key = FormatText("ID_ITEMHELP_%s", e->name.c_str());
-        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key))
-            top->ShowMessage(FormatText("$%s", key));
+        const std::string key = "ID_ITEMHELP_" + e->name;
+        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key.c_str()))
+            top->ShowMessage(("$" + key).c_str());
         return;
     }
     top->OfferItem(item);
@@ -420,7 +430,7 @@ void qhInventory::Update(float)
     if (!item)
         return;
     if (mouse->IsClicked(0)) {
-        qhLevel* top = GameTopLevel();
+        qhLevel* top = GetTopLevel();
         if (top && top->OfferItem(item))
             UseUpItem(item);
         else
@@ -490,3 +500,56 @@ void OnInventoryAction(PanelControl* control)
     else
         inventory->OnSlotClicked(control);
 }
+
+// ---- the inventory in the game's vocabulary and in the player file ----
+
+namespace {
+
+// The inventory's block of the player file.
+struct InventoryBlock : GameDataBlock {
+    void Reset() override { qhInventory::Instance()->Clear(); }
+    bool Save(Saver& saver) override { return qhInventory::Instance()->Save(saver); }
+    bool Load(Saver& saver) override { return qhInventory::Instance()->Load(saver); }
+};
+
+// Handed in before any player file is read, so the block always has its place.
+const bool g_inventoryBlockSet = [] {
+    static InventoryBlock block;
+    SetGameDataBlock(GameBlock::Inventory, &block);
+    return true;
+}();
+
+} // namespace
+
+void UpdateInventoryBar(float dt) { qhInventory::Instance()->Update(dt); }
+
+void RunInventoryTestKey(std::uint8_t key)
+{
+    qhInventory* inventory = qhInventory::Instance();
+    switch (key) {
+    case '0':
+        inventory->ShowNeededItem("Wire");
+        break;
+    case '1':
+        inventory->ShowNeededItem("Wire_index_3");
+        break;
+    case '2':
+        inventory->AddItems("Wire_index1_3", true);
+        break;
+    case '3':
+        inventory->AddItemFromScene("Wire_index1_3", math::vector2(120.0f, 240.0f), 2.4f);
+        break;
+    case '4':
+        inventory->ShowItemInfo("Wire_index1_3");
+        break;
+    case '9':
+        inventory->AddItems("Wire", true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ClearInventory() { qhInventory::Instance()->Clear(); }
+
+void AddInventoryItems(const char* name, int count) { qhInventory::Instance()->AddItems(name, count != 0); }
