@@ -1,5 +1,6 @@
 #include "game/flow/qhGameManagerLinks.h"
 
+#include "game/adventure/qhDiary.h"
 #include "game/adventure/qhLevel.h"
 
 #include <algorithm>
@@ -72,8 +73,7 @@ int GetRemarkCounter(const char* name)
 
 void SetRemarkCounter(const char* name, int value) { Player().remarks[name ? name : ""] = value; }
 
-// The diary class has no body yet: qhDiary::Instance()->SetChapter(chapter) once it has.
-void SetDiaryChapter(int) {}
+void SetDiaryChapter(int chapter) { qhDiary::Instance()->SetChapter(chapter); }
 
 TransformNode* ReleaseHeldItemOfTopLevel() { return nullptr; }
 
