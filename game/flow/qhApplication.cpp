@@ -1,45 +1,246 @@
 #include "game/flow/qhApplication.h"
 
+#include "engine/core/Functors.h"
+#include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
+#include "engine/render/Gfx.h"
+#include "engine/resources/Profile.h"
+#include "engine/scene/AnimationManager.h"
+#include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameHooks.h"
+#include "game/flow/qhGameManager.h"
+#include "game/flow/qhHighScores.h"
+#include "game/flow/qhMenus.h"
+#include "game/flow/qhStartPanels.h"
+#include "platform/System.h"
 
-qhApplication::qhApplication()
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// How far the key releases have followed the debug sequence.
+int g_debugSequencePosition = 0;
+
+const AnimationEventName kAnimationEvents[] = {{"null", 0}, {"event1", 1}, {nullptr, 0}};
+
+// A button's "shadow" child hides while the pointer is over the button.
+void SetButtonShadowVisible(PanelControl* button, bool visible)
+{
+    if (!button)
+        return;
+    if (TransformNode* shadow = button->FindChild("shadow"))
+        shadow->SetVisible(visible);
+}
+
+void HideButtonShadow(PanelControl* button) { SetButtonShadowVisible(button, false); }
+void ShowButtonShadow(PanelControl* button) { SetButtonShadowVisible(button, true); }
+
+// Listens on the hover signals for the application.
+struct HoverShadow {
+    void OnHoverIn(PanelControl* control) { HideButtonShadow(control); }
+    void OnHoverOut(PanelControl* control) { ShowButtonShadow(control); }
+};
+HoverShadow g_hoverShadow;
+
+void NothingPanel(PaneObject*) {}
+void NothingAction(PanelControl*) {}
+void GlobalPauseOn(PaneObject*) { SetGlobalPause(true); }
+void GlobalPauseOff(PaneObject*) { SetGlobalPause(false); }
+void OnQuestionButtonAction(PanelControl* control)
+{
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+        top->OnQuestionAnswer(control && SafeStrCmp(control->GetName(), "Yes") == 0);
+}
+
+} // namespace
+
+const std::uint8_t qhApplication::kDebugSequence[kDebugSequenceLength] = {'Q', 'H', 'D'};
+
+int GetDebugSequencePosition() { return g_debugSequencePosition; }
+
+qhApplication::qhApplication() : m_gameManager(qhGameManager::Instance())
 {
     m_windowIconId = 101;
     m_width = 800;
     m_height = 600;
-    m_verticalSync = true;
-    // Windowed until the profiles carry the player's screen setting.
+    // Windowed on a first start; the player's stored screen mode from
+    // "common.dat" replaces it when the profiles load.
     m_windowed = true;
+    m_verticalSync = true;
+    m_hoverInSlot.Disconnect();
+    m_hoverOutSlot.Disconnect();
 }
 
 qhApplication::~qhApplication() = default;
 
-bool qhApplication::InitDevice()
+void qhApplication::RegisterGameFunctions()
 {
-    if (!Application::InitDevice())
-        return SetErrorText("Can't init app");
-    // The game's own actions and panel functions come with the game.
-    return LoadConfig("Data/config.xml", true);
+    Functors* f = Functors::Instance();
+    f->AddPanelCreateFunc("mainmenu", &MainMenuPanelCreated);
+    f->AddPanelDestroyFunc("mainmenu", &NothingPanel);
+    f->AddPanelAnimCompleteFunc("mainmenu", &MainMenuAnimCompleted);
+    f->AddPanelAnimCompleteFunc("OnStartAnimComplete", &OnStartAnimCompleted);
+    f->AddPanelAnimCompleteFunc("ch6_Vamp_anim", &OnCh6VampAnimComplete);
+    f->AddPanelAnimCompleteFunc("Intro", &IntroAnimCompleted);
+    f->AddActionFunc("Intro", &IntroAction);
+    f->AddPanelCreateFunc("OnVideoCreate", &NothingPanel);
+    f->AddActionFunc("OnVideoOver", &OnVideoOverAction);
+    f->AddPanelAnimCompleteFunc("OnVideoOver", &OnVideoOverAnimCompleted);
+    f->AddActionFunc("StartMovie", &StartMovieAction);
+    f->AddPanelAnimCompleteFunc("AdvTutAnimComplete", &AdvTutAnimCompleted);
+    f->AddActionFunc("OnDialogEnd", &OnDialogEndAction);
+    f->AddActionFunc("MGBack", &MGBackAction);
+    f->AddActionFunc("LiftNoteClose", &OnLiftNoteClose);
+    f->AddActionFunc("HOHint", &OnHOHintAction);
+    f->AddActionFunc("QUESTION_BTN", &OnQuestionButtonAction);
+    f->AddActionFunc("TestHO", &TestHOAction);
+    f->AddPanelCreateFunc("profile", &ProfilePanelCreated);
+    f->AddActionFunc("profile", &ProfileAction);
+    f->AddPanelCreateFunc("options", &OptionsPanelCreated);
+    f->AddActionFunc("options", &OptionsAction);
+    f->AddPanelCreateFunc("level", &LevelPanelCreated);
+    f->AddActionFunc("start", &StartAction);
+    f->AddPanelCreateFunc("highscores", &HighscoresPanelCreated);
+    f->AddActionFunc("highscores", &HighscoresAction);
+    f->AddPanelCreateFunc("inventory", &InventoryPanelCreated);
+    f->AddActionFunc("inventory", &OnInventoryAction);
+    f->AddPanelDestroyFunc("OnMGDestroy", &OnMGDestroy);
+    f->AddPanelCreateFunc("video", &NothingPanel);
+    f->AddActionFunc("mmenu_skip", &CloseIntroToMainMenu);
+    f->AddActionFunc("Difficulty", &DifficultyAction);
+    f->AddActionFunc("lockbox", &OnLockBoxAction);
+    f->AddActionFunc("prisonmine", &OnPrisonMineAction);
+    f->AddActionFunc("MGMenu", &OnMinigameMenuAction);
+    f->AddPanelCreateFunc("logo", &LogoPanelCreated);
+    f->AddPanelCreateFunc("load", &LoadPanelCreated);
+    f->AddActionFunc("logo", &LogoAction);
+    f->AddActionFunc("diary", &OnDiaryAction);
+    f->AddPanelDestroyFunc("GlobalPauseDestroy", &GlobalPauseOff);
+    f->AddPanelCreateFunc("hintskip", &HintSkipPanelCreated);
+    f->AddActionFunc("url", &NothingAction);
+    f->AddPanelCreateFunc("pause", &GlobalPauseOn);
+    f->AddPanelDestroyFunc("resume", &GlobalPauseOff);
 }
 
-void qhApplication::OnLoadingComplete() { PanelManager::Instance()->NewPanel("MainMenu", nullptr); }
+bool qhApplication::InitDevice()
+{
+    SetProfileCommonVersion(19);
+    Profile* profile = Profile::Instance();
+    profile->SetCommonFactory(&CreateCommon);
+    profile->SetUniqueFactory(&CreateUnique);
+    profile->Init("somedata", "not used");
+    profile->Load();
+
+    if (!Application::InitDevice())
+        return SetErrorText("Can't init app");
+    RegisterGameFunctions();
+    if (!LoadConfig("Data/config.xml", true))
+        return false;
+    m_gameManager->ConnectSignals();
+    m_hoverInSlot.Connect<&HoverShadow::OnHoverIn>(GetSignal(SignalControlHoverIn), &g_hoverShadow);
+    m_hoverOutSlot.Connect<&HoverShadow::OnHoverOut>(GetSignal(SignalControlHoverOut), &g_hoverShadow);
+    return true;
+}
+
+void qhApplication::OnLoadingComplete()
+{
+    const qhUnique* player = GetPlayerData();
+    if (Gfx::Exists()) {
+        Gfx* gfx = Gfx::Instance();
+        gfx->SetSystemCursor(player && Profile::Instance()->GetCurrentName() ? player->IsSystemCursor() : false);
+        gfx->SetCursorSprite(CursorTable[0].model, nullptr);
+        gfx->ShowCursor();
+    }
+    PanelManager::Instance()->NewPanel("MainMenu", nullptr);
+}
 
 void qhApplication::Run() { Application::Run(); }
 
-void qhApplication::OnExit() {}
+std::string ReadLinkLine(const char* path)
+{
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return {};
+    char line[1024] = {};
+    if (!std::fgets(line, sizeof line, file))
+        line[0] = 0;
+    std::fclose(file);
+    return line;
+}
+
+void qhApplication::OnExit()
+{
+    for (qhLevel* level : m_levels)
+        level->Leave();
+    if (Profile::Exists())
+        Profile::Instance()->Save();
+    const std::string link = ReadLinkLine("link.txt");
+    if (!link.empty())
+        platform::OpenUrl(link.c_str());
+}
 
 float qhApplication::GetFrameDelta() { return Timer::Instance()->GetFrameTime(); }
 
 void qhApplication::OnInit()
 {
-    // Two signals of the game's own, added before anything connects.
     SignalManager::Instance()->AddSignals(2);
+    AnimationManager::Instance()->SetEventTable(kAnimationEvents);
+}
+
+void qhApplication::OnKeyUp(std::int8_t key)
+{
+    platform::DebugOutput(FormatText("%i\n", g_debugSequencePosition));
+    const auto released = static_cast<std::uint8_t>(key);
+    if (released == kDebugSequence[g_debugSequencePosition]) {
+        if (++g_debugSequencePosition == kDebugSequenceLength) {
+            g_debugSequencePosition = 0;
+            m_gameManager->SetDebug(!m_gameManager->IsDebug());
+            PlaceHelpButtons();
+        }
+    } else {
+        // A release off the sequence may still be its first key.
+        g_debugSequencePosition = released == kDebugSequence[0] ? 1 : 0;
+    }
+    if (!m_gameManager->IsDebug())
+        return;
+    RunInventoryTestKey(released);
 }
 
 bool qhApplication::Update()
 {
+    const float dt = Timer::Instance()->GetDelta();
+    m_gameManager->Update(dt);
+    if (qhLevel* top = GetTopLevel()) {
+        UpdateInventoryBar(dt);
+        top->Update(dt);
+    }
     Application::Update();
     return true;
 }
+
+void qhApplication::PushLevel(qhLevel* level)
+{
+    if (level)
+        m_levels.push_back(level);
+}
+
+void qhApplication::RemoveLevel(qhLevel* level)
+{
+    auto it = std::find(m_levels.begin(), m_levels.end(), level);
+    if (it == m_levels.end())
+        return;
+    const bool wasTop = std::next(it) == m_levels.end();
+    m_levels.erase(it);
+    if (wasTop && !m_levels.empty()) {
+        m_levels.back()->SetInputBlocked(false);
+        m_levels.back()->Resume();
+    }
+}
+
+qhLevel* qhApplication::GetTopLevel() const { return m_levels.empty() ? nullptr : m_levels.back(); }

@@ -1,22 +1,62 @@
 #pragma once
-// The game's application: the engine's frame with the game's own set-up,
-// update and exit.
+// The game's application: the engine's frame with the game's stack of
+// levels, its vocabulary of named actions and panel functions, the player
+// profiles, the per-frame game update, the hidden debug key sequence and
+// the program's exit.
 
 #include "engine/core/Application.h"
+#include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
+
+#include <list>
+#include <string>
+
+class qhGameManager;
+class qhLevel;
 
 class qhApplication : public Application, public Singleton<qhApplication> {
 public:
+    // The keys whose releases, in this order, toggle the debug flag.
+    static constexpr int kDebugSequenceLength = 3;
+    static const std::uint8_t kDebugSequence[kDebugSequenceLength];
+
     qhApplication();
     ~qhApplication() override;
 
+    // Profiles, the base device, the game's vocabulary, "Data/config.xml"
+    // and the signal connections.
     bool InitDevice() override;
     void Run() override;
+    // Every level writes its state, the player is saved, "link.txt" opens.
     void OnExit() override;
-    // The measured frame time (not smoothed, not clamped).
+    // The timer's clamped frame time, not the smoothed one.
     float GetFrameDelta() override;
     void OnInit() override;
-    bool Update() override;
-    // Opens the main menu once start-up loading has finished.
+    void OnKeyUp(std::int8_t key) override;
+    // The cursor, then the main menu.
     void OnLoadingComplete() override;
+    // Game manager, inventory and top level, then the engine.
+    bool Update() override;
+
+    // The level stack; the last level is on top.
+    void PushLevel(qhLevel* level);
+    void RemoveLevel(qhLevel* level);
+    qhLevel* GetTopLevel() const;
+    const std::list<qhLevel*>& GetLevels() const { return m_levels; }
+
+    // Registers the game's actions and panel functions with Functors.
+    static void RegisterGameFunctions();
+
+private:
+    std::list<qhLevel*> m_levels;
+    qhGameManager* m_gameManager = nullptr;
+    SignalSlot m_hoverInSlot;
+    SignalSlot m_hoverOutSlot;
 };
+
+// How far the releases have followed the debug key sequence.
+int GetDebugSequencePosition();
+
+// The first line of "link.txt" in the current folder, line feed kept; empty
+// when there is no such file.
+std::string ReadLinkLine(const char* path);

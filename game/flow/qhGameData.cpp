@@ -1,0 +1,217 @@
+#include "game/flow/qhGameData.h"
+
+#include "engine/core/Application.h"
+#include "engine/render/Gfx.h"
+#include "engine/resources/Profile.h"
+#include "engine/resources/ProfileScores.h"
+#include "game/adventure/qhLevel.h"
+
+const ScoreTableInfo ScoreTables[kScoreTableCount] = {
+    {"$ID_ADVENTURE", "adv", false},
+    {"$ID_MODE0", "m0", true},
+    {"$ID_MODE1", "m1", true},
+};
+
+namespace {
+
+GameDataBlock* g_blocks[int(GameBlock::Count)] = {};
+
+void WriteVariables(Saver& saver, const GameVariables& variables)
+{
+    saver.WriteInt(int(variables.size()));
+    for (const auto& [name, value] : variables) {
+        saver.WriteString(name);
+        saver.WriteInt(value);
+    }
+}
+
+bool ReadVariables(Saver& saver, GameVariables& variables)
+{
+    int count = 0;
+    if (!saver.ReadInt(count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        int value = 0;
+        if (!saver.ReadString(name) || !saver.ReadInt(value))
+            return false;
+        variables[name] = value;
+    }
+    return true;
+}
+
+int Lookup(const GameVariables& variables, const char* name)
+{
+    auto it = variables.find(name ? name : "");
+    return it == variables.end() ? -1 : it->second;
+}
+
+} // namespace
+
+void SetGameDataBlock(GameBlock which, GameDataBlock* block) { g_blocks[int(which)] = block; }
+GameDataBlock* GetGameDataBlock(GameBlock which) { return g_blocks[int(which)]; }
+
+qhUnique::qhUnique() = default;
+qhUnique::~qhUnique() = default;
+
+void qhUnique::Reset(ProfileCommon&) { Reset(); }
+
+void qhUnique::Reset()
+{
+    m_globals.clear();
+    m_messageCounters.clear();
+    m_selected = nullptr;
+    m_scenes.clear();
+    for (GameDataBlock* block : g_blocks)
+        if (block)
+            block->Reset();
+}
+
+SceneRecord& qhUnique::SelectSceneRecord(const char* name, int chapter)
+{
+    const std::string key = name ? name : "";
+    if (m_selected && m_selected->chapter == chapter && m_selected->name == key)
+        return *m_selected;
+    for (const auto& record : m_scenes) {
+        if (record->chapter == chapter && record->name == key) {
+            m_selected = record.get();
+            return *m_selected;
+        }
+    }
+    auto record = std::make_unique<SceneRecord>();
+    record->name = key;
+    record->chapter = chapter;
+    m_selected = record.get();
+    m_scenes.push_back(std::move(record));
+    return *m_selected;
+}
+
+void qhUnique::SetResumeScene(const char* name, int chapter)
+{
+    m_resumeScene = name ? name : "";
+    m_resumeChapter = chapter;
+}
+
+bool qhUnique::Save(Saver& saver)
+{
+    for (GameDataBlock* block : g_blocks)
+        if (block)
+            block->Save(saver);
+    WriteVariables(saver, m_globals);
+    saver.WriteInt(int(m_scenes.size()));
+    for (const auto& record : m_scenes) {
+        WriteVariables(saver, record->variables);
+        saver.WriteString(record->name);
+        saver.WriteInt(record->chapter);
+    }
+    saver.WriteString(m_resumeScene);
+    saver.WriteInt(m_resumeChapter);
+    saver.WriteInt(m_difficulty);
+    if (Gfx::Exists())
+        m_systemCursor = Gfx::Instance()->IsSystemCursor();
+    saver.WriteBool(m_systemCursor);
+    return true;
+}
+
+bool qhUnique::Load(Saver& saver)
+{
+    for (GameDataBlock* block : g_blocks)
+        if (block && !block->Load(saver))
+            return true;
+    if (!ReadVariables(saver, m_globals))
+        return true;
+    int count = 0;
+    if (!saver.ReadInt(count))
+        return true;
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_unique<SceneRecord>();
+        if (!ReadVariables(saver, record->variables) || !saver.ReadString(record->name) ||
+            !saver.ReadInt(record->chapter))
+            return true;
+        m_scenes.push_back(std::move(record));
+    }
+    saver.ReadString(m_resumeScene);
+    saver.ReadInt(m_resumeChapter);
+    saver.ReadInt(m_difficulty);
+    saver.ReadBool(m_systemCursor);
+    return true;
+}
+
+qhCommon::qhCommon() = default;
+qhCommon::~qhCommon() = default;
+
+bool qhCommon::Init(const char*)
+{
+    if (ProfileScores* scores = GetScores()) {
+        for (const ScoreTableInfo& table : ScoreTables)
+            scores->AddTable(table.table, table.upload);
+        if (Application* app = Application::GetInstance())
+            app->LoadData("data/levels/scores.xml", nullptr);
+    }
+    return true;
+}
+
+std::unique_ptr<ProfileUnique> CreateUnique() { return std::make_unique<qhUnique>(); }
+std::unique_ptr<ProfileCommon> CreateCommon() { return std::make_unique<qhCommon>(); }
+
+qhUnique* GetPlayerData()
+{
+    if (!Profile::Exists())
+        return nullptr;
+    return dynamic_cast<qhUnique*>(Profile::Instance()->GetCurrentData());
+}
+
+// Without a current player the setters drop the value and the getters read
+// -1, as for a name never set.
+void SetGlobalVar(const char* name, int value)
+{
+    if (qhUnique* data = GetPlayerData())
+        data->GetGlobals()[name ? name : ""] = value;
+}
+
+int GetGlobalVar(const char* name)
+{
+    qhUnique* data = GetPlayerData();
+    return data ? Lookup(data->GetGlobals(), name) : -1;
+}
+
+void SetMessageCounter(const char* name, int value)
+{
+    if (qhUnique* data = GetPlayerData())
+        data->GetMessageCounters()[name ? name : ""] = value;
+}
+
+int GetMessageCounter(const char* name)
+{
+    qhUnique* data = GetPlayerData();
+    return data ? Lookup(data->GetMessageCounters(), name) : -1;
+}
+
+void SelectScene(const char* name, int chapter)
+{
+    if (qhUnique* data = GetPlayerData())
+        data->SelectSceneRecord(name, chapter);
+}
+
+void SetSceneVar(const char* name, int value)
+{
+    qhUnique* data = GetPlayerData();
+    if (data && data->GetSelectedSceneRecord())
+        data->GetSelectedSceneRecord()->variables[name ? name : ""] = value;
+}
+
+int GetSceneVar(const char* name)
+{
+    qhUnique* data = GetPlayerData();
+    if (!data || !data->GetSelectedSceneRecord())
+        return -1;
+    return Lookup(data->GetSelectedSceneRecord()->variables, name);
+}
+
+void SetLevelSceneVar(const char* name, int value, const qhLevel* level)
+{
+    if (!level)
+        return;
+    SelectScene(level->GetName(), level->GetChapter());
+    SetSceneVar(name, value);
+}

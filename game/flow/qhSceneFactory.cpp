@@ -1,0 +1,150 @@
+#include "game/flow/qhSceneFactory.h"
+
+#include "engine/core/StringUtils.h"
+#include "game/adventure/qhLevel.h"
+#include "game/flow/qhApplication.h"
+#include "game/flow/qhGameHooks.h"
+#include "game/flow/qhGameManager.h"
+
+namespace {
+
+// In table order: the first equal name of the chapter wins.
+const SceneFactoryRow kSceneRows[] = {
+    // Chapter 1
+    {1, "HouseStairs", "qhAdvCh1_Stairs", nullptr},
+    {1, "StairsDoor", "qhAdvCh1_StairsDoor", nullptr},
+    {1, "Room1", "qhAdvCh1_Room1", nullptr},
+    {1, "RoomDoor", "qhAdvCh1_RoomDoor", nullptr},
+    {1, "HouseDoor", "qhAdvCh1_HouseDoor", nullptr},
+    {1, "Cupboard", "qhAdvCh1_Cupboard", nullptr},
+    {1, "Seif1", "qhAdvCh1_Seif1", nullptr},
+    {1, "SeifFront", "qhAdvCh1_SeifFront", nullptr},
+    {1, "Bath", "qhAdvCh1_Bath", nullptr},
+    {1, "Bathroom", "qhAdvCh1_Bathroom", nullptr},
+    {1, "Entrance", "qhAdvCh1_Entrance", nullptr},
+    {1, "EntranceHO", "qhAdvCh1_EntranceHO", nullptr},
+    {1, "LockBox", "qhAdvCh1_LockBox", nullptr},
+    {1, "GarderobHO", "qhAdvCh1_GarderobHO", nullptr},
+    {1, "Corridor", "qhAdvCh1_Corridor", nullptr},
+    {1, "Couch", "qhAdvCh1_Couch", nullptr},
+    {1, "Office", "qhAdvCh1_Office", nullptr},
+    // Chapter 2
+    {2, "Workshop", "qhAdvCh2_Workshop", nullptr},
+    {2, "Back", "qhAdvCh2_Back", nullptr},
+    {2, "TankZoom", "qhAdvCh2_TankZoom", nullptr},
+    {2, "Portrait", "qhAdvCh2_Portrait", nullptr},
+    {2, "Gate", "qhAdvCh2_Gate", nullptr},
+    {2, "Door", "qhAdvCh2_Door", nullptr},
+    {2, "ManorFront", "qhAdvCh2_ManorFront", nullptr},
+    {2, "Side", "qhAdvCh2_Side", nullptr},
+    {2, "Basement1", "qhAdvCh2_Basement1", nullptr},
+    {2, "Corridor1", "qhAdvCh2_Corridor1", nullptr},
+    {2, "Small1", "qhAdvCh2_Small1", nullptr},
+    {2, "EBox", "qhAdvCh2_EBox", nullptr},
+    {2, "Corridor2", "qhAdvCh2_Corridor2", nullptr},
+    {2, "HousePipes", "qhAdvCh2_HousePipes", nullptr},
+    {2, "Cupboard", "qhAdvCh2_Cupboard", nullptr},
+    {2, "Hall", "qhAdvCh2_Hall", nullptr},
+    {2, "BaseWorkshop", "qhAdvCh3_BaseWorkshop", nullptr},
+    {2, "Inside_zoom1", "qhAdvCh2_Portrait_zoom1", nullptr},
+    {2, "Inside_zoom2", "qhAdvCh2_Portrait_zoom2", nullptr},
+    {2, "ManorHO", "qhAdvCh3_ManorHO", nullptr},
+    {2, "CarHO", "qhAdvCh3_CarHO", nullptr},
+    {2, "LockZoom", "qhAdvCh2_LockZoom", nullptr},
+    // Chapter 3
+    {3, "Lift", "qhAdvCh3_Lift", nullptr},
+    {3, "Koridor1", "qhAdvCh3_Koridor1", nullptr},
+    {3, "Koridor2", "qhAdvCh3_Koridor2", nullptr},
+    {3, "Koridor3", "qhAdvCh3_Koridor3", nullptr},
+    {3, "Tools", "qhAdvCh3_Tools", nullptr},
+    {3, "Cooler", "qhAdvCh3_Cooler", nullptr},
+    {3, "Dig", "qhAdvCh3_Dig", nullptr},
+    {3, "DigZoom", "qhAdvCh3_DigZoom", nullptr},
+    {3, "Koridor4ho", "qhAdvCh3_Koridor4", nullptr},
+    {3, "Storage", "qhAdvCh3_Storage", nullptr},
+    {3, "Vent", "qhAdvCh3_Vent", nullptr},
+    {3, "LockersZoom", "qhAdvCh3_LockersZoom", nullptr},
+    {3, "Lockers", "qhAdvCh3_Lockers", nullptr},
+    // Chapter 4
+    {4, "Corridor", "qhAdvCh4_Corridor", nullptr},
+    {4, "Stairs", "qhAdvCh4_Stairs", nullptr},
+    {4, "AtticHO", "qhAdvCh4_AtticHO", nullptr},
+    {4, "Storage", "qhAdvCh4_Storage", nullptr},
+    {4, "Office", "qhAdvCh4_Office", nullptr},
+    {4, "Painting", "qhAdvCh4_Painting", nullptr},
+    {4, "Seif", "qhAdvCh4_Seif", nullptr},
+    // Chapter 5
+    {5, "Entrance", "qhAdvCh5_Entrance", nullptr},
+    {5, "Corridor", "qhAdvCh5_Corridor", nullptr},
+    {5, "Exposition", "qhAdvCh5_Exposition", nullptr},
+    {5, "Boardzoom", "qhAdvCh5_BoardZoom", nullptr},
+    {5, "Storage", "qhAdvCh5_StorageHO", nullptr},
+    {5, "Office", "qhAdvCh5_Office", nullptr},
+    {5, "Hall", "qhAdvCh5_Hall", nullptr},
+    {5, "Bathroom", "qhAdvCh5_Bathroom", nullptr},
+    {5, "TableHO", "qhAdvCh5_TableHO", nullptr},
+    {5, "ExpositionLeft", "qhAdvCh5_ExpositionLeft", nullptr},
+    // Chapter 6
+    {6, "Cell", "qhAdvCh6_Cell", nullptr},
+    {6, "Lock", "qhAdvCh6_Lock", nullptr},
+    {6, "CellWindow", "qhAdvCh6_CellWindow", nullptr},
+    {6, "Prison", "qhAdvCh6_Prison", nullptr},
+    {6, "Corridor1", "qhAdvCh6_Corridor1", nullptr},
+    {6, "Intersection", "qhAdvCh6_Intersection", nullptr},
+    {6, "IntersectionZoom", "qhAdvCh6_IntersectionZoom", nullptr},
+    {6, "Mine", "qhAdvCh6_Mine", nullptr},
+    {6, "VampireGuard", "qhAdvCh6_VampireGuard", nullptr},
+    {6, "GuardCloseup", "qhAdvCh6_GuardCloseup", nullptr},
+    {6, "Library", "qhAdvCh6_Library", nullptr},
+    {6, "Lab", "qhAdvCh6_Lab", nullptr},
+    {6, "TubeLeft", "qhAdvCh6_TubeLeft", nullptr},
+    {6, "TableHO", "qhAdvCh3_TableHO", nullptr},
+    {6, "MineHO", "qhAdvCh3_MineHO", nullptr},
+    {6, "TubeRightHO", "qhAdvCh3_TubeRightHO", nullptr},
+    {6, "BloodMG", "qhAdvCh3_BloodMG", nullptr},
+    {6, "EntranceHall", "qhAdvCh3_EntranceHall", nullptr},
+    {6, "Temple", "qhAdvCh3_Temple", nullptr},
+    // Chapter 7
+    {7, "Entrance", "qhAdvCh7_Entrance", nullptr},
+    {7, "Coffeetable", "qhAdvCh7_Coffeetable", nullptr},
+    {7, "Elevator", "qhAdvCh7_Elevator", nullptr},
+    {7, "Box", "qhAdvCh7_Box", nullptr},
+    {7, "Lamp", "qhAdvCh7_Lamp", nullptr},
+    {7, "TableHO", "qhAdvCh7_TableHO", nullptr},
+};
+
+} // namespace
+
+const SceneFactoryRow* FindSceneRow(const char* name, int chapter)
+{
+    if (!name)
+        return nullptr;
+    for (const SceneFactoryRow& row : kSceneRows)
+        if (row.chapter == chapter && SafeStrCmp(row.name, name) == 0)
+            return &row;
+    return nullptr;
+}
+
+qhLevel* CreateSceneObject(const char* name, int chapter)
+{
+    const SceneFactoryRow* row = FindSceneRow(name, chapter);
+    if (row && row->create)
+        return row->create();
+    return CreatePlainScene();
+}
+
+qhLevel* CreateSceneLevel(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhLevel* level = CreateSceneObject(name, chapter);
+    // On top while it loads.
+    qhApplication::Instance()->PushLevel(level);
+    level->Load(name, chapter, previousName, previousChapter);
+    if (qhGameManager::Exists()) {
+        const std::string& held = qhGameManager::Instance()->GetHeldItemName();
+        if (!held.empty())
+            GiveBackHeldItem(level, held.c_str());
+    }
+    return level;
+}
+
+std::size_t GetSceneRowCount() { return sizeof kSceneRows / sizeof kSceneRows[0]; }
