@@ -4,6 +4,7 @@
 // story view of pages per chapter with tabs. Scenes and minigames only
 // activate and deactivate clues by number.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 
@@ -28,6 +29,7 @@ enum ClueState {
 
 // Game chapter (0..7) to diary chapter.
 inline constexpr int DiaryChapterTable[8] = {0, 1, 3, 4, 5, 2, 6, 7};
+// -1 for a chapter outside the table.
 int DiaryChapterOf(int gameChapter);
 
 // A tab and the contents it opens.
@@ -46,6 +48,8 @@ public:
 
     // The panel.
     void Open(TransformNode* book);
+    // Finds the diary's controls in its live panel.
+    void Bind(PaneObject* panel);
     void Close();
     void NextPage();
     void PrevPage();
@@ -70,6 +74,8 @@ public:
     void OnCloseTurnDone();
     void OnCloseFade();
     void OnCloseAnimDone();
+    // Runs the step TurnPage was given.
+    void RunTurnStep();
 
     int GetMode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }
@@ -88,6 +94,7 @@ private:
     TransformNode* ClueChapterNode() const;
     TransformNode* StoryChapterNode() const;
     void ShowPage(TransformNode* chapterNode, int& current, int count, int page);
+    Model* PageModel() const;
 
     int m_mode = 0;
     int m_diaryChapter = 0;

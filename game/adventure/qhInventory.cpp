@@ -11,9 +11,10 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhGameLinks.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhGameManager.h"
+#include "game/flow/qhGameManagerLinks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -209,7 +210,7 @@ void qhInventory::FlyToButton(TransformNode* item)
         return;
     }
     item->MoveToSpeed(math::vector2(0.0f, 0.0f), kSlotSpeed);
-    GameBlockInput(FlightTime(item) + kBlockMargin);
+    qhGameManager::Instance()->BlockInput(FlightTime(item) + kBlockMargin);
 }
 
 bool qhInventory::PlaceItem(qhItem* item, qhItem*& existing, int count, int total)
@@ -284,7 +285,7 @@ void qhInventory::ReturnItemToSlot(TransformNode* node)
         item->SetWorldPosition(world);
         item->SetVisible(true);
         item->MoveToSpeed(math::vector2(0.0f, 0.0f), kSlotSpeed);
-        GameBlockInput(FlightTime(item) + kBlockMargin);
+        qhGameManager::Instance()->BlockInput(FlightTime(item) + kBlockMargin);
     } else {
         item->AttachTo(bar, false);
         item->SetVisible(false);
@@ -365,15 +366,15 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     qhItem* item = ItemIn(button);
     if (!item || (m_hand.Get() && m_hand.Get()->GetFirstChild()))
         return;
-    qhLevel* top = GameTopLevel();
+    qhLevel* top = GetTopLevel();
     if (!top)
         return;
     const InventoryEntry* e = FindEntry(item->GetName());
     if (e && !e->IsComplete()) {
         // The item's help text, when there is one; nothing is picked up.
-        const char* key = FormatText("ID_ITEMHELP_%s", e->name.c_str());
-        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key))
-            top->ShowMessage(FormatText("$%s", key));
+        const std::string key = "ID_ITEMHELP_" + e->name;
+        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key.c_str()))
+            top->ShowMessage(("$" + key).c_str());
         return;
     }
     top->OfferItem(item);
@@ -420,7 +421,7 @@ void qhInventory::Update(float)
     if (!item)
         return;
     if (mouse->IsClicked(0)) {
-        qhLevel* top = GameTopLevel();
+        qhLevel* top = GetTopLevel();
         if (top && top->OfferItem(item))
             UseUpItem(item);
         else

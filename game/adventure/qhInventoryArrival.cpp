@@ -8,9 +8,9 @@
 #include "engine/scene/SceneGfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhGameLinks.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
+#include "game/flow/qhGameManager.h"
 
 namespace {
 
@@ -126,15 +126,23 @@ bool qhInventory::AddItems(const char* name, bool animate)
     qhItem* item = nullptr;
     qhItem* existing = nullptr;
     int count = 0, total = 0;
-    const bool placed = StartArrival(name, item, existing, count, total);
-    if (!animate || !placed)
-        return placed;
+    if (!StartArrival(name, item, existing, count, total))
+        return false;
+    if (!animate) {
+        // The piece is in place at once: the model shown before goes now and
+        // the counters come back on.
+        if (existing)
+            existing->Release();
+        m_countersEnabled = true;
+        UpdateCounters();
+        return true;
+    }
     int width = 0, height = 0;
     SceneGfx::Get().GetResolution(width, height);
     item->SetWorldPosition(math::vector2(float(width) * 0.5f, float(height) * 0.5f));
     const float flight = FlyIn(item, kCentreSpeed, "item_center");
     m_animDelay = flight + kBlockMargin;
-    GameBlockInput(m_animDelay);
+    qhGameManager::Instance()->BlockInput(m_animDelay);
     ReplaceExisting(existing, count >= total, flight);
     PlaySound("additem", -1.0f);
     return true;
@@ -152,7 +160,7 @@ bool qhInventory::AddItemFromScene(const char* name, const math::vector2& start,
     if (Animator* animator = AnimationManager::Instance()->FindAnimator(item))
         animator->Add(new qhScaleAnim(startScale, 1.0f));
     m_animDelay = flight + kBlockMargin;
-    GameBlockInput(m_animDelay);
+    qhGameManager::Instance()->BlockInput(m_animDelay);
     ReplaceExisting(existing, count >= total, flight);
     return true;
 }
@@ -178,7 +186,7 @@ bool qhInventory::ShowItemInfo(const char* name)
     if (TransformNode* spot = Find<TransformNode>(panel, "item"))
         item->SetWorldPosition(spot->GetWorldPosition());
     item->PlayAnimation("fadein", 0.25f);
-    GameBlockInput(kInfoBlock);
+    qhGameManager::Instance()->BlockInput(kInfoBlock);
     m_infoItems.emplace_back(panel, item);
     return true;
 }
@@ -194,7 +202,7 @@ void qhInventory::ReleaseInfoItems(PaneObject* panel)
         }
         if (qhItem* item = it->second.Get()) {
             const float flight = FlyIn(item, kPanelSpeed, "item_panel");
-            GameBlockInput(flight + kBlockMargin);
+            qhGameManager::Instance()->BlockInput(flight + kBlockMargin);
             ReplaceExisting(item->GetReplacedItem(), !item->IsReplacedLater(), flight);
             PlaySound("additem", -1.0f);
         }

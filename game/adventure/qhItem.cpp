@@ -9,8 +9,8 @@
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteImage.h"
 #include "engine/ui/PaneObject.h"
-#include "game/adventure/qhGameLinks.h"
 #include "game/adventure/qhInventory.h"
+#include "game/flow/qhGameManager.h"
 
 #include <cstdint>
 #include <cstring>
@@ -190,7 +190,7 @@ void RemoveItem::TryCombine(PaneObject* bar)
         if (Animator* animator = model->MoveToTimeCb(math::vector2(400.0f, 300.0f), kCombineTime,
                                                      &OnCombinedPieceArrived))
             animator->AddByName("fadeout");
-        GameBlockInput(kCombineTime + qhInventory::kBlockMargin);
+        qhGameManager::Instance()->BlockInput(kCombineTime + qhInventory::kBlockMargin);
     }
 }
 
