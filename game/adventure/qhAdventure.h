@@ -14,6 +14,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Model;
@@ -251,6 +252,8 @@ protected:
     std::list<LoopSoundRecord> m_loopSounds;
     std::list<AmbientSound> m_ambientSounds;
     std::vector<std::string> m_tutorials;
+    // Erasers running over finished labels, with the group's last object.
+    std::list<std::pair<ref<TransformNode>, ref<TransformNode>>> m_erasedObjects;
 };
 
 // The top level when it is an adventure scene, else null.
