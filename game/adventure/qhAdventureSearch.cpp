@@ -369,14 +369,17 @@ void qhAdventure::OnGroupFinished(TransformNode* node)
         if (anim) {
             anim->SetPlayOnce(false);
             static_cast<Callback&>(*anim) = Callback::Member<&qhAdventure::OnEraserDone>(this);
-        } else {
-            OnEraserDone(eraser);
+        } else if (Animator* wait = eraser->PlayAnimationIdCb(-1, 0.3f, nullptr)) {
+            // An eraser without frames ends once the object has faded.
+            wait->SetEndCallback(Callback::Member<&qhAdventure::OnEraserDone>(this));
         }
+        StopParticle(node);
+        node->PlayAnimation("fadeout2", 0.3f);
     } else {
+        StopParticle(node);
+        node->PlayAnimation("fadeout2", 0.3f);
         OnObjectCollected(node);
     }
-    StopParticle(node);
-    node->PlayAnimation("fadeout2", 0.3f);
 }
 
 void qhAdventure::OnEraserDone(TransformNode* eraser)
@@ -390,7 +393,6 @@ void qhAdventure::OnEraserDone(TransformNode* eraser)
         }
     if (TransformNode* label = eraser->GetParent())
         label->PlayAnimation("fadeout", 0.2f);
-    eraser->PlayAnimationIdCb(-1, 0.0f, nullptr);
     eraser->PlayAnimationNameCb("fadeout", 0.2f, [](CallbackArg node) {
         if (auto* n = FromCallbackArg<TransformNode*>(node))
             n->Release();
