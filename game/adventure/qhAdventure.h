@@ -1,0 +1,260 @@
+#pragma once
+// The base of every adventure scene (location, zoom view, hidden-object
+// scene). A scene is a panel: loading opens it and gives each of its
+// controls a role from its name (zones, items, labels, silhouettes, pieces,
+// hidden-object candidates). Every frame the scene keeps the hover state of
+// its zones and hands a click to the first thing under the mouse that takes
+// it; it runs the hidden-object searches, the highlights, hints and the
+// scene's looping and ambient sounds, and writes its state into the player's
+// scene variables when it is left.
+
+#include "engine/core/Ref.h"
+#include "engine/core/math/Vector.h"
+#include "game/adventure/qhLevel.h"
+
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Model;
+class PaneObject;
+class PanelControl;
+class ParticleEmitter;
+class TransformNode;
+class CrazyCursor;
+
+// One group of the listed search: objects sharing a name prefix.
+struct HOGroup {
+    std::vector<TransformNode*> objects;
+    std::vector<TransformNode*> hintTargets; // nodes a hint shows while locked
+    int left = 0;   // still to be found (the label shows it)
+    int active = 0; // not yet clicked
+    std::string name;
+    bool locked = false;
+};
+
+// One silhouette object: the object, its "Shape_" silhouette and the name.
+struct ShapeRecord {
+    TransformNode* object = nullptr;
+    TransformNode* silhouette = nullptr;
+    std::string name;
+};
+
+// A sparkle (particle effect) or an animated ring (model) over a node.
+struct HighlightRecord {
+    TransformNode* node = nullptr;
+    std::string effect; // particle effect, or model name of the model form
+    bool attach = false;
+    bool model = false;
+    bool forced = false;
+    int id = 0;
+    int level = 3; // 1 strong, 2 middle, 3 normal
+    bool shown = false;
+    ref<ParticleEmitter> emitter;
+    ref<Model> modelNode;
+};
+
+// Level ascending, then id ascending.
+bool CompareHighlightRecords(const HighlightRecord& a, const HighlightRecord& b);
+
+struct LoopSoundRecord {
+    int handle = -1;
+    std::string name;
+};
+
+// A sound repeated at random intervals.
+struct AmbientSound {
+    std::string name;
+    float minInterval = 0.0f;
+    float maxInterval = 0.0f;
+    float timer = -1.0f;
+    float volume = -1.0f; // -1: the sound's own
+    bool playOnce = false;
+    bool played = false;
+};
+
+// Counts a timer down by dt when it is not negative; true at the moment it
+// goes below zero.
+bool CountDownTimer(float& timer, float dt);
+
+class qhAdventure : public qhLevel {
+public:
+    static constexpr int kHeldSortShift = 15000;
+    static constexpr float kZoneFadeTime = 0.2f;
+    static constexpr int kExitCursor = 10;
+
+    qhAdventure();
+    ~qhAdventure() override;
+
+    // qhLevel's operations.
+    void Leave() override;
+    bool Update(float dt) override;
+    void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
+    bool OfferItem(TransformNode* item) override { return HoldItem(item, false); }
+    void Activate() override;
+    void Resume() override;
+    void RunPendingChange(bool blocked) override;
+    void RefreshHighlights() override;
+    void SetBarPanel(PaneObject* panel) override;
+
+    // Hidden-object search.
+    virtual void UpdateHOLabel(int group);
+    virtual void PickRandomObjects(int groupCount, int shapeCount);
+    virtual int StartHOMode(const char* labelPattern);
+    virtual void ResetGroupStates();
+    virtual bool RegisterHOObject(TransformNode* node);
+    virtual void LockGroup(TransformNode* node, bool locked, const char* hintTarget, const char* secondHintTarget);
+    virtual int SetGroupLocked(TransformNode* node, bool locked);
+    virtual void RefreshGroup(int group);
+    virtual int StartShapeMode();
+    virtual bool ActivateShape(TransformNode* object);
+    virtual void RegisterShape(TransformNode* silhouette);
+    virtual void RegisterPart(TransformNode* part, int value) {}
+    virtual void ShowHintAt(TransformNode* node, int group);
+    virtual void ShowHint();
+    virtual void OnObjectCollected(TransformNode* node);
+    virtual void CollectObject(TransformNode* node);
+    virtual bool ClickHOObject(TransformNode* node, bool silhouette, bool sound);
+    // Clicks, zones and the held node.
+    virtual bool PickUpItem(TransformNode* item);
+    virtual bool HoldItem(TransformNode* node, bool glide);
+    virtual bool ReleaseHeldItem(bool backToBar);
+    virtual bool OnZoneClick(TransformNode* zone, TransformNode* held);
+    virtual bool OnZoneHover(TransformNode* zone, TransformNode* held, bool enter);
+    // Called by the panel-create functions of the bar panels.
+    virtual void OnPanelCreated(PaneObject* panel) {}
+    virtual bool ShowItemHelp(const char* itemName);
+    virtual void EndHOMode();
+    // Every object of a group that becomes active.
+    virtual void OnHOObjectActivated(TransformNode* object) {}
+    virtual TransformNode* GetHeldNode() { return m_held.Get(); }
+    // Highlights.
+    virtual void AddHighlightEffect(TransformNode* node, const char* effect, bool attach, int level, bool checkUsed,
+                                    bool forced);
+    virtual void ShowHighlight(HighlightRecord& record);
+    virtual void HideHighlight(HighlightRecord& record);
+    virtual void ShowHighlights(bool show);
+    // Tutorials.
+    virtual void ShowTutorial(const char* name);
+    virtual void DropTutorials();
+    virtual void OpenPopup(const char* panelName);
+
+    // The first control below root (the scene panel when null) whose name
+    // matches the wildcard pattern.
+    PanelControl* FindNode(const char* pattern, TransformNode* root = nullptr) const;
+    void BindBarBackgrounds();
+    // Frame animations of the matching controls below root start at random times.
+    static void RandomizeAnimPhase(TransformNode* root, const char* pattern);
+    void StartTutorial(const char* name);
+
+    void ResetCursor();
+    void ShowBlackScreen(bool show, bool flashlight);
+    // Gives an item to the bar, from the screen centre or through the
+    // information panel, or flying from a node of the scene.
+    static void GiveItem(const char* name, bool withInfo);
+    static void GiveItemFromNode(const char* name, TransformNode* node, float startScale);
+
+    // The search's helpers.
+    static std::string GroupName(const char* nodeName);
+    static bool MatchesGroupName(const std::string& group, const char* nodeName);
+    int UpdateItemCounters();
+    void SetItemCounters(int left);
+    int CountObjectsLeft() const;
+    void CheckCrazyCursor(bool pressed, float dt);
+    void ShowShadows(TransformNode* object, bool show);
+    void FlyFoundObject(TransformNode* node, const math::vector2& target, const Callback& onArrival);
+    void OnGroupFinished(TransformNode* node);
+    void OnEraserDone(TransformNode* eraser);
+    void CheckCompositeComplete(TransformNode* piece);
+
+    // Highlights by strength.
+    void AddHighlight(TransformNode* node, bool particle, bool checkUsed, bool forced);
+    void AddMiddleHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
+    void AddStrongHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
+    void RemoveHighlight(TransformNode* node, bool markUsed);
+
+    // Sounds.
+    void PlayLoopSound(const char* name, float volume);
+    bool StopLoopSound(const char* name);
+    LoopSoundRecord* FindLoopSound(const char* name);
+    void AddRandomSound(const char* name, float meanInterval, bool playOnce, float volume);
+    void AddRandomSoundRange(const char* name, float minimum, float maximum, bool playOnce, float volume);
+    void RemoveRandomSound(const char* name);
+    void UpdateAmbientSounds(float dt);
+
+    // State the scenes and the tests read.
+    const std::vector<TransformNode*>& GetItems() const { return m_items; }
+    const std::vector<TransformNode*>& GetZones() const { return m_zones; }
+    const std::vector<TransformNode*>& GetLabels() const { return m_labels; }
+    const std::vector<TransformNode*>& GetDisplayedLabels() const { return m_displayedLabels; }
+    const std::vector<HOGroup>& GetGroups() const { return m_groups; }
+    const std::vector<TransformNode*>& GetCandidates() const { return m_candidates; }
+    const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_objectsInPlay; }
+    int GetQueuedGroups() const { return m_queuedGroups; }
+    std::vector<std::string>& GetExcludedGroups() { return m_excludedGroups; }
+    int GetTotalObjects() const { return m_totalObjects; }
+    const std::vector<ShapeRecord>& GetShapes() const { return m_shapes; }
+    const std::vector<std::size_t>& GetActiveShapes() const { return m_activeShapes; }
+    const std::vector<TransformNode*>& GetParts() const { return m_parts; }
+    const std::list<HighlightRecord>& GetHighlights() const { return m_highlights; }
+    bool IsHovering() const { return m_hovering; }
+    TransformNode* GetHoveredZone() const { return m_hoveredZone.Get(); }
+    const std::string& GetPendingScene() const { return m_pendingScene; }
+    void SetPendingScene(const char* name) { m_pendingScene = name ? name : ""; }
+    int GetStage() const { return m_stage; }
+    void SetStage(int stage) { m_stage = stage; }
+    bool IsHOMode() const { return m_hoMode; }
+    bool IsShapeMode() const { return m_shapeMode; }
+    PaneObject* GetOverlayPanel() const { return m_overlayPanel.Get(); }
+    float GetMissCounter() const { return m_missCounter; }
+    const std::list<LoopSoundRecord>& GetLoopSounds() const { return m_loopSounds; }
+    const std::list<AmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
+    const std::vector<std::string>& GetTutorials() const { return m_tutorials; }
+
+protected:
+    // Classifies one control of the scene panel by its name.
+    void ClassifyNode(PanelControl* control, std::vector<TransformNode*>& shapesToActivate);
+    void HoverPass(const math::vector2& mouse);
+    bool ClickPass(const math::vector2& mouse);
+    bool TakeExit(TransformNode* zone);
+    void DebugCollectAll();
+    TransformNode* ShapeObjectOrNull(std::size_t active) const;
+
+    std::vector<TransformNode*> m_items;
+    std::vector<TransformNode*> m_zones;
+    std::vector<TransformNode*> m_labels;
+    std::vector<TransformNode*> m_displayedLabels;
+    std::vector<HOGroup> m_groups;
+    std::vector<TransformNode*> m_candidates;
+    std::vector<TransformNode*> m_objectsInPlay;
+    int m_queuedGroups = 0;
+    std::vector<std::string> m_excludedGroups;
+    int m_totalObjects = 0;
+    std::vector<ShapeRecord> m_shapes;
+    std::vector<std::size_t> m_activeShapes; // indexes into m_shapes
+    std::vector<TransformNode*> m_parts;
+    std::list<HighlightRecord> m_highlights;
+    int m_nextHighlightId = 0;
+    ref<TransformNode> m_held;
+    math::vector2 m_heldStart;
+    bool m_releasedThisFrame = false;
+    bool m_hovering = false;
+    ref<TransformNode> m_hoveredZone;
+    std::string m_pendingScene;
+    int m_stage = 0;
+    bool m_hoMode = false;
+    bool m_shapeMode = false;
+    ref<PaneObject> m_overlayPanel;
+    ref<PanelControl> m_gameplayBackground;
+    ref<PanelControl> m_searchBackground;
+    float m_missCounter = 0.0f;
+    std::list<LoopSoundRecord> m_loopSounds;
+    std::list<AmbientSound> m_ambientSounds;
+    std::vector<std::string> m_tutorials;
+    // Erasers running over finished labels, with the group's last object.
+    std::list<std::pair<ref<TransformNode>, ref<TransformNode>>> m_erasedObjects;
+};
+
+// The top level when it is an adventure scene, else null.
+qhAdventure* GetTopAdventure();
