@@ -10,6 +10,8 @@
 #include "engine/resources/ProfileUnique.h"
 #include "engine/resources/XmlDocument.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,17 +78,7 @@ public:
 
 inline TestUnique* CurrentData() { return static_cast<TestUnique*>(Profile::Instance()->GetCurrentData()); }
 
-inline Bytes ReadBytes(const std::string& path)
-{
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
+inline Bytes ReadBytes(const std::string& path) { return test_support::ReadFileBytes(path); }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes)
 {

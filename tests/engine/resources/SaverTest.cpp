@@ -1,5 +1,7 @@
 #include "engine/resources/Saver.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,30 +11,13 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using test_support::Bytes;
 
 std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }
 
-Bytes ReadFileBytes(const std::string& path)
-{
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
+using test_support::ReadFileBytes;
 
-void WriteFileBytes(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+void WriteFileBytes(const std::string& path, const Bytes& bytes) { ASSERT_TRUE(test_support::WriteFileBytes(path, bytes)); }
 
 struct WriteCase {
     const char* name;
