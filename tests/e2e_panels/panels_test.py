@@ -431,9 +431,10 @@ def fullscreen_run(exe, workdir):
     game.click(*OPTIONS)
     looks = [box_look(game)]
     sizes = [fixed_size(game)]
-    for _ in range(2):
+    for expected in ("checked", "unchecked"):
         xdo("key", "alt+Return")
-        time.sleep(1.0)
+        game.wait(lambda: box_look(game) == expected, 3, 0.1)
+        time.sleep(0.2)
         looks.append(box_look(game))
         sizes.append(fixed_size(game))
     drawn = near(game.pixel(game.shot(), *OPTIONS_FRAME), OPTIONS_BG, 16)
