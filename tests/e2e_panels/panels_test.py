@@ -403,8 +403,16 @@ class OwnScreen:
                                         "-nolisten", "tcp"], pass_fds=(write,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
-        number = os.read(read, 32).decode().strip()
+        # The server writes the number and its line feed apart: closing the
+        # pipe before the line feed would end it.
+        text = b""
+        while not text.endswith(b"\n"):
+            piece = os.read(read, 32)
+            if not piece:
+                break
+            text += piece
         os.close(read)
+        number = text.decode().strip()
         if not number:
             self.server.kill()
             fail("Xvfb did not start")
