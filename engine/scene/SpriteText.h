@@ -36,7 +36,11 @@ public:
     void SetScale(float s);
     void SetFlags(int flags);
     int GetFlags() const { return m_flags; }
+    // Glyph corners truncated to whole pixels before they are drawn.
     void SetSnap(bool on) { m_snap = on; }
+    bool IsSnapped() const { return m_snap; }
+    // A text's "pixels" flag: from now on its glyphs snap to whole pixels.
+    void SetTransformed() { SetSnap(true); }
     // Clamped to 0..glyphCount; false when n was above it.
     bool SetVisibleCount(int n);
     // -1 lays the text out anew; any other value is the next formatter type.

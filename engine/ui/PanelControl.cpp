@@ -101,6 +101,8 @@ void PanelControl::ApplyTextLook(const TextDesc& text)
         sprite->SetFontName(text.font.c_str());
     sprite->SetColor(std::uint32_t(text.color));
     sprite->SetFlags(text.align);
+    if (text.pixels)
+        sprite->SetTransformed();
     sprite->SetPosition(text.offset);
     if (text.flags)
         sprite->AddFlags(text.flags);

@@ -1,8 +1,10 @@
-// Loaders of tutorial documents: "Tutorial", "State" and "Object".
+// Loaders of tutorial documents: "Tutorial", "State" and "Object"; a state's
+// allowed mouse rectangles are the "Rect" elements of model documents.
 
 #include "engine/core/Log.h"
 #include "engine/resources/Loader.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/ModelLoad.h"
 #include "engine/ui/Tutorial.h"
 
 namespace {
@@ -61,6 +63,8 @@ public:
     {
         if (auto* object = dynamic_cast<ObjectLoad*>(child))
             m_source.state.objects.push_back(object->GetObject());
+        else if (auto* rect = dynamic_cast<RectLoad*>(child); rect && rect->rect)
+            m_source.state.mouseRects.push_back(*rect->rect);
     }
     void End(ILoadable*) override
     {

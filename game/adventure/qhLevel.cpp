@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
+#include "engine/scene/SpriteText.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameManagerLinks.h"
@@ -121,6 +122,8 @@ void qhLevel::ShowMessage(const char* textId)
     m_messageTimer = m_messageTime;
     if (text) {
         WriteText(text, textId);
+        if (auto* model = dynamic_cast<Model*>(text))
+            model->GetTextSprite()->SetTransformed();
         if (PaneObject* panel = m_messagePanel.Get())
             m_backArea = panel->FindModel("Back");
     }

@@ -1,8 +1,10 @@
 """Plays the start of the game on the sample data under the current X display:
 logos, the loading bar, the main menu's buttons, the modal options panel with
-its edit box, full screen and back, the pause panel on focus loss, the exit;
-checks each step on screenshots and the sound on SDL's disk audio output.
-Then starts a copy of the program with the archive appended and exits it.
+its edit box, the pause panel on focus loss, the exit; checks each step on
+screenshots and the sound on SDL's disk audio output. Then starts a copy of
+the program with the archive appended and exits it, and at last shows Alt+Enter
+going to full screen and back on an X server of its own with an 800 x 600
+screen.
 
 usage: panels_test.py QUILLHAVEN QHPACK QH_DAT"""
 
@@ -130,6 +132,9 @@ MENU_BG = (100, 300)
 PLAY, OPTIONS, QUIT = (400, 195), (400, 275), (400, 355)
 BUTTON_TOP = {"normal": (0x3A, 0x4A, 0x70), "hover": (0x5A, 0x78, 0xB8), "pressed": (0x1E, 0x28, 0x40)}
 OPTIONS_FRAME, PAUSE_FRAME = (210, 160), (210, 210)
+OPTIONS_BG = (0x30, 0x38, 0x50)
+FULLSCREEN_BOX = (316, 306)         # centre of the "fullscreen" check box
+BOX_LOOK = {"unchecked": (0xF0, 0xF0, 0xE8), "checked": (0x20, 0x80, 0x40)}
 MUS_SLIDER, EDIT, BACK, RESUME = (330, 206), (300, 340), (400, 425), (400, 325)
 
 
@@ -253,7 +258,7 @@ def main_run(exe, workdir):
 
     # Options: modal over the menu; the music slider to 0 silences the music.
     game.click(*OPTIONS)
-    if not near(game.pixel(game.shot(), *OPTIONS_FRAME), (0x30, 0x38, 0x50), 16):
+    if not near(game.pixel(game.shot(), *OPTIONS_FRAME), OPTIONS_BG, 16):
         fail("Options did not open")
     game.move(*MUS_SLIDER)  # drag the thumb past the track's left end
     xdo("mousedown", 1)
@@ -272,7 +277,7 @@ def main_run(exe, workdir):
     if not (20 <= two <= 26 and 92 <= eight <= 98):
         fail("edit box shows the wrong characters: ink %d and %d pixels" % (two, eight))
     game.click(*BACK)
-    if near(game.pixel(game.shot(), *OPTIONS_FRAME), (0x30, 0x38, 0x50), 16):
+    if near(game.pixel(game.shot(), *OPTIONS_FRAME), OPTIONS_BG, 16):
         fail("Options did not close")
 
     # Button sounds with the music silenced.
@@ -300,7 +305,7 @@ def main_run(exe, workdir):
     if not back or not game.alive() or (not big and not no_mode):
         fail("Alt+Enter did not toggle full screen and back")
     if no_mode:
-        print("NOTE: the display offers no 800 x 600 mode; full screen not reachable here")
+        print("NOTE: the display offers no 800 x 600 mode; full screen is shown on a screen of that size")
     time.sleep(0.5)
 
     # Focus loss after the resume: the pause panel; its resume closes it.
@@ -373,17 +378,97 @@ def appended_run(exe, qhpack, archive, workdir):
         fail("appended program exit status %d" % status)
 
 
+def box_look(game):
+    colour = game.pixel(game.shot(), *FULLSCREEN_BOX)
+    for name, look in BOX_LOOK.items():
+        if near(colour, look, 20):
+            return name
+    return str(colour)
+
+
+def fixed_size(game):
+    """Windowed, the game's window asks for a size it cannot leave; in full
+    screen it does not."""
+    hints = game.window.get_wm_normal_hints()
+    return bool(hints and hints.flags & 32 and hints.max_width == 800)
+
+
+class OwnScreen:
+    """An X server with an 800 x 600 screen on a free display, the current one
+    while it runs."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
+                                        "-nolisten", "tcp"], pass_fds=(write,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        # The server writes the number and its line feed apart: closing the
+        # pipe before the line feed would end it.
+        text = b""
+        while not text.endswith(b"\n"):
+            piece = os.read(read, 32)
+            if not piece:
+                break
+            text += piece
+        os.close(read)
+        number = text.decode().strip()
+        if not number:
+            self.server.kill()
+            fail("Xvfb did not start")
+        self.outer = os.environ["DISPLAY"]
+        os.environ["DISPLAY"] = ":" + number
+        return self
+
+    def __exit__(self, *_):
+        os.environ["DISPLAY"] = self.outer
+        self.server.kill()
+        self.server.wait()
+
+
+def fullscreen_run(exe, workdir):
+    """Alt+Enter on a screen with an 800 x 600 mode: the renderer resets the
+    device into full screen and back, and each reset sets the "fullscreen"
+    check box of the open options panel to the mode it reached."""
+    game = Game(exe, workdir)
+    if game.wait(lambda: near(game.pixel(game.shot(), *RING), STUDIO, 30), 10, 0.01):
+        game.click(400, 300)
+    if not game.wait(lambda: near(game.pixel(game.shot(), *MENU_BG), (0x18, 0x24, 0x38), 20), 40, 0.1):
+        game.proc.kill()
+        fail("the menu did not open on the 800 x 600 screen")
+    game.click(*OPTIONS)
+    looks = [box_look(game)]
+    sizes = [fixed_size(game)]
+    for expected in ("checked", "unchecked"):
+        xdo("key", "alt+Return")
+        game.wait(lambda: box_look(game) == expected, 3, 0.1)
+        time.sleep(0.2)
+        looks.append(box_look(game))
+        sizes.append(fixed_size(game))
+    drawn = near(game.pixel(game.shot(), *OPTIONS_FRAME), OPTIONS_BG, 16)
+    log = read_log(workdir)
+    game.proc.kill()
+    game.proc.wait()
+    if "Can't find appropriate full screen video mode" in log or "can't reset device" in log:
+        fail("no full screen on the 800 x 600 screen:\n" + log[-800:])
+    if looks != ["unchecked", "checked", "unchecked"] or sizes != [True, False, True] or not drawn:
+        fail("Alt+Enter did not go to full screen and back: check box %s, fixed window size %s, options drawn %s"
+             % (looks, sizes, drawn))
+
+
 def main():
     if len(sys.argv) != 4:
         fail(__doc__)
-    if not shutil.which("xdotool") or "DISPLAY" not in os.environ:
-        print("SKIP: no xdotool or no display")
+    if not shutil.which("xdotool") or not shutil.which("Xvfb") or "DISPLAY" not in os.environ:
+        print("SKIP: no xdotool, no Xvfb or no display")
         sys.exit(77)
     exe, qhpack, archive = (os.path.abspath(a) for a in sys.argv[1:])
     with tempfile.TemporaryDirectory() as home:
         main_run(exe, home)
     with tempfile.TemporaryDirectory() as home:
         appended_run(exe, qhpack, archive, home)
+    with OwnScreen(), tempfile.TemporaryDirectory() as home:
+        fullscreen_run(exe, home)
     print("1 passed, 0 failed")
 
 

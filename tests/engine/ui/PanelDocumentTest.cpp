@@ -1,5 +1,7 @@
 #include "PanelWorld.h"
 
+#include "engine/scene/Model.h"
+#include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 
 #include <cmath>
@@ -102,6 +104,19 @@ TEST_F(Panels, PanelOutsidePanelsNamesTheStartPanelOnly)
 {
     ASSERT_TRUE(LoadXml("panels_start.xml", R"(<Config><Panel name="MainMenu"/></Config>)"));
     EXPECT_EQ(PanelManager::Instance()->FindDescriptor("MainMenu"), nullptr);
+}
+
+TEST_F(Panels, PixelsTextSnapsToWholePixels)
+{
+    ASSERT_TRUE(LoadXml("panels_pixels.xml", R"(<Panels><Panel name="Msg">
+      <PanelControl name="sharp"><Text text="a" pixels="true"/></PanelControl>
+      <PanelControl name="soft"><Text text="b"/></PanelControl>
+    </Panel></Panels>)"));
+    PaneObject* pane = PanelManager::Instance()->AddPanel("Msg", nullptr);
+    ASSERT_NE(pane, nullptr);
+    auto text = [pane](const char* name) { return dynamic_cast<Model*>(pane->FindNode(name))->GetTextSprite(); };
+    EXPECT_TRUE(text("sharp")->IsSnapped());
+    EXPECT_FALSE(text("soft")->IsSnapped());
 }
 
 TEST_F(Panels, ShortcutValues)

@@ -130,7 +130,8 @@ TEST_F(Tutorials, DocumentBuildsTheTable)
     TutorialManager::Destroy();
     ASSERT_TRUE(LoadXml("tutorial_doc.xml", R"(<Tutorials>
       <Tutorial name="intro" prefix="$ID_T_" panel="Hint">
-        <State val="0" plus="CLICK" text="one" click="true"><Object name="arrow" rot="90"/><Object/></State>
+        <State val="0" plus="CLICK" text="one" click="true"><Object name="arrow" rot="90"/><Object/>
+          <Rect xmin="10" ymin="20" xmax="110" ymax="70" sort="3"/><Rect xmax="5" ymax="5"/></State>
         <State val="1" plus="ANIM" minus="CLICK" text="two" ok="true"/>
       </Tutorial>
       <Tutorial name="intro" panel="Other"/>
@@ -144,6 +145,12 @@ TEST_F(Tutorials, DocumentBuildsTheTable)
     EXPECT_EQ(t->GetSteps()[0].textKey, "$ID_T_one");
     ASSERT_EQ(t->GetSteps()[0].objects.size(), 1u); // the nameless object is left out
     EXPECT_FLOAT_EQ(t->GetSteps()[0].objects[0].rotation, 1.5707964f);
+    const std::vector<math::rect>& rects = t->GetSteps()[0].mouseRects;
+    ASSERT_EQ(rects.size(), 2u);
+    auto corners = [](const math::rect& r) { return std::vector<float>{r.min.x, r.min.y, r.max.x, r.max.y}; };
+    EXPECT_EQ(corners(rects[0]), (std::vector<float>{10, 20, 110, 70}));
+    EXPECT_EQ(corners(rects[1]), (std::vector<float>{0, 0, 5, 5}));
+    EXPECT_TRUE(t->GetSteps()[1].mouseRects.empty());
     const Tutorial::Transition* plus = t->GetTransition(1, 2);
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->next, -2); // no state "2": the end
