@@ -15,6 +15,7 @@
 #include "engine/resources/OnlineScores.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -513,6 +514,18 @@ void SetGlobalPause(bool pause)
 }
 
 bool IsGlobalPaused() { return g_paused; }
+
+void ReleaseNodeCallback(CallbackArg node)
+{
+    if (auto* target = FromCallbackArg<TransformNode*>(node))
+        target->Release();
+}
+
+void HideNodeCallback(CallbackArg node)
+{
+    if (auto* target = FromCallbackArg<TransformNode*>(node))
+        target->SetVisible(false);
+}
 
 void ResetGlobalPause()
 {

@@ -2,6 +2,7 @@
 // The application frame: window, message loop, per-frame update order,
 // focus handling, pause counter, keyboard routing and start-up state.
 
+#include "engine/core/Callback.h"
 #include "platform/Message.h"
 
 #include <cstdint>
@@ -189,3 +190,7 @@ void SetGlobalPause(bool pause);
 bool IsGlobalPaused();
 // Puts the counter back to its start value (for tests and restarts).
 void ResetGlobalPause();
+
+// Animation-end functions for game code; the argument is the node.
+void ReleaseNodeCallback(CallbackArg node); // releases the node and its children
+void HideNodeCallback(CallbackArg node);    // hides the node

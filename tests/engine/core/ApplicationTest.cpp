@@ -1,7 +1,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/IUpdate.h"
 #include "engine/core/SignalManager.h"
+#include "engine/core/Ref.h"
 #include "engine/resources/Loader.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/render/Gfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -210,6 +212,24 @@ TEST(ApplicationLoadDataTest, PicksTheReaderByTheExactBinaryEnding)
         EXPECT_EQ(g_probes, c.loads ? 1 : 0);
     }
     UnregisterLoader("Probe");
+}
+
+} // namespace
+
+namespace {
+
+TEST(NodeCallbacksTest, HideAndReleaseTheNodeTheyAreGiven)
+{
+    TransformNode root;
+    auto* child = new TransformNode();
+    child->AttachTo(&root, false);
+    ref<TransformNode> watch(child);
+    HideNodeCallback(ToCallbackArg(child));
+    EXPECT_FALSE(child->IsVisible(false));
+    ReleaseNodeCallback(ToCallbackArg(child));
+    EXPECT_FALSE(watch.IsValid());
+    HideNodeCallback(0); // no node: nothing happens
+    ReleaseNodeCallback(0);
 }
 
 } // namespace
