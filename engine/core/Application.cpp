@@ -514,6 +514,8 @@ void SetGlobalPause(bool pause)
 
 bool IsGlobalPaused() { return g_paused; }
 
+int GetGlobalPauseCount() { return g_pauseCount; }
+
 void ResetGlobalPause()
 {
     g_pauseCount = 1;

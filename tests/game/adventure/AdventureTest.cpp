@@ -64,7 +64,7 @@ struct Adventure : GameWorld {
         bar = PaneObject::Create(nullptr);
         bar->SetName("Gameplay");
         scene = new TestScene();
-        PushLevel(scene);
+        App()->PushLevel(scene);
     }
     void TearDown() override
     {

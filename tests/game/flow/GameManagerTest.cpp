@@ -8,14 +8,14 @@ TEST_F(GameManager, FadedSceneSwitchRunsBehindTheBlackScreen)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* old = new RecordingLevel;
-    PushLevel(old);
+    App()->PushLevel(old);
     EXPECT_EQ(gm->StartAdventure("Hall", 0, true), nullptr);
     EXPECT_TRUE(IsGlobalPaused());
     ASSERT_NE(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(GetTopLevel(), old); // the old scene stays while the screen darkens
+    EXPECT_EQ(App()->GetTopLevel(), old); // the old scene stays while the screen darkens
 
     Run(1.0f); // the animation clock runs on the smoothed frame time
-    qhLevel* fresh = GetTopLevel();
+    qhLevel* fresh = App()->GetTopLevel();
     ASSERT_NE(fresh, old);
     EXPECT_STREQ(fresh->GetName(), "Hall");
     EXPECT_FALSE(IsGlobalPaused()); // lowered by the request the transition ran
@@ -32,14 +32,14 @@ TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
     gm->StartMinigame("Lamps", 0, true);
     EXPECT_FALSE(IsGlobalPaused());
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(GetTopLevel(), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), nullptr);
 }
 
 TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->BlockInput(1.0f);
     gm->BlockInput(0.2f);
     EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), 1.0f);
@@ -58,7 +58,7 @@ TEST_F(GameManager, ReviewedDelayWaitsInTheQueueEvenWhilePaused)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewDelay = 1.0f;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true); // raises the pause
     ASSERT_EQ(gm->GetDelayedCommands().size(), 1u);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
@@ -74,10 +74,10 @@ TEST_F(GameManager, UnknownTransitionDropsTheRecord)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewTransition = 7;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true);
     Run(0.5f);
-    EXPECT_EQ(GetTopLevel(), level);
+    EXPECT_EQ(App()->GetTopLevel(), level);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
 }
 
@@ -102,10 +102,10 @@ TEST_F(GameManager, SceneOfANewChapterWaitsForItsTextures)
     AddPanel("GameLoading");
     EXPECT_EQ(gm->StartAdventure("HouseStairs", 1, false), nullptr);
     EXPECT_TRUE(IsOpen("GameLoading"));
-    EXPECT_EQ(GetTopLevel(), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), nullptr);
     gm->OnChapterLoaded(0); // the renderer reports the chapter's textures loaded
-    ASSERT_NE(GetTopLevel(), nullptr);
-    EXPECT_STREQ(GetTopLevel()->GetName(), "HouseStairs");
+    ASSERT_NE(App()->GetTopLevel(), nullptr);
+    EXPECT_STREQ(App()->GetTopLevel()->GetName(), "HouseStairs");
     EXPECT_EQ(gm->GetPendingCommand(), nullptr);
 }
 
