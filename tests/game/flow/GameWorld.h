@@ -110,6 +110,19 @@ struct GameWorld : ::testing::Test {
         AnimationManager::Instance()->Update();
         PanelManager::Instance()->Update();
     }
+    // One frame as the message loop runs it: the game manager, the bar and
+    // the top level on the smoothed frame time, then the engine's update
+    // (updatables such as movers, panels, animations, the clock, the mouse).
+    void GameFrame(float dt = 0.05f)
+    {
+        ticks += std::int64_t(dt * 1000.0f + 0.5f);
+        App()->Update();
+    }
+    void RunGame(float seconds, float dt = 0.05f)
+    {
+        for (float t = 0.0f; t < seconds; t += dt)
+            GameFrame(dt);
+    }
     void Run(float seconds, float dt = 0.05f)
     {
         for (float t = 0.0f; t < seconds; t += dt)
