@@ -1,5 +1,8 @@
 #include "GameWorld.h"
 
+#include "engine/core/Mouse.h"
+#include "game/adventure/qhAdventure.h"
+
 namespace {
 
 using GameManager = GameWorld;
@@ -200,6 +203,51 @@ TEST_F(GameManager, MovieReplacesThePanelsAndShowsItsSkipButton)
     EXPECT_TRUE(IsOpen("Movie_widescreen"));
     EXPECT_FALSE(IsOpen("Inventory"));
     EXPECT_FALSE(gm->IsMusicPlaying());
+}
+
+std::vector<std::string> g_frameLog;
+void LogManagerCall(CallbackArg) { g_frameLog.push_back("manager"); }
+
+TEST_F(GameManager, FrameRunsTheManagerThenOnlyTheTopLevelThenTheEngine)
+{
+    auto* below = new RecordingLevel;
+    auto* top = new RecordingLevel;
+    App()->PushLevel(below);
+    App()->PushLevel(top);
+    g_frameLog.clear();
+    top->log = &g_frameLog;
+    qhGameManager::Instance()->AddDelayedCall(0.0f, 0, &LogManagerCall);
+    static_cast<WinMouse*>(Mouse::Instance())->OnButtonDown(0);
+    GameFrame();
+    GameFrame();
+    EXPECT_EQ(g_frameLog, std::vector<std::string>({"manager", "level", "level"}));
+    // The engine ends the mouse's frame after the level has seen the press.
+    EXPECT_EQ(top->pressesSeen, std::vector<bool>({true, false}));
+    EXPECT_TRUE(below->pressesSeen.empty());
+    static_cast<WinMouse*>(Mouse::Instance())->OnButtonUp(0);
+}
+
+TEST_F(GameManager, FadedSwitchReplacesTheFactorySceneOnTheApplicationStack)
+{
+    for (const char* name : {"Inventory", "ch0_Hall", "ch0_Entrance"})
+        AddPanel(name);
+    qhGameManager* gm = qhGameManager::Instance();
+    qhLevel* hall = gm->StartAdventure("Hall", 0, false);
+    ASSERT_NE(dynamic_cast<qhAdventure*>(hall), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), hall);
+    EXPECT_TRUE(IsOpen("ch0_Hall"));
+
+    EXPECT_EQ(gm->StartAdventure("Entrance", 0, true), nullptr);
+    RunGame(1.0f);
+    // The bar panel's switch closed the old scene's panel and the old scene
+    // with it; the new one is the only level and the player's resume point.
+    ASSERT_EQ(App()->GetLevels().size(), 1u);
+    auto* entrance = dynamic_cast<qhAdventure*>(App()->GetTopLevel());
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_STREQ(entrance->GetName(), "Entrance");
+    EXPECT_FALSE(IsOpen("ch0_Hall"));
+    EXPECT_EQ(GetPlayerData()->GetResumeScene(), "Entrance");
+    EXPECT_FALSE(IsGlobalPaused());
 }
 
 } // namespace

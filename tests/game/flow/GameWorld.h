@@ -40,6 +40,17 @@ struct RecordingLevel : qhLevel {
             record.transition = reviewTransition;
     }
     void Resume() override { ++resumes; }
+    // What each frame's update saw: the log entry and whether the left
+    // button had gone down this frame.
+    std::vector<std::string>* log = nullptr;
+    std::vector<bool> pressesSeen;
+    bool Update(float dt) override
+    {
+        if (log)
+            log->push_back("level");
+        pressesSeen.push_back(Mouse::Instance()->WasPressed(0));
+        return qhLevel::Update(dt);
+    }
 };
 
 struct GameWorld : ::testing::Test {
@@ -80,10 +91,11 @@ struct GameWorld : ::testing::Test {
     }
     void TearDown() override
     {
+        // Scenes die with their panels; the levels without one go after.
+        PanelManager::Destroy();
         while (qhLevel* top = App()->GetTopLevel())
             delete top;
         qhGameManager::Destroy();
-        PanelManager::Destroy();
         ResetGlobalPause();
         SetGlobalPause(false);
         Profile::Destroy();
