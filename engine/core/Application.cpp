@@ -527,6 +527,8 @@ void HideNodeCallback(CallbackArg node)
         target->SetVisible(false);
 }
 
+int GetGlobalPauseCount() { return g_pauseCount; }
+
 void ResetGlobalPause()
 {
     g_pauseCount = 1;

@@ -188,6 +188,8 @@ private:
 // resumes. Pause counts up, resume down; paused while the count is above 0.
 void SetGlobalPause(bool pause);
 bool IsGlobalPaused();
+// The counter itself (it may go below zero after unmatched resumes).
+int GetGlobalPauseCount();
 // Puts the counter back to its start value (for tests and restarts).
 void ResetGlobalPause();
 

@@ -258,3 +258,6 @@ protected:
 
 // The top level when it is an adventure scene, else null.
 qhAdventure* GetTopAdventure();
+
+// The action "HOHint": a hint in the top adventure scene.
+void OnHOHintAction(PanelControl* control);

@@ -211,6 +211,12 @@ void qhAdventure::ShowHint()
         new qhHintParticle(open[std::size_t(platform::Rand()) % open.size()]);
 }
 
+void OnHOHintAction(PanelControl*)
+{
+    if (qhAdventure* scene = GetTopAdventure())
+        scene->ShowHint();
+}
+
 void qhAdventure::ShowHintAt(TransformNode* node, int group)
 {
     if (group < 0 || std::size_t(group) >= m_groups.size())

@@ -47,6 +47,10 @@ bool qhAdventure::Update(float dt)
 {
     if (!qhLevel::Update(dt))
         return false;
+    // An unmatched resume has let the counter sink below zero: one level
+    // back, so the next pause pauses again.
+    if (GetGlobalPauseCount() < 0)
+        SetGlobalPause(true);
     m_releasedThisFrame = false;
     Mouse* mouse = Mouse::Instance();
     const bool pressed = mouse->WasPressed(0);

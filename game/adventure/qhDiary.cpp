@@ -12,7 +12,6 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 #include "platform/System.h"
 
@@ -574,5 +573,3 @@ const bool g_diaryBlockSet = [] {
 }();
 
 } // namespace
-
-void ResetDiary() { qhDiary::Instance()->Reset(); }

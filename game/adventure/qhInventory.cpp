@@ -11,12 +11,12 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhGameManagerLinks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -375,15 +375,14 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     qhItem* item = ItemIn(button);
     if (!item || (m_hand.Get() && m_hand.Get()->GetFirstChild()))
         return;
-    qhLevel* top = GetTopLevel();
+    qhLevel* top = qhApplication::Instance()->GetTopLevel();
     if (!top)
         return;
     const InventoryEntry* e = FindEntry(item->GetName());
     if (e && !e->IsComplete()) {
         // The item's help text, when there is one; nothing is picked up.
-        const std::string key = "ID_ITEMHELP_" + e->name;
-        if (PanelManager::Exists() && PanelManager::Instance()->HasLocalisedText(key.c_str()))
-            top->ShowMessage(("$" + key).c_str());
+        if (auto* scene = dynamic_cast<qhAdventure*>(top))
+            scene->ShowItemHelp(e->name.c_str());
         return;
     }
     top->OfferItem(item);
@@ -430,7 +429,7 @@ void qhInventory::Update(float)
     if (!item)
         return;
     if (mouse->IsClicked(0)) {
-        qhLevel* top = GetTopLevel();
+        qhLevel* top = qhApplication::Instance()->GetTopLevel();
         if (top && top->OfferItem(item))
             UseUpItem(item);
         else
@@ -485,6 +484,8 @@ qhGlassVapor* qhInventory::GetVapor()
 void InventoryPanelCreated(PaneObject* pane)
 {
     qhInventory::Instance()->BindBar(pane);
+    if (qhAdventure* scene = GetTopAdventure())
+        scene->OnPanelCreated(pane);
 }
 
 void OnInventoryAction(PanelControl* control)
@@ -520,36 +521,3 @@ const bool g_inventoryBlockSet = [] {
 }();
 
 } // namespace
-
-void UpdateInventoryBar(float dt) { qhInventory::Instance()->Update(dt); }
-
-void RunInventoryTestKey(std::uint8_t key)
-{
-    qhInventory* inventory = qhInventory::Instance();
-    switch (key) {
-    case '0':
-        inventory->ShowNeededItem("Wire");
-        break;
-    case '1':
-        inventory->ShowNeededItem("Wire_index_3");
-        break;
-    case '2':
-        inventory->AddItems("Wire_index1_3", true);
-        break;
-    case '3':
-        inventory->AddItemFromScene("Wire_index1_3", math::vector2(120.0f, 240.0f), 2.4f);
-        break;
-    case '4':
-        inventory->ShowItemInfo("Wire_index1_3");
-        break;
-    case '9':
-        inventory->AddItems("Wire", true);
-        break;
-    default:
-        break;
-    }
-}
-
-void ClearInventory() { qhInventory::Instance()->Clear(); }
-
-void AddInventoryItems(const char* name, int count) { qhInventory::Instance()->AddItems(name, count != 0); }

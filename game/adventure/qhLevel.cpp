@@ -6,7 +6,8 @@
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/flow/qhGameManagerLinks.h"
+#include "game/flow/qhApplication.h"
+#include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 
 #include <cstring>
@@ -17,7 +18,7 @@ constexpr const char* kDeletedPrefix = "__del__";
 
 void TextFadedAtEnd(CallbackArg node)
 {
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->OnTextFaded(FromCallbackArg<TransformNode*>(node));
     else if (auto* n = FromCallbackArg<TransformNode*>(node); n && n->GetName() &&
                                                             std::strncmp(n->GetName(), kDeletedPrefix, 7) == 0)
@@ -38,7 +39,8 @@ qhLevel::qhLevel() { m_pauseSlot.Connect<&qhLevel::OnPauseChanged>(GetSignal(Sig
 
 qhLevel::~qhLevel()
 {
-    RemoveLevel(this);
+    if (qhApplication::Exists())
+        qhApplication::Instance()->RemoveLevel(this);
     if (qhGameManager::Exists())
         qhGameManager::Instance()->RemoveDelayedCalls(this);
     m_pauseSlot.Disconnect();
@@ -98,10 +100,10 @@ void qhLevel::ShowRemark(const char* textId, int variantCount, bool cycle)
 {
     if (m_messageBusy || !textId)
         return;
-    int counter = GetRemarkCounter(textId) + 1;
+    int counter = GetMessageCounter(textId) + 1;
     if (cycle && counter >= variantCount)
         counter = 0;
-    SetRemarkCounter(textId, counter);
+    SetMessageCounter(textId, counter);
     std::string text;
     if (variantCount > 1) {
         text = FormatText("%s_%i", textId, counter);
@@ -179,13 +181,13 @@ void qhLevel::HideMessage()
 
 void OnDialogEndAction(PanelControl*)
 {
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->Activate();
 }
 
 void MGBackAction(PanelControl* control)
 {
-    qhLevel* top = GetTopLevel();
+    qhLevel* top = qhApplication::Instance()->GetTopLevel();
     if (!top)
         return;
     top->Back(control);
@@ -195,6 +197,6 @@ void MGBackAction(PanelControl* control)
 
 void AdvTutAnimCompleted(PaneObject*)
 {
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->ClearMessageFlag();
 }

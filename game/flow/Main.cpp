@@ -5,6 +5,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/resources/Storage.h"
 #include "game/flow/qhApplication.h"
+#include "game/flow/qhGameManager.h"
 #include "platform/System.h"
 
 namespace {
@@ -33,6 +34,8 @@ int main(int, char**)
     }
 
     Out_log("Version:%i.%i", 1, 0);
+    // No module instance on this platform: the cursors come from their models.
+    qhGameManager::Instance()->LoadCursors(nullptr);
     app->Run();
     SingletonDestroyList::Get().DestroyAll();
     platform::DebugOutput("Out app\n");

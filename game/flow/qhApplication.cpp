@@ -10,12 +10,15 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhDiary.h"
+#include "game/adventure/qhInventory.h"
 #include "game/adventure/qhLevel.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhHighScores.h"
 #include "game/flow/qhMenus.h"
+#include "game/flow/qhPendingHandlers.h"
 #include "game/flow/qhStartPanels.h"
 #include "platform/System.h"
 
@@ -64,7 +67,7 @@ const std::uint8_t qhApplication::kDebugSequence[kDebugSequenceLength] = {'Q', '
 
 int GetDebugSequencePosition() { return g_debugSequencePosition; }
 
-qhApplication::qhApplication() : m_gameManager(qhGameManager::Instance())
+qhApplication::qhApplication()
 {
     m_windowIconId = 101;
     m_width = 800;
@@ -142,7 +145,7 @@ bool qhApplication::InitDevice()
     RegisterGameFunctions();
     if (!LoadConfig("Data/config.xml", true))
         return false;
-    m_gameManager->ConnectSignals();
+    qhGameManager::Instance()->ConnectSignals();
     m_hoverInSlot.Connect<&HoverShadow::OnHoverIn>(GetSignal(SignalControlHoverIn), &g_hoverShadow);
     m_hoverOutSlot.Connect<&HoverShadow::OnHoverOut>(GetSignal(SignalControlHoverOut), &g_hoverShadow);
     return true;
@@ -196,28 +199,52 @@ void qhApplication::OnInit()
 void qhApplication::OnKeyUp(std::int8_t key)
 {
     platform::DebugOutput(FormatText("%i\n", g_debugSequencePosition));
+    qhGameManager* manager = qhGameManager::Instance();
     const auto released = static_cast<std::uint8_t>(key);
     if (released == kDebugSequence[g_debugSequencePosition]) {
         if (++g_debugSequencePosition == kDebugSequenceLength) {
             g_debugSequencePosition = 0;
-            m_gameManager->SetDebug(!m_gameManager->IsDebug());
+            manager->SetDebug(!manager->IsDebug());
             PlaceHelpButtons();
         }
     } else {
         // A release off the sequence may still be its first key.
         g_debugSequencePosition = released == kDebugSequence[0] ? 1 : 0;
     }
-    if (!m_gameManager->IsDebug())
+    if (!manager->IsDebug())
         return;
-    RunInventoryTestKey(released);
+    // The inventory's test keys.
+    qhInventory* inventory = qhInventory::Instance();
+    switch (released) {
+    case '0':
+        inventory->ShowNeededItem("Wire");
+        break;
+    case '1':
+        inventory->ShowNeededItem("Wire_index_3");
+        break;
+    case '2':
+        inventory->AddItems("Wire_index1_3", true);
+        break;
+    case '3':
+        inventory->AddItemFromScene("Wire_index1_3", math::vector2(120.0f, 240.0f), 2.4f);
+        break;
+    case '4':
+        inventory->ShowItemInfo("Wire_index1_3");
+        break;
+    case '9':
+        inventory->AddItems("Wire", true);
+        break;
+    default:
+        break;
+    }
 }
 
 bool qhApplication::Update()
 {
     const float dt = Timer::Instance()->GetDelta();
-    m_gameManager->Update(dt);
+    qhGameManager::Instance()->Update(dt);
     if (qhLevel* top = GetTopLevel()) {
-        UpdateInventoryBar(dt);
+        qhInventory::Instance()->Update(dt);
         top->Update(dt);
     }
     Application::Update();

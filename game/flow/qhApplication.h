@@ -11,7 +11,6 @@
 #include <list>
 #include <string>
 
-class qhGameManager;
 class qhLevel;
 
 class qhApplication : public Application, public Singleton<qhApplication> {
@@ -49,7 +48,6 @@ public:
 
 private:
     std::list<qhLevel*> m_levels;
-    qhGameManager* m_gameManager = nullptr;
     SignalSlot m_hoverInSlot;
     SignalSlot m_hoverOutSlot;
 };

@@ -10,7 +10,11 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhLevel.h"
-#include "game/flow/qhGameManagerLinks.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhDiary.h"
+#include "game/flow/qhApplication.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhPendingHandlers.h"
 #include "platform/Rand.h"
 #include "platform/System.h"
 
@@ -157,7 +161,7 @@ void qhGameManager::RunFaded(std::unique_ptr<CommandRecord> record, float fadeTi
 {
     record->fadeTime = fadeTime;
     record->transition = CommandRecord::kBlackScreen;
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->ReviewCommand(*record);
     RunCommand(std::move(record), true);
 }
@@ -173,7 +177,7 @@ void qhGameManager::BeginTransition(std::unique_ptr<CommandRecord> record)
     if (!record)
         return;
     if (record->blockAtStart)
-        if (qhLevel* top = GetTopLevel())
+        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
             top->SetInputBlocked(true);
 
     if (record->transition == CommandRecord::kBlackScreen) {
@@ -212,7 +216,7 @@ void qhGameManager::OnBlackScreenShown(TransformNode* blackScreen)
     ExecuteCommand(*record);
     if (Model* black = m_blackScreen.Get())
         black->PlayAnimation("fadeout", record->fadeTime);
-    if (qhLevel* top = GetTopLevel()) {
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel()) {
         if (record->fadeTime > 0.0f)
             top->BlockInputFor(record->fadeTime);
         else
@@ -257,14 +261,15 @@ qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade
 
     if (!CheckChapter(chapter, *record))
         return nullptr;
-    const qhLevel* top = GetTopLevel();
+    const qhLevel* top = qhApplication::Instance()->GetTopLevel();
     const std::string previousName = top ? top->GetName() : "";
     const int previousChapter = top ? top->GetChapter() : -1;
     RememberHeldItem();
     Gfx::Instance()->ShowCursor();
     HideGameplayPanels();
     SwitchPanel(nullptr, "Inventory", kSceneFade, true);
-    SetResumeScene(record->name.c_str(), chapter);
+    if (qhUnique* player = GetPlayerData())
+        player->SetResumeScene(record->name.c_str(), chapter);
     qhLevel* level = CreateScene(record->name.c_str(), chapter, previousName.c_str(), previousChapter);
     if (Profile::Exists())
         Profile::Instance()->Save();
@@ -305,7 +310,7 @@ void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
 
     if (!CheckChapter(chapter, *record))
         return;
-    const qhLevel* top = GetTopLevel();
+    const qhLevel* top = qhApplication::Instance()->GetTopLevel();
     const std::string previousName = top ? top->GetName() : "";
     const int previousChapter = top ? top->GetChapter() : -1;
     Gfx::Instance()->ShowCursor();
@@ -313,9 +318,7 @@ void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
     SwitchPanel(nullptr, "MinigameMenu", kSceneFade, true);
     if (qhLevel* level = CreateMinigame(record->name.c_str())) {
         level->Load(record->name.c_str(), chapter, previousName.c_str(), previousChapter);
-        PushLevel(level);
-    } else {
-        Out_log("Unknown minigame:%s", record->name.c_str());
+        qhApplication::Instance()->PushLevel(level);
     }
     LowerGamePause("StartMinigame");
 }
@@ -325,7 +328,7 @@ bool qhGameManager::CheckChapter(int chapter, const CommandRecord& record)
     if (chapter <= 0 || chapter == m_currentChapter)
         return true;
     StopMusic();
-    SetDiaryChapter(chapter);
+    qhDiary::Instance()->SetChapter(chapter);
     m_currentChapter = chapter;
     m_pendingCommand = std::make_unique<CommandRecord>(record);
 
@@ -417,7 +420,7 @@ void qhGameManager::SwitchPanel(const char* from, const char* to, float fadeTime
         target->SetLayer(target->GetLayer() + 1, true);
         target->PlayAnimationNameCb("fadein", fadeTime, &LowerLayerAtEnd);
     }
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->SetBarPanel(target);
     if (!FindPanel("GameplayBackground"))
         panels->AddPanel("GameplayBackground", nullptr);
@@ -433,8 +436,12 @@ void qhGameManager::HideGameplayPanels()
 void qhGameManager::RememberHeldItem()
 {
     m_heldItemName.clear();
-    if (TransformNode* held = ReleaseHeldItemOfTopLevel())
-        m_heldItemName = held->GetName() ? held->GetName() : "";
+    qhAdventure* scene = GetTopAdventure();
+    TransformNode* held = scene ? scene->GetHeldNode() : nullptr;
+    if (!held)
+        return;
+    m_heldItemName = held->GetName() ? held->GetName() : "";
+    scene->ReleaseHeldItem(true);
 }
 
 void qhGameManager::BlockInput(float seconds)
@@ -442,7 +449,7 @@ void qhGameManager::BlockInput(float seconds)
     if (seconds <= 0.0f)
         return;
     if (m_inputBlockTimer < 0.0f)
-        if (qhLevel* top = GetTopLevel())
+        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
             top->RunPendingChange(true);
     if (seconds > m_inputBlockTimer) {
         SetPanelsBlocked(true);
@@ -454,7 +461,7 @@ void qhGameManager::UnblockInput()
 {
     SetPanelsBlocked(false);
     if (m_inputBlockTimer > -0.5f)
-        if (qhLevel* top = GetTopLevel())
+        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
             top->RunPendingChange(false);
     m_inputBlockTimer = -1.0f;
 }
@@ -467,7 +474,7 @@ void qhGameManager::SetPanelsBlocked(bool blocked)
 
 void qhGameManager::BlockTopLevel(float seconds)
 {
-    qhLevel* top = GetTopLevel();
+    qhLevel* top = qhApplication::Instance()->GetTopLevel();
     if (!top)
         return;
     if (seconds > 0.0f)
@@ -650,16 +657,21 @@ void qhGameManager::OnControlHoverOut(TransformNode* control)
 
 // ---- difficulty ----
 
-int qhGameManager::GetDifficulty() const { return GetPlayerDifficulty(); }
+int qhGameManager::GetDifficulty() const
+{
+    const qhUnique* player = GetPlayerData();
+    return player ? player->GetDifficulty() : -1;
+}
 
 void qhGameManager::SetDifficulty(int difficulty)
 {
-    SetPlayerDifficulty(difficulty);
+    if (qhUnique* player = GetPlayerData())
+        player->SetDifficulty(difficulty);
     PanelManager* panels = PanelManager::Instance();
     const wchar_t* found = panels->GetLocalisedText(difficulty == 2 ? "ID_DIF_Nightmare" : "ID_DIF_PieceOfCake");
     const std::wstring text = found ? found : L"";
     panels->SetLocalisedText("ID_DIF_Current", text.c_str());
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         top->RefreshHighlights();
 }
 
@@ -669,7 +681,7 @@ void DifficultyAction(PanelControl* control)
     qhGameManager* manager = qhGameManager::Instance();
     manager->SetDifficulty(name && std::strcmp(name, "Nightmare") == 0 ? 2 : 1);
     // The first scene of the game shows its highlights once more.
-    if (qhLevel* top = GetTopLevel())
+    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
         if (top->GetChapter() == 1 && std::strcmp(top->GetName(), "StairsDoor") == 0)
             top->RefreshHighlights();
 }

@@ -7,7 +7,6 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhLevel.h"
-#include "game/flow/qhGameManagerLinks.h"
 #include "game/flow/qhGameManager.h"
 
 #include <cstring>

@@ -2,19 +2,12 @@
 
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhGameManagerLinks.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhSceneFactory.h"
 
 qhLevel* qhGameManager::CreateScene(const char* name, int chapter, const char* previousName, int previousChapter)
 {
-    // Every pair is the plain level until the scene classes come.
-    qhLevel* level = new qhLevel();
-    PushLevel(level);
-    level->Load(name, chapter, previousName, previousChapter);
-    level->SetName(name);
-    level->SetChapter(chapter);
-    return level;
+    return CreateSceneLevel(name, chapter, previousName, previousChapter);
 }
 
 void OnMGDestroy(PaneObject* panel)

@@ -14,8 +14,11 @@
 #include "engine/ui/PanelControlEditBox.h"
 #include "engine/ui/PanelControlSliderHor.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhDiary.h"
+#include "game/adventure/qhHint.h"
+#include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhStartPanels.h"
 #include "platform/System.h"
@@ -144,8 +147,8 @@ void StartAction(PanelControl* control)
         ContinueGame();
         return;
     }
-    ResetDiary();
-    ClearInventory();
+    qhDiary::Instance()->Reset();
+    qhInventory::Instance()->Clear();
     ResetPlayerGame();
     const ChapterStart* start = &kOtherStart;
     for (const ChapterStart& row : kChapterStarts)
@@ -153,10 +156,14 @@ void StartAction(PanelControl* control)
             start = &row;
     qhGameManager::Instance()->StartAdventure(start->scene, start->chapter, true);
     if (start->chapter == 2)
-        AddInventoryItems("3in1", 1);
+        qhInventory::Instance()->AddItems("3in1", true);
 }
 
-void LevelPanelCreated(PaneObject* panel) { OfferPanelToTopScene(panel); }
+void LevelPanelCreated(PaneObject* panel)
+{
+    if (qhAdventure* scene = GetTopAdventure())
+        scene->OnPanelCreated(panel);
+}
 
 void HintSkipPanelCreated(PaneObject* panel)
 {
@@ -164,10 +171,11 @@ void HintSkipPanelCreated(PaneObject* panel)
         return;
     const char* name = panel->GetName();
     if (StartsWith(name, "Gameplay")) {
-        OfferPanelToTopScene(panel);
-        SetupHintSkipTimer("ho_hint", panel);
+        if (qhAdventure* scene = GetTopAdventure())
+            scene->OnPanelCreated(panel);
+        qhHintSkipTimer::Setup(new qhHintSkipTimer("ho_hint"), panel);
     } else if (StartsWith(name, "MinigameMenu")) {
-        SetupHintSkipTimer("mg_skip", panel);
+        qhHintSkipTimer::Setup(new qhHintSkipTimer("mg_skip"), panel);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "game/flow/qhSceneFactory.h"
 
 #include "engine/core/StringUtils.h"
-#include "game/adventure/qhLevel.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhInventory.h"
+#include "game/adventure/qhItem.h"
 #include "game/flow/qhApplication.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
 
 namespace {
@@ -130,7 +131,7 @@ qhLevel* CreateSceneObject(const char* name, int chapter)
     const SceneFactoryRow* row = FindSceneRow(name, chapter);
     if (row && row->create)
         return row->create();
-    return CreatePlainScene();
+    return new qhAdventure();
 }
 
 qhLevel* CreateSceneLevel(const char* name, int chapter, const char* previousName, int previousChapter)
@@ -139,11 +140,12 @@ qhLevel* CreateSceneLevel(const char* name, int chapter, const char* previousNam
     // On top while it loads.
     qhApplication::Instance()->PushLevel(level);
     level->Load(name, chapter, previousName, previousChapter);
-    if (qhGameManager::Exists()) {
-        const std::string& held = qhGameManager::Instance()->GetHeldItemName();
-        if (!held.empty())
-            GiveBackHeldItem(level, held.c_str());
-    }
+    // Back in hand, unless the scene opened straight into a search.
+    const std::string held = qhGameManager::Exists() ? qhGameManager::Instance()->GetHeldItemName() : "";
+    auto* scene = dynamic_cast<qhAdventure*>(level);
+    if (!held.empty() && scene && !scene->IsHOMode() && !scene->IsShapeMode() && qhInventory::Exists())
+        if (qhItem* item = qhInventory::Instance()->FindItemNode(held.c_str()))
+            scene->HoldItem(item, false);
     return level;
 }
 

@@ -2,11 +2,13 @@
 // with labels on the bar, zones with exits and cursors, and missed clicks.
 #include "../flow/GameWorld.h"
 
+#include "engine/core/Functors.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,9 +64,9 @@ struct Adventure : GameWorld {
         panel = PaneObject::Create(nullptr);
         panel->SetName("ch1_Test");
         bar = PaneObject::Create(nullptr);
-        bar->SetName("Gameplay");
+        bar->SetName("Inventory");
         scene = new TestScene();
-        PushLevel(scene);
+        App()->PushLevel(scene);
     }
     void TearDown() override
     {
@@ -91,17 +93,29 @@ struct Adventure : GameWorld {
     }
 };
 
-// Not yet passing: the bar switch of the search leaves the scene without its bar.
-TEST_F(Adventure, DISABLED_ListedSearchCountsDownLabelsAndEndsOnce)
+TEST_F(Adventure, ListedSearchCountsDownLabelsAndEndsOnce)
 {
     auto* labels = new TextControl*[3];
-    for (int i = 0; i < 3; ++i)
+    // Labels stand apart from the objects, so found objects have a way to fly.
+    for (int i = 0; i < 3; ++i) {
         labels[i] = Control<TextControl>(("label_ho_" + std::to_string(i)).c_str(), 0, 0);
+        labels[i]->SetPosition({600.0f, 500.0f + 20.0f * float(i)});
+    }
     TransformNode* key1 = Control("key_1", 100, 100);
     TransformNode* key2 = Control("key_2", 200, 100);
     TransformNode* cup = Control("cup_1", 300, 100);
     Control("zone_goto_Hall", 400, 100);
-    auto* left = Control<TextControl>("Items_left", 0, 0, bar);
+    // The search bar comes from its document; its create function gives it
+    // the counter of objects left.
+    Functors::Instance()->AddPanelCreateFunc("searchbar", [](PaneObject* pane) {
+        auto* counter = new TextControl();
+        counter->SetName("Items_left");
+        counter->AttachTo(pane, false);
+    });
+    auto desc = std::make_unique<PanelDesc>();
+    desc->name = "Gameplay";
+    desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("searchbar");
+    PanelManager::Instance()->AddDescriptor(std::move(desc));
     scene->Classify(panel, bar);
     ASSERT_EQ(scene->GetCandidates().size(), 3u);
     EXPECT_EQ(scene->GetLabels().size(), 3u);
@@ -111,6 +125,11 @@ TEST_F(Adventure, DISABLED_ListedSearchCountsDownLabelsAndEndsOnce)
     EXPECT_FALSE(scene->RegisterHOObject(key2)); // already in the group of "key"
     EXPECT_TRUE(scene->RegisterHOObject(cup));
     EXPECT_EQ(scene->StartHOMode("label_ho_*"), 3);
+    PaneObject* searchBar = scene->GetBarPanel();
+    ASSERT_NE(searchBar, nullptr);
+    EXPECT_STREQ(searchBar->GetName(), "Gameplay");
+    auto* left = static_cast<TextControl*>(Find<PanelControl>(searchBar, "Items_left"));
+    ASSERT_NE(left, nullptr);
     // Three labels for two groups: one is dropped, the groups are on the rest.
     ASSERT_EQ(scene->GetDisplayedLabels().size(), 2u);
     EXPECT_EQ(scene->GetQueuedGroups(), 0);
@@ -121,7 +140,7 @@ TEST_F(Adventure, DISABLED_ListedSearchCountsDownLabelsAndEndsOnce)
 
     ClickAt(105, 105);
     EXPECT_EQ(key1->GetTag(), -1);
-    Run(2.0f);
+    RunGame(2.0f);
     EXPECT_EQ(keyLabel->shown, "$ID_CH1_Test_key");
     EXPECT_EQ(left->shown, "2");
 
@@ -134,7 +153,7 @@ TEST_F(Adventure, DISABLED_ListedSearchCountsDownLabelsAndEndsOnce)
     scene->SetGroupLocked(key2, false);
 
     ClickAt(205, 105);
-    Run(2.0f);
+    RunGame(2.0f);
     EXPECT_EQ(keyLabel->shown, "");
     EXPECT_EQ(scene->ends, 0);
     delete[] labels;

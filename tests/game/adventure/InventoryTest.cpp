@@ -7,11 +7,12 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
 #include "game/adventure/qhLevel.h"
+#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhGameManagerLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
     std::string shown;
 };
 
-class OfferLevel : public qhLevel {
+class OfferLevel : public qhAdventure {
 public:
     bool OfferItem(TransformNode* item) override
     {
@@ -68,7 +69,7 @@ struct Inventory : ::testing::Test {
         PanelManager::Instance();
         qhInventory::Destroy();
         qhGameManager::Destroy();
-        PushLevel(&level);
+        qhApplication::Instance()->PushLevel(&level);
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         next = Control("b_next");

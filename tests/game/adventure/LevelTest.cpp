@@ -39,12 +39,12 @@ TEST_F(Level, RemarkVariantsAreCountedPerText)
     using List = std::vector<std::string>;
     EXPECT_EQ(Remarks(level, "$ID_R", 3, true, 4), List({"$ID_R_0", "$ID_R_1", "$ID_R_2", "$ID_R_0"}));
     RecordingLevel other;
-    SetRemarkCounter("$ID_R", -1);
+    SetMessageCounter("$ID_R", -1);
     EXPECT_EQ(Remarks(other, "$ID_R", 3, false, 4), List({"$ID_R_0", "$ID_R_1", "$ID_R_2", ""}));
     EXPECT_EQ(Remarks(other, "$ID_ONE", 1, false, 2), List({"$ID_ONE", ""}));
     // A text that the table lacks advances its counter and shows nothing.
     EXPECT_EQ(Remarks(other, "$ID_NONE", 2, false, 1), List({""}));
-    EXPECT_EQ(GetRemarkCounter("$ID_NONE"), 0);
+    EXPECT_EQ(GetMessageCounter("$ID_NONE"), 0);
 }
 
 TEST_F(Level, MessageWhileBusyOrAlreadyShownIsIgnored)
@@ -83,18 +83,18 @@ TEST_F(Level, RemovingTheTopResumesTheLevelBelow)
 {
     auto* below = new RecordingLevel;
     auto* top = new RecordingLevel;
-    PushLevel(below);
-    PushLevel(top);
+    App()->PushLevel(below);
+    App()->PushLevel(top);
     below->SetInputBlocked(true);
     delete top;
-    EXPECT_EQ(GetTopLevel(), below);
+    EXPECT_EQ(App()->GetTopLevel(), below);
     EXPECT_EQ(below->resumes, 1);
     EXPECT_FALSE(below->IsInputBlocked());
     auto* again = new RecordingLevel;
-    PushLevel(again);
+    App()->PushLevel(again);
     delete below; // not the top: nothing resumes
     EXPECT_EQ(again->resumes, 0);
-    EXPECT_EQ(GetLevelCount(), 1u);
+    EXPECT_EQ(App()->GetLevels().size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "GameWorld.h"
 
+#include "engine/core/Mouse.h"
+#include "game/adventure/qhAdventure.h"
+
 namespace {
 
 using GameManager = GameWorld;
@@ -8,14 +11,14 @@ TEST_F(GameManager, FadedSceneSwitchRunsBehindTheBlackScreen)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* old = new RecordingLevel;
-    PushLevel(old);
+    App()->PushLevel(old);
     EXPECT_EQ(gm->StartAdventure("Hall", 0, true), nullptr);
     EXPECT_TRUE(IsGlobalPaused());
     ASSERT_NE(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(GetTopLevel(), old); // the old scene stays while the screen darkens
+    EXPECT_EQ(App()->GetTopLevel(), old); // the old scene stays while the screen darkens
 
     Run(1.0f); // the animation clock runs on the smoothed frame time
-    qhLevel* fresh = GetTopLevel();
+    qhLevel* fresh = App()->GetTopLevel();
     ASSERT_NE(fresh, old);
     EXPECT_STREQ(fresh->GetName(), "Hall");
     EXPECT_FALSE(IsGlobalPaused()); // lowered by the request the transition ran
@@ -32,14 +35,14 @@ TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
     gm->StartMinigame("Lamps", 0, true);
     EXPECT_FALSE(IsGlobalPaused());
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(GetTopLevel(), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), nullptr);
 }
 
 TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->BlockInput(1.0f);
     gm->BlockInput(0.2f);
     EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), 1.0f);
@@ -58,7 +61,7 @@ TEST_F(GameManager, ReviewedDelayWaitsInTheQueueEvenWhilePaused)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewDelay = 1.0f;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true); // raises the pause
     ASSERT_EQ(gm->GetDelayedCommands().size(), 1u);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
@@ -74,10 +77,10 @@ TEST_F(GameManager, UnknownTransitionDropsTheRecord)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewTransition = 7;
-    PushLevel(level);
+    App()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true);
     Run(0.5f);
-    EXPECT_EQ(GetTopLevel(), level);
+    EXPECT_EQ(App()->GetTopLevel(), level);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
 }
 
@@ -102,10 +105,10 @@ TEST_F(GameManager, SceneOfANewChapterWaitsForItsTextures)
     AddPanel("GameLoading");
     EXPECT_EQ(gm->StartAdventure("HouseStairs", 1, false), nullptr);
     EXPECT_TRUE(IsOpen("GameLoading"));
-    EXPECT_EQ(GetTopLevel(), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), nullptr);
     gm->OnChapterLoaded(0); // the renderer reports the chapter's textures loaded
-    ASSERT_NE(GetTopLevel(), nullptr);
-    EXPECT_STREQ(GetTopLevel()->GetName(), "HouseStairs");
+    ASSERT_NE(App()->GetTopLevel(), nullptr);
+    EXPECT_STREQ(App()->GetTopLevel()->GetName(), "HouseStairs");
     EXPECT_EQ(gm->GetPendingCommand(), nullptr);
 }
 
@@ -200,6 +203,51 @@ TEST_F(GameManager, MovieReplacesThePanelsAndShowsItsSkipButton)
     EXPECT_TRUE(IsOpen("Movie_widescreen"));
     EXPECT_FALSE(IsOpen("Inventory"));
     EXPECT_FALSE(gm->IsMusicPlaying());
+}
+
+std::vector<std::string> g_frameLog;
+void LogManagerCall(CallbackArg) { g_frameLog.push_back("manager"); }
+
+TEST_F(GameManager, FrameRunsTheManagerThenOnlyTheTopLevelThenTheEngine)
+{
+    auto* below = new RecordingLevel;
+    auto* top = new RecordingLevel;
+    App()->PushLevel(below);
+    App()->PushLevel(top);
+    g_frameLog.clear();
+    top->log = &g_frameLog;
+    qhGameManager::Instance()->AddDelayedCall(0.0f, 0, &LogManagerCall);
+    static_cast<WinMouse*>(Mouse::Instance())->OnButtonDown(0);
+    GameFrame();
+    GameFrame();
+    EXPECT_EQ(g_frameLog, std::vector<std::string>({"manager", "level", "level"}));
+    // The engine ends the mouse's frame after the level has seen the press.
+    EXPECT_EQ(top->pressesSeen, std::vector<bool>({true, false}));
+    EXPECT_TRUE(below->pressesSeen.empty());
+    static_cast<WinMouse*>(Mouse::Instance())->OnButtonUp(0);
+}
+
+TEST_F(GameManager, FadedSwitchReplacesTheFactorySceneOnTheApplicationStack)
+{
+    for (const char* name : {"Inventory", "ch0_Hall", "ch0_Entrance"})
+        AddPanel(name);
+    qhGameManager* gm = qhGameManager::Instance();
+    qhLevel* hall = gm->StartAdventure("Hall", 0, false);
+    ASSERT_NE(dynamic_cast<qhAdventure*>(hall), nullptr);
+    EXPECT_EQ(App()->GetTopLevel(), hall);
+    EXPECT_TRUE(IsOpen("ch0_Hall"));
+
+    EXPECT_EQ(gm->StartAdventure("Entrance", 0, true), nullptr);
+    RunGame(1.0f);
+    // The bar panel's switch closed the old scene's panel and the old scene
+    // with it; the new one is the only level and the player's resume point.
+    ASSERT_EQ(App()->GetLevels().size(), 1u);
+    auto* entrance = dynamic_cast<qhAdventure*>(App()->GetTopLevel());
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_STREQ(entrance->GetName(), "Entrance");
+    EXPECT_FALSE(IsOpen("ch0_Hall"));
+    EXPECT_EQ(GetPlayerData()->GetResumeScene(), "Entrance");
+    EXPECT_FALSE(IsGlobalPaused());
 }
 
 } // namespace
