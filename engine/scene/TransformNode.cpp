@@ -505,7 +505,9 @@ Animator* TransformNode::StartMove(Animator* animator, const math::vector2& targ
     if (speed > 0.0f) {
         if (mover->MoveWithSpeed(target, speed) < 0.001f)
             mover->MoveInTime(target, 0.001f);
-    } else if (time > 0.0f) {
+    } else {
+        // A move of no time (a clamped move to where the node already
+        // stands) still ends, a moment later, so its end callback runs.
         mover->MoveInTime(target, std::max(time, 0.001f));
     }
     animator->Add(mover);

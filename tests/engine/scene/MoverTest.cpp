@@ -66,3 +66,20 @@ TEST_F(AnimationFixture, PathPositionsFollowTheMoversLine)
     EXPECT_NEAR(node.GetPosition()->x, 50.0f, 1e-3f);
     EXPECT_NEAR(node.GetPosition()->y, -50.0f, 1e-3f);
 }
+
+// A move clamped to no time (the node already stands at its target) still
+// ends at once, so whatever waits for its end goes on.
+TEST_F(AnimationFixture, AMoveOfNoTimeStillEnds)
+{
+    SignalRecorder signals;
+    RecordingNode node;
+    node.SetPosition({50.0f, 60.0f});
+    const float time = node.ClampMoveTime({50.0f, 60.0f}, 1.0f, 200.0f, 0.0f);
+    EXPECT_FLOAT_EQ(time, 0.0f);
+    node.MoveToTime({50.0f, 60.0f}, time);
+    ASSERT_NE(node.GetMover().Get(), nullptr);
+    EXPECT_FLOAT_EQ(node.GetMover().Get()->GetDuration(), 0.001f);
+    Frame(&node, 0.02f);
+    EXPECT_EQ(signals.endCount, 1);
+    EXPECT_EQ(node.GetMover().Get(), nullptr);
+}
