@@ -161,6 +161,10 @@ void qhPuzzleCircle::Back(PanelControl*) { ReturnTo("Exposition"); }
 
 void qhPuzzleCircle::Win(int)
 {
+    // The reward comes once, however the puzzle was solved.
+    if (m_won)
+        return;
+    m_won = true;
     PlaySound("cmn_mg_win", -1.0f);
     qhGameManager::Instance()->SwitchPanel("MinigameMenu", "Inventory", 0.5f, false);
     qhInventory::Instance()->AddItems("ch5knife", true);

@@ -49,6 +49,7 @@ private:
     float m_startAngle = 0.0f;
     float m_grabLength = 0.0f;
     bool m_active = true;
+    bool m_won = false;
 };
 
 // The locking turn of a ring: from its angle to upright, grey to white.
