@@ -20,25 +20,10 @@ namespace {
 
 LampsTable g_state;
 
-void HideAtEnd(CallbackArg node)
-{
-    if (auto* n = FromCallbackArg<TransformNode*>(node))
-        n->SetVisible(false);
-}
-
 TransformNode* Picture(const TransformNode* tile) { return tile ? tile->FindChild("l") : nullptr; }
 
-struct LampsBlock : GameDataBlock {
-    void Reset() override { ApplyLampsState(nullptr); }
-    bool Save(Saver& saver) override { return SaveLampsState(saver); }
-    bool Load(Saver& saver) override { return LoadLampsState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static LampsBlock block;
-    SetGameDataBlock(GameBlock::Lamps, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable(GameBlock::Lamps, {
+    &SaveLampsState, &LoadLampsState, [] { ApplyLampsState(nullptr); }});
 
 } // namespace
 
@@ -298,7 +283,7 @@ void qhLamps::CheckConnections()
                         off->PlayAnimation("hide", kLampFade);
                     }
                 } else if (on->IsVisible(false)) {
-                    on->PlayAnimationNameCb("fadeout", kLampFade, &HideAtEnd);
+                    on->PlayAnimationNameCb("fadeout", kLampFade, &HideNodeCallback);
                     off->SetVisible(true);
                 }
             }

@@ -18,12 +18,6 @@ constexpr int kDepthHeld = 8;
 
 std::vector<LockBoxRecord> g_state;
 
-void HideAtEnd(CallbackArg node)
-{
-    if (auto* n = FromCallbackArg<TransformNode*>(node))
-        n->SetVisible(false);
-}
-
 void PlacedAtEnd(CallbackArg node)
 {
     if (auto* n = FromCallbackArg<TransformNode*>(node))
@@ -44,17 +38,8 @@ std::vector<TransformNode*> Positions(const TransformNode* switchNode)
     return Collect<TransformNode>(switchNode, "*", true);
 }
 
-struct LockBoxBlock : GameDataBlock {
-    void Reset() override { ApplyLockBoxState(nullptr); }
-    bool Save(Saver& saver) override { return SaveLockBoxState(saver); }
-    bool Load(Saver& saver) override { return LoadLockBoxState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static LockBoxBlock block;
-    SetGameDataBlock(GameBlock::LockBox, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable(GameBlock::LockBox, {
+    &SaveLockBoxState, &LoadLockBoxState, [] { ApplyLockBoxState(nullptr); }});
 
 } // namespace
 
@@ -227,9 +212,9 @@ void qhLockBox::OnSwitchClick(TransformNode* switchNode)
         pos = p->GetTag();
         const bool plain = switchNode->GetName() && switchNode->GetName()[0] && switchNode->GetName()[1] == 'f';
         if (plain)
-            p->PlayAnimationIdCb(-1, kSwitchFade, &HideAtEnd);
+            p->PlayAnimationIdCb(-1, kSwitchFade, &HideNodeCallback);
         else
-            p->PlayAnimationNameCb("fadeout", kSwitchFade, &HideAtEnd);
+            p->PlayAnimationNameCb("fadeout", kSwitchFade, &HideNodeCallback);
         break;
     }
     pos = pos + 1;
@@ -244,14 +229,9 @@ void qhLockBox::OnSwitchClick(TransformNode* switchNode)
         correct = p->GetTag() == switchNode->GetTag();
         break;
     }
-    SetZoneCorrect(switchNode, correct);
+    SetCorrect(switchNode, correct);
     PlaySound("ch1_lb_switch", -1.0f);
     StoreSwitchState(this, switchNode, pos);
-}
-
-void qhLockBox::SetZoneCorrect(TransformNode* node, bool correct)
-{
-    node->SetTag(correct ? (node->GetTag() | kCorrectFlag) : (node->GetTag() & ~kCorrectFlag));
 }
 
 void qhLockBox::TakeIntoHand(TransformNode* part)
@@ -283,11 +263,11 @@ void qhLockBox::OnZoneClick(TransformNode* zone)
         TakeIntoHand(inZone);
     } else if (inZone) {
         TakeIntoHand(inZone);
-        SetZoneCorrect(zone, false);
+        SetCorrect(zone, false);
     }
     if (held) {
         SlideInto(held, zone, true);
-        SetZoneCorrect(zone, held->GetTag() == zone->GetTag());
+        SetCorrect(zone, held->GetTag() == zone->GetTag());
     }
     PlaySound("ch1_lb_radio", -1.0f);
     StoreLockBoxState(this);
@@ -368,7 +348,7 @@ void ApplyLockBoxState(qhLockBox* game)
         if (r.attached.empty()) {
             for (TransformNode* p : Positions(node))
                 p->SetVisible(p->GetTag() == r.state);
-            node->SetTag(r.flag ? (node->GetTag() | qhLockBox::kCorrectFlag) : (node->GetTag() & ~qhLockBox::kCorrectFlag));
+            qhLockBox::SetCorrect(node, r.flag);
             continue;
         }
         TransformNode* container = root->FindNode(r.attached.c_str());
@@ -376,8 +356,7 @@ void ApplyLockBoxState(qhLockBox* game)
             continue;
         node->AttachTo(container, false);
         node->SetDepth(r.state, true, false);
-        container->SetTag(r.flag ? (container->GetTag() | qhLockBox::kCorrectFlag)
-                                 : (container->GetTag() & ~qhLockBox::kCorrectFlag));
+        qhLockBox::SetCorrect(container, r.flag);
     }
 }
 

@@ -46,12 +46,15 @@ public:
     // The tag of the switch's first visible position, 0 when none is.
     static int CurrentPosition(const TransformNode* switchNode);
     static bool IsCorrect(const TransformNode* node) { return (node->GetTag() & kCorrectFlag) != 0; }
+    static void SetCorrect(TransformNode* node, bool correct)
+    {
+        node->SetTag(correct ? (node->GetTag() | kCorrectFlag) : (node->GetTag() & ~kCorrectFlag));
+    }
 
 private:
     void RandomiseSwitch(TransformNode* switchNode, math::random& generator);
     void TakeIntoHand(TransformNode* part);
     void SlideInto(TransformNode* part, TransformNode* container, bool withAnimation);
-    void SetZoneCorrect(TransformNode* zone, bool correct);
     void StartWinEffect(TransformNode* root);
 
     Model* m_hand = nullptr;

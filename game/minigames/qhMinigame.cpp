@@ -18,12 +18,6 @@ namespace {
 
 constexpr float kLightFadeTime = 0.25f;
 
-void HideAtEnd(CallbackArg node)
-{
-    if (auto* n = FromCallbackArg<TransformNode*>(node))
-        n->SetVisible(false);
-}
-
 void RequestCursor(int index)
 {
     if (qhGameManager::Exists())
@@ -138,7 +132,7 @@ void qhMinigame::DisableSkipButton()
     // The timer's parts lie in the panel it is attached to.
     const TransformNode* panel = timer->GetParent() ? timer->GetParent() : timer;
     if (TransformNode* light = panel->FindNode("light"); light && light->IsVisible(false))
-        light->PlayAnimationNameCb("fadeout", kLightFadeTime, &HideAtEnd);
+        light->PlayAnimationNameCb("fadeout", kLightFadeTime, &HideNodeCallback);
     if (TransformNode* progress = panel->FindNode("Progress"))
         progress->SetVisible(false);
     if (auto* button = Find<PanelControl>(panel, "Button")) {
@@ -172,6 +166,32 @@ void qhMinigame::BackAfter(TransformNode* node, float seconds)
 }
 
 void qhMinigame::OnBackWaitDone(TransformNode*) { Back(nullptr); }
+
+void HideNodeCallback(CallbackArg node)
+{
+    if (auto* n = FromCallbackArg<TransformNode*>(node))
+        n->SetVisible(false);
+}
+
+namespace {
+
+struct MinigameTableBlock : GameDataBlock {
+    MinigameTable table{};
+    void Reset() override { table.reset(); }
+    bool Save(Saver& saver) override { return table.save(saver); }
+    bool Load(Saver& saver) override { return table.load(saver); }
+};
+
+} // namespace
+
+bool RegisterMinigameTable(GameBlock which, MinigameTable table)
+{
+    static MinigameTableBlock blocks[int(GameBlock::Count)];
+    MinigameTableBlock& block = blocks[int(which)];
+    block.table = table;
+    SetGameDataBlock(which, &block);
+    return true;
+}
 
 qhHintSkipTimer* FindHintSkipTimer() { return Find<qhHintSkipTimer>(TransformNode::GetRoot(), "hs"); }
 

@@ -82,6 +82,21 @@ void ShuffleMinigame(std::vector<T>& items, math::random& generator)
     }
 }
 
+// Animation end: hides the node the animation ran on.
+void HideNodeCallback(CallbackArg node);
+
+// A minigame's progress table as a block of the player file, handed in once
+// before any player file is read.
+class Saver;
+struct MinigameTable {
+    bool (*save)(Saver& writer);
+    bool (*load)(Saver& reader);
+    // A new game: the table empties.
+    void (*reset)();
+};
+enum class GameBlock;
+bool RegisterMinigameTable(GameBlock which, MinigameTable table);
+
 // The skip timer "hs" under the renderer's root (null without one).
 class qhHintSkipTimer;
 qhHintSkipTimer* FindHintSkipTimer();

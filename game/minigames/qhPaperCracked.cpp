@@ -24,17 +24,8 @@ std::vector<PaperCrackedRecord> g_state;
 
 int LooseDepth(std::size_t i) { return 8 + 4 * int(i); }
 
-struct PaperCrackedBlock : GameDataBlock {
-    void Reset() override { ApplyPaperCrackedState(nullptr); }
-    bool Save(Saver& saver) override { return SavePaperCrackedState(saver); }
-    bool Load(Saver& saver) override { return LoadPaperCrackedState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static PaperCrackedBlock block;
-    SetGameDataBlock(GameBlock::PaperCracked, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, {
+    &SavePaperCrackedState, &LoadPaperCrackedState, [] { ApplyPaperCrackedState(nullptr); }});
 
 } // namespace
 

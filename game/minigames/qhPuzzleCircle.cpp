@@ -22,17 +22,8 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::vector<PuzzleCircleRecord> g_state;
 
-struct PuzzleCircleBlock : GameDataBlock {
-    void Reset() override { ApplyPuzzleCircleState(nullptr); }
-    bool Save(Saver& saver) override { return SavePuzzleCircleState(saver); }
-    bool Load(Saver& saver) override { return LoadPuzzleCircleState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static PuzzleCircleBlock block;
-    SetGameDataBlock(GameBlock::PuzzleCircle, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, {
+    &SavePuzzleCircleState, &LoadPuzzleCircleState, [] { ApplyPuzzleCircleState(nullptr); }});
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "MinigameWorld.h"
 
 #include "engine/core/Log.h"
-#include "engine/resources/Saver.h"
 #include "engine/ui/PanelControl.h"
 #include "game/minigames/ElementsDestroy.h"
 #include "game/minigames/qhLockBox.h"
@@ -179,15 +178,7 @@ TEST_F(LockBox, TableSurvivesSavingAndPutsACarriedPartBackIntoTheHand)
     game->OnPlaceClick(Part("el_b")->GetParent());
     const std::vector<LockBoxRecord> before = GetLockBoxState();
 
-    const std::string path = home + "/lockbox.bin";
-    Saver out;
-    ASSERT_TRUE(out.OpenWrite(path));
-    ASSERT_TRUE(SaveLockBoxState(out));
-    out.Close();
-    ApplyLockBoxState(nullptr);
-    Saver in;
-    ASSERT_TRUE(in.OpenRead(path));
-    ASSERT_TRUE(LoadLockBoxState(in));
+    ASSERT_TRUE(SaveAndReload(&SaveLockBoxState, &LoadLockBoxState, [] { ApplyLockBoxState(nullptr); }));
     ASSERT_EQ(GetLockBoxState().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(GetLockBoxState()[i].name, before[i].name);

@@ -3,7 +3,11 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhHint.h"
+#include "game/minigames/qhLamps.h"
+#include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
+#include "game/minigames/qhPaperCracked.h"
+#include "game/minigames/qhPuzzleCircle.h"
 
 #include <memory>
 
@@ -89,6 +93,31 @@ TEST_F(MinigameBase, EachMinigameKeepsItsOwnSkipRecharge)
     EXPECT_EQ(GetGlobalVar("mg_skip_pc"), 19000);
     // Only the minigames' own keys are stored.
     EXPECT_EQ(GetPlayerData()->GetGlobals().count("mg_skip"), 0u);
+}
+
+TEST_F(MinigameBase, TablesBelongToThePlayerFileAndANewGameEmptiesThem)
+{
+    for (GameBlock b : {GameBlock::LockBox, GameBlock::PaperCracked, GameBlock::PuzzleCircle, GameBlock::Lamps})
+        EXPECT_NE(GetGameDataBlock(b), nullptr);
+    GetLockBoxState().push_back({"s1", "", 2, true});
+    GetPaperCrackedState().push_back({"pp_1", 4, 0, 0, false, 0xFFFFFFFF});
+    GetPuzzleCircleState().push_back({"pc_1", 0, 0xFFFFFFFF, 1});
+    GetLampsState().valid = true;
+    GetPlayerData()->Reset();
+    EXPECT_TRUE(GetLockBoxState().empty());
+    EXPECT_TRUE(GetPaperCrackedState().empty());
+    EXPECT_TRUE(GetPuzzleCircleState().empty());
+    EXPECT_FALSE(GetLampsState().valid);
+}
+
+TEST_F(MinigameBase, FactoryKnowsTheExactNames)
+{
+    std::unique_ptr<qhLevel> lamps(CreateMinigameByName("Lamps"));
+    EXPECT_NE(dynamic_cast<qhLamps*>(lamps.get()), nullptr);
+    std::unique_ptr<qhLevel> box(CreateMinigameByName("LockBox"));
+    EXPECT_NE(dynamic_cast<qhLockBox*>(box.get()), nullptr);
+    EXPECT_EQ(CreateMinigameByName("lockbox"), nullptr);
+    EXPECT_EQ(CreateMinigameByName(nullptr), nullptr);
 }
 
 TEST(MinigameShuffle, AFixedSeedGivesAFixedPermutation)

@@ -6,6 +6,7 @@
 #include "../flow/GameWorld.h"
 
 #include "engine/resources/Profile.h"
+#include "engine/resources/Saver.h"
 #include "engine/scene/Model.h"
 #include "game/flow/qhGameData.h"
 
@@ -71,6 +72,18 @@ struct MinigameWorld : GameWorld {
         model->SetPosition({x, y});
         model->SetRect({-w / 2, -h / 2}, {w / 2, h / 2});
         return model;
+    }
+
+    // Writes a progress table into a file, empties it and reads it back.
+    bool SaveAndReload(bool (*save)(Saver&), bool (*load)(Saver&), void (*clear)())
+    {
+        const std::string path = home + "/table.bin";
+        Saver out;
+        if (!out.OpenWrite(path) || !save(out) || !out.Close())
+            return false;
+        clear();
+        Saver in;
+        return in.OpenRead(path) && load(in);
     }
 
     WinMouse* Pointer() { return static_cast<WinMouse*>(Mouse::Instance()); }

@@ -1,6 +1,5 @@
 #include "MinigameWorld.h"
 
-#include "engine/resources/Saver.h"
 #include "game/minigames/qhPaperCracked.h"
 
 #include <memory>
@@ -113,15 +112,7 @@ TEST_F(PaperCracked, LastPieceWinsAndReopeningShowsTheWholeNote)
     EXPECT_EQ(GetGlobalVar("ch1_PaperCracked_complete"), 1);
     EXPECT_TRUE(game->GetFinished()->IsVisible(false));
 
-    const std::string path = home + "/paper.bin";
-    Saver out;
-    ASSERT_TRUE(out.OpenWrite(path));
-    ASSERT_TRUE(SavePaperCrackedState(out));
-    out.Close();
-    ApplyPaperCrackedState(nullptr);
-    Saver in;
-    ASSERT_TRUE(in.OpenRead(path));
-    ASSERT_TRUE(LoadPaperCrackedState(in));
+    ASSERT_TRUE(SaveAndReload(&SavePaperCrackedState, &LoadPaperCrackedState, [] { ApplyPaperCrackedState(nullptr); }));
     ASSERT_EQ(GetPaperCrackedState().size(), 3u);
 
     game.reset();

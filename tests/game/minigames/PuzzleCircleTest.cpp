@@ -1,6 +1,5 @@
 #include "MinigameWorld.h"
 
-#include "engine/resources/Saver.h"
 #include "game/minigames/qhPuzzleCircle.h"
 
 #include <cmath>
@@ -99,15 +98,7 @@ TEST_F(PuzzleCircle, LockedRingPassesThePressOnAndTheTableRestoresIt)
     EXPECT_EQ(stored.angle, 0.0f);
     EXPECT_EQ(stored.colour, qhPuzzleCircle::kLockedColor);
 
-    const std::string path = home + "/circle.bin";
-    Saver out;
-    ASSERT_TRUE(out.OpenWrite(path));
-    ASSERT_TRUE(SavePuzzleCircleState(out));
-    out.Close();
-    ApplyPuzzleCircleState(nullptr);
-    Saver in;
-    ASSERT_TRUE(in.OpenRead(path));
-    ASSERT_TRUE(LoadPuzzleCircleState(in));
+    ASSERT_TRUE(SaveAndReload(&SavePuzzleCircleState, &LoadPuzzleCircleState, [] { ApplyPuzzleCircleState(nullptr); }));
 
     game.reset();
     delete root;
