@@ -306,30 +306,22 @@ std::vector<LockBoxRecord>& GetLockBoxState() { return g_state; }
 
 bool SaveLockBoxState(Saver& writer)
 {
-    writer.WriteInt(int(g_state.size()));
-    for (const LockBoxRecord& r : g_state) {
-        writer.WriteString(r.name);
-        writer.WriteString(r.attached);
-        writer.WriteInt(r.state);
-        writer.WriteBool(r.flag);
-    }
-    return !writer.HasError();
+    return SaveRecords(writer, g_state, [](Saver& w, const LockBoxRecord& r) {
+        w.WriteString(r.name);
+        w.WriteString(r.attached);
+        w.WriteInt(r.state);
+        w.WriteBool(r.flag);
+    });
 }
 
 bool LoadLockBoxState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!reader.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        LockBoxRecord r;
-        if (!reader.ReadString(r.name) || !reader.ReadString(r.attached) || !reader.ReadInt(r.state) ||
-            !reader.ReadBool(r.flag))
-            return false;
-        g_state.push_back(r);
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, LockBoxRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadString(r.attached) &&
+               in.ReadInt(r.state) &&
+               in.ReadBool(r.flag);
+    });
 }
 
 void ApplyLockBoxState(qhLockBox* game)

@@ -247,34 +247,26 @@ std::vector<PaperCrackedRecord>& GetPaperCrackedState() { return g_state; }
 
 bool SavePaperCrackedState(Saver& writer)
 {
-    writer.WriteInt(int(g_state.size()));
-    for (const PaperCrackedRecord& r : g_state) {
-        writer.WriteString(r.name);
-        writer.WriteInt(r.depth);
-        writer.WriteFloat(r.x);
-        writer.WriteFloat(r.y);
-        writer.WriteBool(r.loose);
-        writer.WriteUInt(r.colour);
-    }
-    return !writer.HasError();
+    return SaveRecords(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
+        w.WriteString(r.name);
+        w.WriteInt(r.depth);
+        w.WriteFloat(r.x);
+        w.WriteFloat(r.y);
+        w.WriteBool(r.loose);
+        w.WriteUInt(r.colour);
+    });
 }
 
 bool LoadPaperCrackedState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!reader.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        PaperCrackedRecord r;
-        unsigned colour = 0;
-        if (!reader.ReadString(r.name) || !reader.ReadInt(r.depth) || !reader.ReadFloat(r.x) ||
-            !reader.ReadFloat(r.y) || !reader.ReadBool(r.loose) || !reader.ReadUInt(colour))
-            return false;
-        r.colour = colour;
-        g_state.push_back(r);
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadInt(r.depth) &&
+               in.ReadFloat(r.x) &&
+               in.ReadFloat(r.y) &&
+               in.ReadBool(r.loose) &&
+               in.ReadUInt(r.colour);
+    });
 }
 
 void ApplyPaperCrackedState(qhPaperCracked* game)

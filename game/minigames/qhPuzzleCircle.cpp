@@ -172,32 +172,22 @@ std::vector<PuzzleCircleRecord>& GetPuzzleCircleState() { return g_state; }
 
 bool SavePuzzleCircleState(Saver& writer)
 {
-    writer.WriteInt(int(g_state.size()));
-    for (const PuzzleCircleRecord& r : g_state) {
-        writer.WriteString(r.name);
-        writer.WriteFloat(r.angle);
-        writer.WriteUInt(r.colour);
-        writer.WriteInt(r.locked);
-    }
-    return !writer.HasError();
+    return SaveRecords(writer, g_state, [](Saver& w, const PuzzleCircleRecord& r) {
+        w.WriteString(r.name);
+        w.WriteFloat(r.angle);
+        w.WriteUInt(r.colour);
+        w.WriteInt(r.locked);
+    });
 }
 
 bool LoadPuzzleCircleState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!reader.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        PuzzleCircleRecord r;
-        unsigned colour = 0;
-        if (!reader.ReadString(r.name) || !reader.ReadFloat(r.angle) || !reader.ReadUInt(colour) ||
-            !reader.ReadInt(r.locked))
-            return false;
-        r.colour = colour;
-        g_state.push_back(r);
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, PuzzleCircleRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadFloat(r.angle) &&
+               in.ReadUInt(r.colour) &&
+               in.ReadInt(r.locked);
+    });
 }
 
 void ApplyPuzzleCircleState(qhPuzzleCircle* game)

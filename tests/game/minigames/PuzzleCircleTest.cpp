@@ -90,6 +90,7 @@ TEST_F(PuzzleCircle, LockedRingPassesThePressOnAndTheTableRestoresIt)
     ASSERT_EQ(inner->GetTag(), 1);
     game->Drag({130, 100}); // inner is locked: the outer ring takes it
     EXPECT_EQ(game->GetDragged(), outer);
+    outer->SetRotation(1.0f); // well out of true
     game->Release();
     const float outerAngle = outer->GetRotation();
 
