@@ -16,6 +16,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/minigames/MinigameNodes.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 #include <cstring>
 
@@ -66,17 +67,7 @@ PanelControl* TileOf(qhPrisonMine* minigame, int index)
     return nullptr;
 }
 
-struct PrisonMineBlock : GameDataBlock {
-    void Reset() override { ApplyPrisonMineState(nullptr); }
-    bool Save(Saver& saver) override { return SavePrisonMineState(saver); }
-    bool Load(Saver& saver) override { return LoadPrisonMineState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static PrisonMineBlock block;
-    SetGameDataBlock(GameBlock::PrisonMine, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable<&SavePrisonMineState, &LoadPrisonMineState, &ApplyPrisonMineState>(GameBlock::PrisonMine);
 
 } // namespace
 

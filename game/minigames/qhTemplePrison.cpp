@@ -13,6 +13,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/minigames/MinigameNodes.h"
+#include "game/minigames/MinigameTableBlock.h"
 #include "platform/System.h"
 
 #include <cmath>
@@ -44,17 +45,7 @@ Model* BlockNamed(qhTemplePrison* minigame, const std::string& name)
     return nullptr;
 }
 
-struct TemplePrisonBlock : GameDataBlock {
-    void Reset() override { ApplyTemplePrisonState(nullptr); }
-    bool Save(Saver& saver) override { return SaveTemplePrisonState(saver); }
-    bool Load(Saver& saver) override { return LoadTemplePrisonState(saver); }
-};
-
-const bool g_blockSet = [] {
-    static TemplePrisonBlock block;
-    SetGameDataBlock(GameBlock::TemplePrison, &block);
-    return true;
-}();
+const bool g_blockSet = RegisterMinigameTable<&SaveTemplePrisonState, &LoadTemplePrisonState, &ApplyTemplePrisonState>(GameBlock::TemplePrison);
 
 } // namespace
 
