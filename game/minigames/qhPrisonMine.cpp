@@ -5,7 +5,6 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/math/Random.h"
 #include "engine/resources/Saver.h"
-#include "engine/scene/AnimTracks.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/NodeSearch.h"
@@ -70,20 +69,6 @@ PanelControl* TileOf(qhPrisonMine* minigame, int index)
 const bool g_blockSet = RegisterMinigameTable<&SavePrisonMineState, &LoadPrisonMineState, &ApplyPrisonMineState>(GameBlock::PrisonMine);
 
 } // namespace
-
-// ---- the turn animation ----
-
-pmRotate::pmRotate(float from, float to) : m_from(from), m_to(to)
-{
-    if (HasAnimationManager())
-        m_curve = dynamic_cast<AnimRotation*>(AnimationManager::Instance()->FindAnimation("_s8"));
-}
-
-void pmRotate::Apply(float progress, TransformNode* node)
-{
-    const float s = m_curve ? m_curve->Evaluate(progress) : progress;
-    node->SetRotation(s < 0.0f ? m_from : m_from + s * (m_to - m_from));
-}
 
 // ---- the minigame ----
 

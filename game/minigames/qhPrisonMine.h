@@ -3,9 +3,8 @@
 // button forward, right button backward) until each shows its target; then
 // the cover fades and the tuning fork can be taken.
 
+#include "game/minigames/qhLamps.h"
 #include "game/minigames/qhMinigame.h"
-
-#include "engine/scene/IAnimation.h"
 
 #include <utility>
 #include <vector>
@@ -13,22 +12,11 @@
 class PanelControl;
 class Saver;
 class TransformNode;
-namespace math {
-template <class T>
-class animCurve;
-}
 
-// The eighth-turn animation of a tile: from one angle to another along the
-// curve of the animation "_s8" (linear when that animation is missing).
-class pmRotate : public IAnimation {
+// The eighth-turn animation of a tile: the lamps' turn under a name of its own.
+class pmRotate : public lmpRotAnim {
 public:
-    pmRotate(float from, float to);
-    void Apply(float progress, TransformNode* node) override;
-
-private:
-    float m_from;
-    float m_to;
-    const math::animCurve<float>* m_curve = nullptr;
+    using lmpRotAnim::lmpRotAnim;
 };
 
 class qhPrisonMine : public qhMinigame {
