@@ -52,11 +52,11 @@ TEST_F(PrisonMine, LeftTurnsForwardRightBackwardAndASecondClickEndsTheFirstTurn)
 {
     Build({0, 0, 0, 0, 0});
     Click(50, 50, 0);
-    Run(0.3f);
+    Play(0.3f);
     EXPECT_EQ(Tag(0), 1);
     Click(50, 50, 1);
     Click(50, 50, 1);
-    Run(0.3f);
+    Play(0.3f);
     EXPECT_EQ(Tag(0), -1);
     EXPECT_NEAR(game->GetTiles()[0].first->GetRotation(), -3.14159265f / 4.0f, 1e-5f);
     EXPECT_EQ(PrisonMineState()[0].turns, -1);
@@ -66,13 +66,13 @@ TEST_F(PrisonMine, LastTurnLocksTheTilesShowsTheItemAndTheWinReturnsWhenUnblocke
 {
     Build({5, 4, 7, 2, 7});
     Click(50, 50, 0);
-    Run(1.0f);
+    Play(1.0f);
     for (const auto& [tile, target] : game->GetTiles())
         EXPECT_FALSE(tile->IsEnabled());
     EXPECT_TRUE(game->GetItem()->IsVisible(false));
     EXPECT_TRUE(game->GetItem()->IsEnabled());
     Click(50, 50, 0);
-    Run(0.3f);
+    Play(0.3f);
     EXPECT_EQ(Tag(0), 6); // locked tiles do not turn
 
     game->RunPendingChange(false);

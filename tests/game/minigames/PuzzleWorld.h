@@ -7,8 +7,11 @@
 
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/Mover.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+
+#include <type_traits>
 
 // An animation that changes nothing.
 struct EmptyFade : Animation {
@@ -48,7 +51,8 @@ struct PuzzleWorld : GameWorld {
     {
         auto* node = new T();
         node->SetName(name);
-        node->SetRect({-size / 2.0f, -size / 2.0f}, {size / 2.0f, size / 2.0f}); // centred: turns keep it in place
+        if constexpr (std::is_base_of_v<Model, T>) // centred, so that turns keep it in place
+            node->SetRect({-size / 2.0f, -size / 2.0f}, {size / 2.0f, size / 2.0f});
         node->AttachTo(parent ? parent : pane, false);
         node->SetPosition({x, y});
         return node;
@@ -68,7 +72,27 @@ struct PuzzleWorld : GameWorld {
         }
         game->Update(0.02f);
         Pointer()->EndFrame();
-        Frame(0.02f);
+        Tick(0.02f);
+    }
+    // Movers advance their nodes from the frame's updatables, which need an
+    // application; here they are advanced by hand before the engine's frame.
+    static void AdvanceMovers(TransformNode* node, float dt)
+    {
+        for (TransformNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+            if (Mover* mover = child->GetMover().Get())
+                mover->PreUpdate(dt);
+            AdvanceMovers(child, dt);
+        }
+    }
+    void Tick(float dt)
+    {
+        AdvanceMovers(pane, dt);
+        Frame(dt);
+    }
+    void Play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.02f)
+            Tick(0.02f);
     }
     // A whole click: down in one frame, up (a click) in the next.
     void Click(float x, float y, int button = 0)
