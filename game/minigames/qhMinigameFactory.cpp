@@ -1,0 +1,41 @@
+// The minigame factory: a minigame class by its exact (case-sensitive) name.
+
+#include "game/minigames/qhLamps.h"
+#include "game/minigames/qhLockBox.h"
+#include "game/minigames/qhMinigame.h"
+#include "game/minigames/qhPaperCracked.h"
+#include "game/minigames/qhPuzzleCircle.h"
+
+#include <cstring>
+
+namespace {
+
+struct MinigameEntry {
+    const char* name;
+    qhMinigame* (*create)();
+};
+
+template <class T>
+qhMinigame* Make()
+{
+    return new T();
+}
+
+const MinigameEntry kMinigames[] = {
+    {"PaperCracked", &Make<qhPaperCracked>},
+    {"LockBox", &Make<qhLockBox>},
+    {"PuzzleCircle", &Make<qhPuzzleCircle>},
+    {"Lamps", &Make<qhLamps>},
+};
+
+} // namespace
+
+qhLevel* CreateMinigameByName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const MinigameEntry& entry : kMinigames)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.create();
+    return nullptr;
+}

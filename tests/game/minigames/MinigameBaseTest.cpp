@@ -1,0 +1,107 @@
+#include "MinigameWorld.h"
+
+#include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhHint.h"
+#include "game/minigames/qhMinigame.h"
+
+#include <memory>
+
+namespace {
+
+struct ProbeGame : qhMinigame {
+    int wins = 0;
+    int helps = 0;
+    void Win(int) override { ++wins; }
+    void ShowHelp() override { ++helps; }
+};
+
+using MinigameBase = MinigameWorld;
+
+TEST_F(MinigameBase, HelpShowsOncePerPlayerAndTheMenuButtonsDispatch)
+{
+    auto game = std::make_unique<ProbeGame>();
+    game->ShowHelpOnce("mg_probe");
+    game->ShowHelpOnce("mg_probe");
+    EXPECT_EQ(game->helps, 1);
+    EXPECT_EQ(GetGlobalVar("mg_probe"), 1);
+
+    // The menu reaches the top level only when it is a minigame.
+    PanelControlButton control;
+    control.SetName("Button_skip");
+    OnMinigameMenuAction(&control);
+    EXPECT_EQ(game->wins, 0);
+    PushLevel(game.get());
+    for (const char* name : {"Button_skip", "Instr", "Other"}) {
+        control.SetName(name);
+        OnMinigameMenuAction(&control);
+    }
+    EXPECT_EQ(game->wins, 1);
+    EXPECT_EQ(game->helps, 2);
+}
+
+TEST_F(MinigameBase, PointerOverTheMenuModelsAsksForTheirCursors)
+{
+    auto game = std::make_unique<ProbeGame>();
+    Box(root, "mini_back", 50, 50, 100, 100);
+    Box(root, "mini_btns", 250, 50, 100, 100);
+    game->BindMenuModels(root);
+    qhGameManager* manager = qhGameManager::Instance();
+    std::vector<std::pair<int, int>> seen; // (hover state, cursor request)
+    for (float x : {50.0f, 250.0f, 250.0f, 500.0f}) {
+        manager->SetCursor(-5);
+        MoveTo(x, 50);
+        ASSERT_TRUE(game->Update(0.01f));
+        seen.emplace_back(game->GetHoverState(), manager->GetCursorRequest());
+    }
+    // Unchanged states ask for nothing.
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, 0}, {2, -5}, {0, 0}}));
+}
+
+TEST_F(MinigameBase, EachMinigameKeepsItsOwnSkipRecharge)
+{
+    // A "MinigameMenu" with a 20 s skip timer, opened for one minigame.
+    auto openMenu = [&] {
+        auto* pane = new PaneObject();
+        pane->SetName("MinigameMenu");
+        SceneRoot()->AddChild(pane);
+        Node(pane, "light", 20000);
+        qhHintSkipTimer::Setup(new qhHintSkipTimer("mg_skip"), pane);
+        return pane;
+    };
+    auto visit = [&](const char* suffix, float played) {
+        PaneObject* pane = openMenu();
+        ProbeGame game;
+        game.RestartHintSkipTimer(suffix);
+        qhHintSkipTimer* timer = FindHintSkipTimer();
+        EXPECT_NE(timer, nullptr);
+        const float remaining = timer ? timer->GetRemaining() : 0.0f;
+        if (timer)
+            timer->Tick(played);
+        delete pane;
+        return remaining;
+    };
+    EXPECT_FLOAT_EQ(visit("_lb", 5.0f), 20.0f);
+    EXPECT_FLOAT_EQ(visit("_pc", 1.0f), 20.0f);
+    EXPECT_FLOAT_EQ(visit("_lb", 20.0f), 15.0f);
+    EXPECT_EQ(GetGlobalVar("mg_skip_lb"), -1); // ran out
+    EXPECT_FLOAT_EQ(visit("_lb", 0.0f), 20.0f);
+    EXPECT_EQ(GetGlobalVar("mg_skip_pc"), 19000);
+    // Only the minigames' own keys are stored.
+    EXPECT_EQ(GetPlayerData()->GetGlobals().count("mg_skip"), 0u);
+}
+
+TEST(MinigameShuffle, AFixedSeedGivesAFixedPermutation)
+{
+    std::vector<int> a{0, 1, 2, 3, 4, 5, 6, 7}, b = a;
+    math::random first, second;
+    ShuffleMinigame(a, first);
+    ShuffleMinigame(b, second);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_NE(a, sorted);
+}
+
+} // namespace

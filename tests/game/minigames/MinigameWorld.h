@@ -1,0 +1,84 @@
+#pragma once
+// What the minigame tests share: the game world of the flow tests with a
+// current player (game variables work), a scene root of their own and
+// small builders of node trees that stand in for the panels' documents.
+
+#include "../flow/GameWorld.h"
+
+#include "engine/resources/Profile.h"
+#include "engine/scene/Model.h"
+#include "game/flow/qhGameData.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+struct MinigameWorld : GameWorld {
+    static TransformNode*& SceneRoot()
+    {
+        static TransformNode* root = nullptr;
+        return root;
+    }
+
+    std::string home;
+
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        std::string pattern = std::string(::testing::TempDir()) + "qhminiXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        Profile::Destroy();
+        Profile* profile = Profile::Instance();
+        profile->SetCommonFactory(&CreateCommon);
+        profile->SetUniqueFactory(&CreateUnique);
+        profile->Init("", "");
+        ASSERT_EQ(profile->SelectOrAddPlayer("Tester"), Profile::kDone);
+        ASSERT_NE(GetPlayerData(), nullptr);
+        SceneRoot() = new TransformNode();
+        TransformNode::SetRootProvider([] { return SceneRoot(); });
+        root = new TransformNode();
+        root->SetName("panel");
+    }
+
+    void TearDown() override
+    {
+        delete root;
+        TransformNode::SetRootProvider([]() -> TransformNode* { return nullptr; });
+        delete SceneRoot();
+        SceneRoot() = nullptr;
+        GameWorld::TearDown();
+        Profile::Destroy();
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    static TransformNode* Node(TransformNode* parent, const char* name, int tag = 0)
+    {
+        auto* node = new TransformNode();
+        node->SetName(name);
+        node->SetTag(tag);
+        parent->AddChild(node);
+        return node;
+    }
+    // A model with a hit box of size w by h around its origin at (x, y).
+    static Model* Box(TransformNode* parent, const char* name, float x, float y, float w, float h, int tag = 0)
+    {
+        Model* model = Model::Create(parent);
+        model->SetName(name);
+        model->SetTag(tag);
+        model->SetPosition({x, y});
+        model->SetRect({-w / 2, -h / 2}, {w / 2, h / 2});
+        return model;
+    }
+
+    WinMouse* Pointer() { return static_cast<WinMouse*>(Mouse::Instance()); }
+    void MoveTo(float x, float y)
+    {
+        Pointer()->EndFrame();
+        Pointer()->OnMove({x, y});
+    }
+
+    TransformNode* root = nullptr;
+};

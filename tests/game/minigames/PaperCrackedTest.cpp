@@ -1,0 +1,147 @@
+#include "MinigameWorld.h"
+
+#include "engine/resources/Saver.h"
+#include "game/minigames/qhPaperCracked.h"
+
+#include <memory>
+
+namespace {
+
+// Three pieces of 40 by 40 on the board, the sheet at (400, 300).
+struct PaperCracked : MinigameWorld {
+    std::unique_ptr<qhPaperCracked> game;
+
+    void SetUp() override
+    {
+        MinigameWorld::SetUp();
+        ApplyPaperCrackedState(nullptr);
+        BuildNote();
+    }
+    void BuildNote()
+    {
+        TransformNode* board = Node(root, "pp_bg");
+        TransformNode* sheet = Node(board, "rdy");
+        sheet->SetPosition({400, 300});
+        Node(sheet, "ready")->SetVisible(false);
+        for (const char* name : {"pp_1", "pp_2", "pp_3"})
+            Box(board, name, 0, 0, 40, 40);
+        game = std::make_unique<qhPaperCracked>();
+        game->Setup(root, 800, 600);
+    }
+    void TearDown() override
+    {
+        game.reset();
+        MinigameWorld::TearDown();
+    }
+    Model* Piece(const char* name) { return root->FindModel(name); }
+    std::vector<math::vector2> Positions()
+    {
+        std::vector<math::vector2> out;
+        for (const char* name : {"pp_1", "pp_2", "pp_3"})
+            out.push_back(*Piece(name)->GetPosition());
+        return out;
+    }
+    // Picks the piece up at its centre and lets it go at the point.
+    void DragTo(Model* piece, const math::vector2& point)
+    {
+        game->GetHand()->SetWorldPosition(piece->GetBounds().Center());
+        game->Pick(piece->GetBounds().Center());
+        ASSERT_EQ(game->GetHeld(), piece);
+        game->GetHand()->SetWorldPosition(point);
+        game->Drop();
+    }
+};
+
+TEST_F(PaperCracked, ScatterIsTheSameOnEveryLoadAndStaysOnScreen)
+{
+    const std::vector<math::vector2> first = Positions();
+    for (Model* piece : game->GetLoose()) {
+        const math::vector2 c = piece->GetBounds().Center();
+        EXPECT_GE(c.x, 0.0f);
+        EXPECT_LE(c.x, 800.0f);
+        EXPECT_GE(c.y, 0.0f);
+        EXPECT_LE(c.y, 500.0f);
+        EXPECT_EQ(piece->GetColor(), qhPaperCracked::kLooseColor);
+    }
+    ApplyPaperCrackedState(nullptr);
+    game.reset();
+    delete root;
+    root = new TransformNode();
+    BuildNote();
+    const std::vector<math::vector2> second = Positions();
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_TRUE(first[i].Equals(second[i]));
+}
+
+TEST_F(PaperCracked, TopPieceIsPickedAndDrawnAboveTheOthers)
+{
+    Model* low = game->GetLoose()[0];
+    Model* high = game->GetLoose()[1];
+    Model* last = game->GetLoose()[2];
+    high->SetPosition(*low->GetPosition()); // on top of each other
+    ASSERT_GT(high->GetTag(), low->GetTag());
+    game->Pick(low->GetBounds().Center());
+    EXPECT_EQ(game->GetHeld(), high);
+    EXPECT_EQ(game->GetLoose().back(), high);
+    EXPECT_EQ(high->GetTag(), 16);
+    EXPECT_EQ(last->GetTag(), 12);
+}
+
+TEST_F(PaperCracked, PieceSnapsOnlyWithinTwentyFiveUnits)
+{
+    Model* piece = Piece("pp_2");
+    DragTo(piece, {400.0f + 25.0f, 300.0f});
+    EXPECT_EQ(game->GetLoose().size(), 3u);
+    EXPECT_STREQ(piece->GetParent()->GetName(), "pp_bg");
+    EXPECT_TRUE(piece->GetWorldPosition().Equals({425.0f, 300.0f}));
+
+    DragTo(piece, {400.0f + 24.9f, 300.0f});
+    EXPECT_EQ(game->GetLoose().size(), 2u);
+    EXPECT_EQ(piece->GetParent(), game->GetSheet());
+    EXPECT_TRUE(piece->GetPosition()->Equals({0, 0}));
+    EXPECT_EQ(piece->GetColor(), qhPaperCracked::kPlacedColor);
+    for (const PaperCrackedRecord& r : GetPaperCrackedState())
+        EXPECT_EQ(r.loose, r.name != "pp_2");
+}
+
+TEST_F(PaperCracked, LastPieceWinsAndReopeningShowsTheWholeNote)
+{
+    for (const char* name : {"pp_1", "pp_2", "pp_3"})
+        DragTo(Piece(name), {400, 300});
+    ASSERT_TRUE(game->GetLoose().empty());
+    game->Win(0);
+    EXPECT_EQ(GetGlobalVar("ch1_PaperCracked_complete"), 1);
+    EXPECT_TRUE(game->GetFinished()->IsVisible(false));
+
+    const std::string path = home + "/paper.bin";
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite(path));
+    ASSERT_TRUE(SavePaperCrackedState(out));
+    out.Close();
+    ApplyPaperCrackedState(nullptr);
+    Saver in;
+    ASSERT_TRUE(in.OpenRead(path));
+    ASSERT_TRUE(LoadPaperCrackedState(in));
+    ASSERT_EQ(GetPaperCrackedState().size(), 3u);
+
+    game.reset();
+    delete root;
+    root = new TransformNode();
+    BuildNote();
+    EXPECT_TRUE(game->GetLoose().empty());
+    EXPECT_TRUE(game->GetFinished()->IsVisible(false));
+    EXPECT_EQ(Piece("pp_1")->GetColor(), qhPaperCracked::kPlacedColor);
+}
+
+TEST_F(PaperCracked, SkipPlacesEveryPieceAtOnce)
+{
+    game->Win(0);
+    EXPECT_TRUE(game->GetLoose().empty());
+    for (const PaperCrackedRecord& r : GetPaperCrackedState()) {
+        EXPECT_FALSE(r.loose);
+        EXPECT_EQ(r.x, 0.0f);
+        EXPECT_EQ(r.colour, qhPaperCracked::kPlacedColor);
+    }
+}
+
+} // namespace
