@@ -169,6 +169,7 @@ void qhPrisonMine::CheckSolved()
 
 void qhPrisonMine::Win(int)
 {
+    m_won = true;
     PlaySound("cmn_mg_win", -1.0f);
     if (m_item) {
         m_item->SetEnabled(false);
@@ -181,7 +182,7 @@ void qhPrisonMine::Win(int)
 
 void qhPrisonMine::RunPendingChange(bool blocked)
 {
-    if (!blocked && m_item && !m_item->IsVisible(false))
+    if (!blocked && m_won && m_item && !m_item->IsVisible(false))
         ReturnTo("Mine");
 }
 

@@ -56,6 +56,8 @@ private:
     std::vector<std::pair<PanelControl*, int>> m_tiles;
     PanelControl* m_cover = nullptr;
     PanelControl* m_item = nullptr;
+    // Win has run: only then does a hidden item mean the reward is on its way.
+    bool m_won = false;
 };
 
 // The progress table: one record per tile.

@@ -85,6 +85,13 @@ TEST_F(PrisonMine, LastTurnLocksTheTilesShowsTheItemAndTheWinReturnsWhenUnblocke
     EXPECT_TRUE(IsGlobalPaused()); // the faded return to "Mine" has begun
 }
 
+TEST_F(PrisonMine, HiddenItemBeforeTheWinDoesNotReturn)
+{
+    Build({0, 0, 0, 0, 0}); // the item starts hidden
+    game->RunPendingChange(false);
+    EXPECT_FALSE(IsGlobalPaused());
+}
+
 TEST_F(PrisonMine, TableSurvivesTheProfileAndADamagedOneLoadsEmpty)
 {
     const std::string path = std::string(QH_BINARY_DIR) + "/prisonmine_table.prf";
