@@ -3,8 +3,13 @@
 #include "game/minigames/qhLamps.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
+#include "game/minigames/qhMuseumCorridor.h"
+#include "game/minigames/qhMuseumEntrance.h"
 #include "game/minigames/qhPaperCracked.h"
+#include "game/minigames/qhPrisonMine.h"
 #include "game/minigames/qhPuzzleCircle.h"
+#include "game/minigames/qhRGPuzzle.h"
+#include "game/minigames/qhTemplePrison.h"
 
 #include <cstring>
 
@@ -26,6 +31,11 @@ const MinigameEntry kMinigames[] = {
     {"LockBox", &Make<qhLockBox>},
     {"PuzzleCircle", &Make<qhPuzzleCircle>},
     {"Lamps", &Make<qhLamps>},
+    {"PrisonMine", &Make<qhPrisonMine>},
+    {"TemplePrison", &Make<qhTemplePrison>},
+    {"MuseumCorridor", &Make<qhMuseumCorridor>},
+    {"MuseumEntrance", &Make<qhMuseumEntrance>},
+    {"RGPuzzle", &Make<qhRGPuzzle>},
 };
 
 } // namespace
