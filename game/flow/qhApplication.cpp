@@ -19,6 +19,9 @@
 #include "game/flow/qhHighScores.h"
 #include "game/flow/qhMenus.h"
 #include "game/flow/qhPendingHandlers.h"
+#include "game/minigames/qhLockBox.h"
+#include "game/minigames/qhMinigame.h"
+#include "game/minigames/qhPrisonMine.h"
 #include "game/flow/qhStartPanels.h"
 #include "platform/System.h"
 

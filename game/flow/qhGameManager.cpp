@@ -15,6 +15,7 @@
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhPendingHandlers.h"
+#include "game/minigames/qhMinigame.h"
 #include "platform/Rand.h"
 #include "platform/System.h"
 

@@ -10,12 +10,3 @@ void NotBuilt(const char* handler) { Out_log("%s: not built yet", handler); }
 
 void OnCh6VampAnimComplete(PaneObject*) { NotBuilt("OnCh6VampAnimComplete"); }
 void OnLiftNoteClose(PanelControl*) { NotBuilt("OnLiftNoteClose"); }
-void OnLockBoxAction(PanelControl*) { NotBuilt("OnLockBoxAction"); }
-void OnPrisonMineAction(PanelControl*) { NotBuilt("OnPrisonMineAction"); }
-void OnMinigameMenuAction(PanelControl*) { NotBuilt("OnMinigameMenuAction"); }
-
-qhLevel* CreateMinigame(const char* name)
-{
-    Out_log("Minigame %s: not built yet", name ? name : "");
-    return nullptr;
-}

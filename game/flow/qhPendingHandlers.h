@@ -1,23 +1,14 @@
 #pragma once
 // Handlers of the game's vocabulary whose owners are not built yet: the
-// scene classes of chapters 1 to 7 and the nine minigames. Each logs that
+// scene classes of chapters 1 to 7. Each logs that
 // it was reached and does nothing; its owner takes it over when it comes.
 
 class PanelControl;
 class PaneObject;
-class qhLevel;
 
 // Panel-animation-complete "ch6_Vamp_anim": the vampire guard scene of
 // chapter 6 ends its overlay animation.
 void OnCh6VampAnimComplete(PaneObject* panel);
 // Action "LiftNoteClose": the lift scene of chapter 3 closes its note.
 void OnLiftNoteClose(PanelControl* control);
-// Action "lockbox" of the LockBox minigame.
-void OnLockBoxAction(PanelControl* control);
-// Action "prisonmine" of the PrisonMine minigame.
-void OnPrisonMineAction(PanelControl* control);
-// Action "MGMenu" of the minigames' menu panel.
-void OnMinigameMenuAction(PanelControl* control);
 
-// The minigame class of that exact name; null (logged) while none is built.
-qhLevel* CreateMinigame(const char* name);

@@ -8,9 +8,8 @@
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhHint.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhGameManagerLinks.h"
+#include "game/flow/qhApplication.h"
 
 #include <string>
 
@@ -167,12 +166,6 @@ void qhMinigame::BackAfter(TransformNode* node, float seconds)
 
 void qhMinigame::OnBackWaitDone(TransformNode*) { Back(nullptr); }
 
-void HideNodeCallback(CallbackArg node)
-{
-    if (auto* n = FromCallbackArg<TransformNode*>(node))
-        n->SetVisible(false);
-}
-
 namespace {
 
 struct MinigameTableBlock : GameDataBlock {
@@ -197,7 +190,7 @@ qhHintSkipTimer* FindHintSkipTimer() { return Find<qhHintSkipTimer>(TransformNod
 
 void OnMinigameMenuAction(PanelControl* control)
 {
-    auto* game = dynamic_cast<qhMinigame*>(GetTopLevel());
+    auto* game = dynamic_cast<qhMinigame*>(qhApplication::Instance()->GetTopLevel());
     if (!game || !control || !control->GetName())
         return;
     if (StartsWith(control->GetName(), "Button"))

@@ -5,6 +5,7 @@
 // Also the shuffle the minigames lay out their puzzles with, the menu's
 // panel action and the factory that makes a minigame by its name.
 
+#include "engine/core/Application.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Random.h"
@@ -83,8 +84,7 @@ void ShuffleMinigame(std::vector<T>& items, math::random& generator)
     }
 }
 
-// Animation end: hides the node the animation ran on.
-void HideNodeCallback(CallbackArg node);
+// HideNodeCallback (engine/core/Application.h) hides the node an animation ran on.
 
 // A minigame's progress table as a block of the player file, handed in once
 // before any player file is read.
@@ -134,3 +134,6 @@ void OnMinigameMenuAction(PanelControl* control);
 
 // The minigame class of that exact (case-sensitive) name, null for any other.
 qhLevel* CreateMinigameByName(const char* name);
+// The game manager's minigame factory: CreateMinigameByName, with a log line
+// for a name no minigame has.
+qhLevel* CreateMinigame(const char* name);

@@ -11,6 +11,8 @@
 #include "game/minigames/qhRGPuzzle.h"
 #include "game/minigames/qhTemplePrison.h"
 
+#include "engine/core/Log.h"
+
 #include <cstring>
 
 namespace {
@@ -48,4 +50,12 @@ qhLevel* CreateMinigameByName(const char* name)
         if (std::strcmp(entry.name, name) == 0)
             return entry.create();
     return nullptr;
+}
+
+qhLevel* CreateMinigame(const char* name)
+{
+    qhLevel* level = CreateMinigameByName(name);
+    if (!level)
+        Out_log("Unknown minigame:%s", name ? name : "");
+    return level;
 }
