@@ -6,6 +6,7 @@
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/scenes/ch2/Ch2Scenes.h"
 
 namespace {
 
@@ -30,28 +31,28 @@ const SceneFactoryRow kSceneRows[] = {
     {1, "Couch", "qhAdvCh1_Couch", nullptr},
     {1, "Office", "qhAdvCh1_Office", nullptr},
     // Chapter 2
-    {2, "Workshop", "qhAdvCh2_Workshop", nullptr},
-    {2, "Back", "qhAdvCh2_Back", nullptr},
-    {2, "TankZoom", "qhAdvCh2_TankZoom", nullptr},
-    {2, "Portrait", "qhAdvCh2_Portrait", nullptr},
-    {2, "Gate", "qhAdvCh2_Gate", nullptr},
-    {2, "Door", "qhAdvCh2_Door", nullptr},
-    {2, "ManorFront", "qhAdvCh2_ManorFront", nullptr},
-    {2, "Side", "qhAdvCh2_Side", nullptr},
-    {2, "Basement1", "qhAdvCh2_Basement1", nullptr},
-    {2, "Corridor1", "qhAdvCh2_Corridor1", nullptr},
-    {2, "Small1", "qhAdvCh2_Small1", nullptr},
-    {2, "EBox", "qhAdvCh2_EBox", nullptr},
-    {2, "Corridor2", "qhAdvCh2_Corridor2", nullptr},
-    {2, "HousePipes", "qhAdvCh2_HousePipes", nullptr},
-    {2, "Cupboard", "qhAdvCh2_Cupboard", nullptr},
-    {2, "Hall", "qhAdvCh2_Hall", nullptr},
-    {2, "BaseWorkshop", "qhAdvCh3_BaseWorkshop", nullptr},
-    {2, "Inside_zoom1", "qhAdvCh2_Portrait_zoom1", nullptr},
-    {2, "Inside_zoom2", "qhAdvCh2_Portrait_zoom2", nullptr},
-    {2, "ManorHO", "qhAdvCh3_ManorHO", nullptr},
-    {2, "CarHO", "qhAdvCh3_CarHO", nullptr},
-    {2, "LockZoom", "qhAdvCh2_LockZoom", nullptr},
+    {2, "Workshop", "qhAdvCh2_Workshop", &qhAdvCh2_Workshop::Create},
+    {2, "Back", "qhAdvCh2_Back", &qhAdvCh2_Back::Create},
+    {2, "TankZoom", "qhAdvCh2_TankZoom", &qhAdvCh2_TankZoom::Create},
+    {2, "Portrait", "qhAdvCh2_Portrait", &qhAdvCh2_Portrait::Create},
+    {2, "Gate", "qhAdvCh2_Gate", &qhAdvCh2_Gate::Create},
+    {2, "Door", "qhAdvCh2_Door", &qhAdvCh2_Door::Create},
+    {2, "ManorFront", "qhAdvCh2_ManorFront", &qhAdvCh2_ManorFront::Create},
+    {2, "Side", "qhAdvCh2_Side", &qhAdvCh2_Side::Create},
+    {2, "Basement1", "qhAdvCh2_Basement1", &qhAdvCh2_Basement1::Create},
+    {2, "Corridor1", "qhAdvCh2_Corridor1", &qhAdvCh2_Corridor1::Create},
+    {2, "Small1", "qhAdvCh2_Small1", &qhAdvCh2_Small1::Create},
+    {2, "EBox", "qhAdvCh2_EBox", &qhAdvCh2_EBox::Create},
+    {2, "Corridor2", "qhAdvCh2_Corridor2", &qhAdvCh2_Corridor2::Create},
+    {2, "HousePipes", "qhAdvCh2_HousePipes", &qhAdvCh2_HousePipes::Create},
+    {2, "Cupboard", "qhAdvCh2_Cupboard", &qhAdvCh2_Cupboard::Create},
+    {2, "Hall", "qhAdvCh2_Hall", &qhAdvCh2_Hall::Create},
+    {2, "BaseWorkshop", "qhAdvCh3_BaseWorkshop", &qhAdvCh3_BaseWorkshop::Create},
+    {2, "Inside_zoom1", "qhAdvCh2_Portrait_zoom1", &qhAdvCh2_Portrait_zoom1::Create},
+    {2, "Inside_zoom2", "qhAdvCh2_Portrait_zoom2", &qhAdvCh2_Portrait_zoom2::Create},
+    {2, "ManorHO", "qhAdvCh3_ManorHO", &qhAdvCh3_ManorHO::Create},
+    {2, "CarHO", "qhAdvCh3_CarHO", &qhAdvCh3_CarHO::Create},
+    {2, "LockZoom", "qhAdvCh2_LockZoom", &qhAdvCh2_LockZoom::Create},
     // Chapter 3
     {3, "Lift", "qhAdvCh3_Lift", nullptr},
     {3, "Koridor1", "qhAdvCh3_Koridor1", nullptr},

@@ -1,0 +1,14 @@
+#pragma once
+// The pipe room: the valve fitted here stops the hot water in the corridor.
+
+#include "game/adventure/qhAdventure.h"
+
+class qhAdvCh2_HousePipes : public qhAdventure {
+public:
+    static qhLevel* Create() { return new qhAdvCh2_HousePipes(); }
+    void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
+    bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
+
+private:
+    bool m_valveFitted = false;
+};
