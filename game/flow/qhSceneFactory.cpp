@@ -6,14 +6,21 @@
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/qhAdvCh1_Entrance.h"
+#include "game/scenes/ch1/qhAdvCh1_EntranceHO.h"
+#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
+#include "game/scenes/ch1/qhAdvCh1_LockBox.h"
+#include "game/scenes/ch1/qhAdvCh1_Stairs.h"
+#include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
 
 namespace {
 
 // In table order: the first equal name of the chapter wins.
 const SceneFactoryRow kSceneRows[] = {
     // Chapter 1
-    {1, "HouseStairs", "qhAdvCh1_Stairs", nullptr},
-    {1, "StairsDoor", "qhAdvCh1_StairsDoor", nullptr},
+    {1, "HouseStairs", "qhAdvCh1_Stairs", &NewScene<qhAdvCh1_Stairs>},
+    {1, "StairsDoor", "qhAdvCh1_StairsDoor", &NewScene<qhAdvCh1_StairsDoor>},
     {1, "Room1", "qhAdvCh1_Room1", nullptr},
     {1, "RoomDoor", "qhAdvCh1_RoomDoor", nullptr},
     {1, "HouseDoor", "qhAdvCh1_HouseDoor", nullptr},
@@ -22,10 +29,10 @@ const SceneFactoryRow kSceneRows[] = {
     {1, "SeifFront", "qhAdvCh1_SeifFront", nullptr},
     {1, "Bath", "qhAdvCh1_Bath", nullptr},
     {1, "Bathroom", "qhAdvCh1_Bathroom", nullptr},
-    {1, "Entrance", "qhAdvCh1_Entrance", nullptr},
-    {1, "EntranceHO", "qhAdvCh1_EntranceHO", nullptr},
-    {1, "LockBox", "qhAdvCh1_LockBox", nullptr},
-    {1, "GarderobHO", "qhAdvCh1_GarderobHO", nullptr},
+    {1, "Entrance", "qhAdvCh1_Entrance", &NewScene<qhAdvCh1_Entrance>},
+    {1, "EntranceHO", "qhAdvCh1_EntranceHO", &NewScene<qhAdvCh1_EntranceHO>},
+    {1, "LockBox", "qhAdvCh1_LockBox", &NewScene<qhAdvCh1_LockBox>},
+    {1, "GarderobHO", "qhAdvCh1_GarderobHO", &NewScene<qhAdvCh1_GarderobHO>},
     {1, "Corridor", "qhAdvCh1_Corridor", nullptr},
     {1, "Couch", "qhAdvCh1_Couch", nullptr},
     {1, "Office", "qhAdvCh1_Office", nullptr},
