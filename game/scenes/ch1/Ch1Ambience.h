@@ -1,15 +1,9 @@
 #pragma once
-// The sound blocks that several chapter 1 scenes end their load with.
+// The sounds most chapter-1 scenes end their load script with: the rain
+// and wind loops, the ambient sounds of the house and the storm.
 
 class qhAdventure;
 
-namespace ch1 {
-
-// Room1, RoomDoor, HouseDoor and Couch.
-void UpstairsAmbience(qhAdventure& scene);
-// Bath and Bathroom.
-void BathAmbience(qhAdventure& scene);
-// Seif1 and SeifFront.
-void SafeAmbience(qhAdventure& scene);
-
-} // namespace ch1
+// The ambience of the scene's own name (chapter 1); nothing for a scene
+// without one.
+void AddCh1Ambience(qhAdventure& scene);

@@ -6,7 +6,8 @@
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScript.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
 #include "platform/Rand.h"
 
 #include <algorithm>
@@ -47,14 +48,12 @@ void qhAdvCh1_Cupboard::Load(const char* name, int chapter, const char* previous
         m_keyCompartment = -1;
     for (int i = 0; i < kCompartments; ++i) {
         m_opened[i] = GetSceneVar(FormatText("m_key%i", i)) > 0;
-        scene::Show(*this, FormatText("bg_%i", i), m_opened[i]);
-        scene::Show(*this, FormatText("zone_cb_%i", i), !m_opened[i]);
+        ShowNode(*this, FormatText("bg_%i", i), m_opened[i]);
+        ShowNode(*this, FormatText("zone_cb_%i", i), !m_opened[i]);
         PlaceKey(i, false);
     }
-    scene::Highlight(*this, "zone_cb_5", true, false);
-    scene::PlayAmbience(*this, {{"rain_wind", 0.7f}, {"bgr_windnbrunch", 1.0f}},
-                        {{"bgr_rustle", 30.0f, -1.0f}, {"bgr_kids", 60.0f, 0.4f}, {"bgr_ScratchFloor", 30.0f, -1.0f}},
-                        0.5f);
+    AddHighlight(FindNode("zone_cb_5"), false, true, false);
+    AddCh1Ambience(*this);
 }
 
 void qhAdvCh1_Cupboard::OpenCompartment(int i)
@@ -63,9 +62,9 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
         PlaceKey(i, true);
     m_opened[i] = true;
     SetSceneVar(FormatText("m_key%i", i), 1);
-    scene::Show(*this, FormatText("bg_%i", i), true);
-    scene::Animate(*this, FormatText("bg_%i", i), "fadein", 0.5f);
-    scene::Show(*this, FormatText("zone_cb_%i", i), false);
+    ShowNode(*this, FormatText("bg_%i", i), true);
+    PlayNodeAnimation(*this, FormatText("bg_%i", i), "fadein", 0.5f);
+    ShowNode(*this, FormatText("zone_cb_%i", i), false);
     // A damaged record may have every compartment open without a key one:
     // then none is drawn rather than looping for ever.
     if (m_keyCompartment < 0 && std::count(m_opened, m_opened + kCompartments, false) > 0) {
@@ -82,11 +81,11 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
 
 bool qhAdvCh1_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && scene::NameHas(zone, kZonePrefix)) {
+    if (!held && NodeNameHas(zone, kZonePrefix)) {
         const char* digit = std::strstr(zone->GetName(), kZonePrefix) + std::strlen(kZonePrefix);
         const int i = std::atoi(digit);
         if (i == 5)
-            scene::Unhighlight(*this, "zone_cb_5", true);
+            RemoveHighlight(FindNode("zone_cb_5"), true);
         if (i >= 0 && i < kCompartments && !m_opened[i])
             OpenCompartment(i);
     }

@@ -7,7 +7,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScript.h"
+#include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 
 Model* qhAdvCh1_HouseDoor::Handle() const { return FindNode("bg_handle"); }
@@ -24,24 +24,24 @@ void qhAdvCh1_HouseDoor::Load(const char* name, int chapter, const char* previou
         handle->SetSpriteAnimFlags(true, false);
         handle->SetSpriteAnimsRunning(false);
     }
-    scene::Show(*this, "bg_key_1", m_keyIn);
-    scene::Show(*this, "bg_key_0", false);
-    ch1::UpstairsAmbience(*this);
+    ShowNode(*this, "bg_key_1", m_keyIn);
+    ShowNode(*this, "bg_key_0", false);
+    AddCh1Ambience(*this);
 }
 
 bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    const bool lock = scene::NameIs(zone, "zone_lock");
-    const bool spindle = scene::NameIs(zone, "zone_handle");
+    const bool lock = NodeIs(zone, "zone_lock");
+    const bool spindle = NodeIs(zone, "zone_handle");
     if (!held) {
         if (lock && !m_keyIn) {
             qhInventory::Instance()->ShowNeededItem("ch1_OfficeKey");
-            scene::Remark(*this, "$ID_CH1_HOUSEDOOR_KEYHOLE", 2);
+            ShowRemark("$ID_CH1_HOUSEDOOR_KEYHOLE", 2, true);
             PlaySound("ch1_door_dis", -1.0f);
             return true;
         }
         if (lock && !m_handleOn) {
-            scene::Remark(*this, "$ID_CH1_HOUSEDOOR_NEEDHANDLE", 2);
+            ShowRemark("$ID_CH1_HOUSEDOOR_NEEDHANDLE", 2, true);
             PlaySound("ch1_door_dis", -1.0f);
             return true;
         }
@@ -60,22 +60,22 @@ bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
         }
         if (spindle) {
             qhInventory::Instance()->ShowNeededItem("ch1_Handle");
-            scene::Remark(*this, "$ID_CH1_HOUSEDOOR_HANDLE", 2);
+            ShowRemark("$ID_CH1_HOUSEDOOR_HANDLE", 2, true);
             PlaySound("ch1_door_dis", -1.0f);
             return true;
         }
-    } else if (lock && !m_keyIn && scene::NameIs(held, "ch1_OfficeKey")) {
+    } else if (lock && !m_keyIn && NodeIs(held, "ch1_OfficeKey")) {
         SetSceneVar("m_key_on", 1);
         m_keyIn = true;
-        scene::Show(*this, "bg_key_0", true);
-        scene::Animate(*this, "bg_key_0", "hide", 0.5f);
-        scene::Animate(*this, "bg_key_1", "show", 0.5f);
+        ShowNode(*this, "bg_key_0", true);
+        PlayNodeAnimation(*this, "bg_key_0", "hide", 0.5f);
+        PlayNodeAnimation(*this, "bg_key_1", "show", 0.5f);
         ReleaseHeldItem(false);
         PlaySound("ch1_key2", -1.0f);
-    } else if (spindle && !m_handleOn && scene::NameIs(held, "ch1_Handle")) {
+    } else if (spindle && !m_handleOn && NodeIs(held, "ch1_Handle")) {
         SetSceneVar("m_handle_on", 1);
         m_handleOn = true;
-        scene::Show(*this, "bg_handle", true);
+        ShowNode(*this, "bg_handle", true);
         ReleaseHeldItem(false);
         PlaySound("ch1_set_handle", -1.0f);
     }
@@ -91,7 +91,7 @@ void qhAdvCh1_HouseDoor::OnHandleTurned(CallbackArg)
         qhDiary::Instance()->Deactivate(2, true);
         return;
     }
-    scene::Remark(*this, "$ID_CH1_HOUSEDOOR_NEEDKEY", 2);
+    ShowRemark("$ID_CH1_HOUSEDOOR_NEEDKEY", 2, true);
     if (Model* handle = Handle()) {
         handle->SetSpriteAnimsReversed(true);
         handle->StartSpriteAnims(0.0f, true);

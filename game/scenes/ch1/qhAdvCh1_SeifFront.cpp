@@ -1,12 +1,13 @@
 #include "game/scenes/ch1/qhAdvCh1_SeifFront.h"
 
+#include "engine/ui/PanelControl.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/scene/TransformNode.h"
 #include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScript.h"
+#include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 
 namespace {
@@ -24,14 +25,16 @@ void qhAdvCh1_SeifFront::Load(const char* name, int chapter, const char* previou
             ShowMessage("$ID_CH1_Safe_First");
         SetStage(0);
     }
-    m_safe.Setup(*this, GetGlobalVar("ch1_Seif_number1"), GetGlobalVar("ch1_Seif_number2"),
-                 GetGlobalVar("ch1_handle_on") > 0);
-    ch1::SafeAmbience(*this);
+    m_safe.Load(*this, GetGlobalVar("ch1_Seif_number1"), GetGlobalVar("ch1_Seif_number2"),
+                GetGlobalVar("ch1_handle_on") > 0);
+    for (const char* part : kHandleParts)
+        ShowNode(*this, part, m_safe.handleAttached);
+    AddCh1Ambience(*this);
 }
 
 bool qhAdvCh1_SeifFront::Update(float dt)
 {
-    if (m_safe.Step(*this, dt)) {
+    if (m_safe.Update(*this, dt)) {
         SetGlobalVar("ch1_seif_open", 1);
         qhGameManager::Instance()->StartAdventure("Seif1", GetChapter(), true);
         PlaySound("ch1_open_seif", -1.0f);
@@ -42,21 +45,21 @@ bool qhAdvCh1_SeifFront::Update(float dt)
 
 bool qhAdvCh1_SeifFront::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    const bool lower = scene::NameIs(zone, "zone_down");
+    const bool lower = NodeIs(zone, "zone_down");
     if (!held) {
         if (lower && !m_safe.handleAttached) {
             qhInventory::Instance()->ShowNeededItem("ch1_Seif");
-            scene::Remark(*this, "$ID_CH1_SAFE_HANDLE", 3);
+            ShowRemark("$ID_CH1_SAFE_HANDLE", 3, true);
             return true;
         }
-        if (m_safe.Click(*this, zone))
+        if (m_safe.OnZoneClick(*this, zone ? zone->GetName() : nullptr, held))
             return true;
-    } else if (lower && !m_safe.handleAttached && scene::NameIs(held, "ch1_Seif")) {
+    } else if (lower && !m_safe.handleAttached && NodeIs(held, "ch1_Seif")) {
         SetGlobalVar("ch1_handle_on", 1);
         m_safe.handleAttached = true;
         for (const char* part : kHandleParts) {
-            scene::Show(*this, part, true);
-            scene::Animate(*this, part, "fadein", 0.2f);
+            ShowNode(*this, part, true);
+            PlayNodeAnimation(*this, part, "fadein", 0.2f);
         }
         ReleaseHeldItem(false);
         PlaySound("ch1_set_handle2", -1.0f);

@@ -8,7 +8,7 @@
 #include "engine/ui/PaneObject.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/flow/qhSceneFactory.h"
-#include "game/scenes/TwoDialSafe.h"
+#include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
 #include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
@@ -87,13 +87,13 @@ struct Ch1b : GameWorld {
     }
 };
 
-TEST(TwoDialSafeDigits, FollowTheDialAngle)
+TEST(SeifDialDigit, FollowsTheDialAngle)
 {
     struct Case {
         int angle, digit;
     };
     for (Case c : {Case{0, 8}, Case{40, 9}, Case{80, 1}, Case{120, 2}, Case{360, 8}, Case{400, 9}})
-        EXPECT_EQ(TwoDialSafe::DigitAt(c.angle), c.digit) << c.angle;
+        EXPECT_EQ(SeifDialDigit(c.angle), c.digit) << c.angle;
 }
 
 TEST_F(Ch1b, CupboardKeyIsNeverBehindTheFirstDoorAndShowsWhenItsDoorOpens)
@@ -179,18 +179,18 @@ TEST_F(Ch1b, SeifFrontTurnsTheLowerDialOnlyWithTheHandleAndOpensOnTheCode)
         "SeifFront", {"zone_up", "zone_down", "bg_TopRuchka", "bg_BottomRuchka", "bg_TopNumbers",
                       "bg_BottomNumbers", "bg_BottomMultiply", "bg_BottomShadow"});
     ASSERT_NE(front, nullptr);
-    const TwoDialSafe& safe = front->GetSafe();
+    const SeifDials& safe = front->GetSafe();
     EXPECT_EQ(scene->GetStage(), 0);
     EXPECT_EQ(scene->GetCurrentMessage(), "$ID_CH1_Safe_First");
     EXPECT_TRUE(Click("zone_down"));
-    EXPECT_EQ(safe.target[1], 0);
+    EXPECT_EQ(safe.targetAngle[1], 0);
     Click("zone_down", Held("ch1_Seif"));
     EXPECT_EQ(GetGlobalVar("ch1_handle_on"), 1);
     EXPECT_TRUE(safe.handleAttached);
 
     EXPECT_TRUE(Click("zone_up"));
     EXPECT_TRUE(Click("zone_up")); // a click while turning adds a step
-    EXPECT_EQ(safe.target[0], 80);
+    EXPECT_EQ(safe.targetAngle[0], 80);
     EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
     EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
     Click("zone_down");
@@ -213,8 +213,8 @@ TEST_F(Ch1b, SafeDialsNeverStartOnTheirCode)
         SetSceneVar("m_angle_1", -1);
         auto* front = Enter<qhAdvCh1_SeifFront>("SeifFront", {"zone_up"});
         ASSERT_NE(front, nullptr);
-        EXPECT_NE(TwoDialSafe::DigitAt(front->GetSafe().target[0]), 8);
-        EXPECT_NE(TwoDialSafe::DigitAt(front->GetSafe().target[1]), 3);
+        EXPECT_NE(SeifDialDigit(front->GetSafe().targetAngle[0]), 8);
+        EXPECT_NE(SeifDialDigit(front->GetSafe().targetAngle[1]), 3);
         Leave();
     }
 }
