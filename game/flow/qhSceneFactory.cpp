@@ -7,29 +7,47 @@
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/qhAdvCh1_Bath.h"
+#include "game/scenes/ch1/qhAdvCh1_Bathroom.h"
+#include "game/scenes/ch1/qhAdvCh1_Corridor.h"
+#include "game/scenes/ch1/qhAdvCh1_Couch.h"
+#include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
+#include "game/scenes/ch1/qhAdvCh1_Entrance.h"
+#include "game/scenes/ch1/qhAdvCh1_EntranceHO.h"
+#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
+#include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
+#include "game/scenes/ch1/qhAdvCh1_LockBox.h"
+#include "game/scenes/ch1/qhAdvCh1_Office.h"
+#include "game/scenes/ch1/qhAdvCh1_Room1.h"
+#include "game/scenes/ch1/qhAdvCh1_RoomDoor.h"
+#include "game/scenes/ch1/qhAdvCh1_Seif1.h"
+#include "game/scenes/ch1/qhAdvCh1_SeifFront.h"
+#include "game/scenes/ch1/qhAdvCh1_Stairs.h"
+#include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
 
 namespace {
 
 // In table order: the first equal name of the chapter wins.
 const SceneFactoryRow kSceneRows[] = {
     // Chapter 1
-    {1, "HouseStairs", "qhAdvCh1_Stairs", nullptr},
-    {1, "StairsDoor", "qhAdvCh1_StairsDoor", nullptr},
-    {1, "Room1", "qhAdvCh1_Room1", nullptr},
-    {1, "RoomDoor", "qhAdvCh1_RoomDoor", nullptr},
-    {1, "HouseDoor", "qhAdvCh1_HouseDoor", nullptr},
-    {1, "Cupboard", "qhAdvCh1_Cupboard", nullptr},
-    {1, "Seif1", "qhAdvCh1_Seif1", nullptr},
-    {1, "SeifFront", "qhAdvCh1_SeifFront", nullptr},
-    {1, "Bath", "qhAdvCh1_Bath", nullptr},
-    {1, "Bathroom", "qhAdvCh1_Bathroom", nullptr},
-    {1, "Entrance", "qhAdvCh1_Entrance", nullptr},
-    {1, "EntranceHO", "qhAdvCh1_EntranceHO", nullptr},
-    {1, "LockBox", "qhAdvCh1_LockBox", nullptr},
-    {1, "GarderobHO", "qhAdvCh1_GarderobHO", nullptr},
-    {1, "Corridor", "qhAdvCh1_Corridor", nullptr},
-    {1, "Couch", "qhAdvCh1_Couch", nullptr},
-    {1, "Office", "qhAdvCh1_Office", nullptr},
+    {1, "HouseStairs", "qhAdvCh1_Stairs", &NewScene<qhAdvCh1_Stairs>},
+    {1, "StairsDoor", "qhAdvCh1_StairsDoor", &NewScene<qhAdvCh1_StairsDoor>},
+    {1, "Room1", "qhAdvCh1_Room1", &NewScene<qhAdvCh1_Room1>},
+    {1, "RoomDoor", "qhAdvCh1_RoomDoor", &NewScene<qhAdvCh1_RoomDoor>},
+    {1, "HouseDoor", "qhAdvCh1_HouseDoor", &NewScene<qhAdvCh1_HouseDoor>},
+    {1, "Cupboard", "qhAdvCh1_Cupboard", &NewScene<qhAdvCh1_Cupboard>},
+    {1, "Seif1", "qhAdvCh1_Seif1", &NewScene<qhAdvCh1_Seif1>},
+    {1, "SeifFront", "qhAdvCh1_SeifFront", &NewScene<qhAdvCh1_SeifFront>},
+    {1, "Bath", "qhAdvCh1_Bath", &NewScene<qhAdvCh1_Bath>},
+    {1, "Bathroom", "qhAdvCh1_Bathroom", &NewScene<qhAdvCh1_Bathroom>},
+    {1, "Entrance", "qhAdvCh1_Entrance", &NewScene<qhAdvCh1_Entrance>},
+    {1, "EntranceHO", "qhAdvCh1_EntranceHO", &NewScene<qhAdvCh1_EntranceHO>},
+    {1, "LockBox", "qhAdvCh1_LockBox", &NewScene<qhAdvCh1_LockBox>},
+    {1, "GarderobHO", "qhAdvCh1_GarderobHO", &NewScene<qhAdvCh1_GarderobHO>},
+    {1, "Corridor", "qhAdvCh1_Corridor", &NewScene<qhAdvCh1_Corridor>},
+    {1, "Couch", "qhAdvCh1_Couch", &NewScene<qhAdvCh1_Couch>},
+    {1, "Office", "qhAdvCh1_Office", &NewScene<qhAdvCh1_Office>},
     // Chapter 2
     {2, "Workshop", "qhAdvCh2_Workshop", &qhAdvCh2_Workshop::Create},
     {2, "Back", "qhAdvCh2_Back", &qhAdvCh2_Back::Create},

@@ -1,0 +1,134 @@
+#include "game/scenes/SceneScripts.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/flow/qhGameData.h"
+#include "platform/Rand.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr const char* kTurnSound = "ch1_turn";
+
+const char* AngleVar(int dial) { return dial == 0 ? "m_angle_0" : "m_angle_1"; }
+
+void ShowDialAngle(SeifDials& dials, int dial)
+{
+    if (TransformNode* handle = dials.handles[dial])
+        handle->SetRotation(dials.currentAngle[dial]);
+    if (TransformNode* numbers = dials.numbers[dial])
+        numbers->SetRotation(-dials.currentAngle[dial]);
+}
+
+} // namespace
+
+bool NodeIs(const TransformNode* node, const char* name) { return node && SafeStrCmp(node->GetName(), name) == 0; }
+
+bool NodeNameHas(const TransformNode* node, const char* text)
+{
+    return node && node->GetName() && text && std::strstr(node->GetName(), text) != nullptr;
+}
+
+void ShowNode(qhAdventure& scene, const char* name, bool shown)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        node->SetVisible(shown);
+}
+
+void PlayNodeAnimation(qhAdventure& scene, const char* name, const char* animation, float duration)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        node->PlayAnimation(animation, duration);
+}
+
+void AddStormSounds(qhAdventure& scene, float volume)
+{
+    scene.AddRandomSound("lighting1", 60.0f, false, volume);
+    scene.AddRandomSound("lighting2", 30.0f, false, volume);
+    scene.AddRandomSound("lighting3", 30.0f, false, volume);
+    scene.AddRandomSound("thunder1", 10.0f, false, volume + 0.1f);
+    scene.AddRandomSound("thunder2", 10.0f, false, volume + 0.1f);
+    scene.AddRandomSound("thunder3", 30.0f, false, volume + 0.1f);
+}
+
+int SeifDialDigit(int angle) { return ((angle + 280) / 40) % 9 + 1; }
+
+void SeifDials::Load(qhAdventure& scene, int code0, int code1, bool handle)
+{
+    handles[0] = scene.FindNode("bg_TopRuchka");
+    handles[1] = scene.FindNode("bg_BottomRuchka");
+    numbers[0] = scene.FindNode("bg_TopNumbers");
+    numbers[1] = scene.FindNode("bg_BottomNumbers");
+    code[0] = code0;
+    code[1] = code1;
+    handleAttached = handle;
+    for (int dial = 0; dial < 2; ++dial) {
+        targetAngle[dial] = GetSceneVar(AngleVar(dial));
+        if (targetAngle[dial] < 0) {
+            // A first visit: never start on the code digit.
+            do
+                targetAngle[dial] = kStep * (platform::Rand() % 10);
+            while (SeifDialDigit(targetAngle[dial]) == code[dial]);
+        }
+        currentAngle[dial] = float(targetAngle[dial]) * kDegreesToRadians;
+        ShowDialAngle(*this, dial);
+        turning[dial] = false;
+    }
+    if (handleAttached) {
+        ShowNode(scene, "bg_BottomMultiply", true);
+        ShowNode(scene, "bg_BottomRuchka", true);
+        ShowNode(scene, "bg_BottomShadow", true);
+    }
+}
+
+void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial)
+{
+    if (!scene.FindLoopSound(kTurnSound))
+        scene.PlayLoopSound(kTurnSound, -1.0f);
+    dials.targetAngle[dial] += SeifDials::kStep;
+    dials.turning[dial] = true;
+    SetSceneVar(AngleVar(dial), dials.targetAngle[dial]);
+}
+
+bool SeifDials::OnZoneClick(qhAdventure& scene, const char* zone, TransformNode* held)
+{
+    if (held || opened)
+        return false;
+    if (SafeStrCmp(zone, "zone_up") == 0) {
+        TurnSeifDial(scene, *this, 0);
+        return true;
+    }
+    if (SafeStrCmp(zone, "zone_down") == 0) {
+        if (handleAttached)
+            TurnSeifDial(scene, *this, 1);
+        return true;
+    }
+    return false;
+}
+
+bool SeifDials::Update(qhAdventure& scene, float dt)
+{
+    for (int dial = 0; dial < 2; ++dial) {
+        if (!turning[dial])
+            continue;
+        currentAngle[dial] += dt * kTurnSpeed;
+        const float target = float(targetAngle[dial]) * kDegreesToRadians;
+        if (target < currentAngle[dial]) {
+            currentAngle[dial] = target;
+            turning[dial] = false;
+            if (!turning[0] && !turning[1]) {
+                scene.StopLoopSound(kTurnSound);
+                if (SeifDialDigit(targetAngle[0]) == code[0] && SeifDialDigit(targetAngle[1]) == code[1]) {
+                    opened = true;
+                    return true;
+                }
+            }
+        }
+        ShowDialAngle(*this, dial);
+    }
+    return false;
+}

@@ -1,0 +1,47 @@
+#include "game/scenes/ch1/qhAdvCh1_Couch.h"
+
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhDiary.h"
+#include "game/flow/qhGameData.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+
+void qhAdvCh1_Couch::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    AddHighlight(FindNode("zone_magazines"), false, true, false);
+    AddCh1Ambience(*this);
+    // The safe handle shows its highlight on every difficulty.
+    for (HighlightRecord& record : m_highlights) {
+        if (NodeIs(record.node, "item_ch1_Seif"))
+            record.forced = true;
+        ShowHighlight(record);
+    }
+}
+
+bool qhAdvCh1_Couch::PickUpItem(TransformNode* item)
+{
+    qhDiary::Instance()->Deactivate(4, false);
+    SetGlobalVar("ch1_couch_complete", 1);
+    return qhAdventure::PickUpItem(item);
+}
+
+bool qhAdvCh1_Couch::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    if (!held) {
+        if (NodeIs(zone, "zone_trash")) {
+            ShowMessage("$ID_CH1_COUCH_TRASH");
+            return true;
+        }
+        if (NodeIs(zone, "zone_couch")) {
+            ShowRemark("$ID_CH1_COUCH", 2, true);
+            return true;
+        }
+        if (NodeIs(zone, "zone_magazines")) {
+            RemoveHighlight(FindNode("zone_magazines"), true);
+            OpenPopup("Info_Press");
+            return true;
+        }
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}

@@ -1,0 +1,84 @@
+#include "game/scenes/ch1/qhAdvCh1_Entrance.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/TransformNode.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhDiary.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+
+namespace {
+
+constexpr int kBoardsClue = 0;
+constexpr float kBoardFallTime = 3.0f;
+
+void MoveNode(qhAdventure& scene, const char* name, const math::vector2& target, float time)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        node->MoveToTime(target, time);
+}
+
+} // namespace
+
+void qhAdvCh1_Entrance::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    SetGlobalVar("ch1_GarderobHO1_unloked", 1);
+    qhDiary::Instance()->Activate(kBoardsClue);
+    if (m_stage == -1 && qhGameManager::Instance()->GetDifficulty() != 2) {
+        m_stage = 0;
+        ShowTutorial("Tutorial3");
+    }
+
+    const bool lockBoxFinished = GetGlobalVar("ch1_LockBox_finished") > 0;
+    m_doorOpened = GetSceneVar("m_door_opened") > 0;
+    if (lockBoxFinished && !m_doorOpened) {
+        // The boards fall once, on the first visit after the puzzle.
+        m_doorOpened = true;
+        SetSceneVar("m_door_opened", 1);
+        MoveNode(*this, "bg_boardA", {325.0f, 220.0f}, kBoardFallTime);
+        MoveNode(*this, "bg_boardB", {640.0f, 326.0f}, kBoardFallTime);
+        BlockInputFor(kBoardFallTime);
+        PlaySound("ch1_entrance", -1.0f);
+        qhDiary::Instance()->Deactivate(kBoardsClue, true);
+    } else {
+        ShowNode(*this, "bg_boardA", !m_doorOpened);
+        ShowNode(*this, "bg_boardB", !m_doorOpened);
+    }
+    ShowNode(*this, "zone_goto_Corridor", m_doorOpened);
+
+    const bool lockBoxOpened = GetGlobalVar("ch1_LockBox_opened") > 0;
+    ShowNode(*this, "zone_goto_LockBox", !(lockBoxOpened && lockBoxFinished));
+    ShowNode(*this, "bg_boxclose", !lockBoxOpened);
+
+    if (GetGlobalVar("ch1_GarderobHO1_finished") <= 0 && GetGlobalVar("ch1_GarderobHO1_unloked") > 0)
+        AddStrongHighlight(FindNode("zone_goto_GarderobHO"), true, false, true);
+    else
+        ShowNode(*this, "zone_goto_GarderobHO", false);
+    if (!lockBoxFinished)
+        AddHighlight(FindNode("zone_goto_LockBox"), false, false, false);
+    AddHighlight(FindNode("zone_goto_Corridor"), false, true, false);
+    AddCh1Ambience(*this);
+}
+
+bool qhAdvCh1_Entrance::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    if (!held) {
+        if (NodeIs(zone, "zone_floor")) {
+            ShowMessage("$ID_CH1_ENTRANCE_FLOOR");
+            return true;
+        }
+        if (NodeIs(zone, "zone_cobweb")) {
+            ShowRemark("$ID_CH1_ENTRANCE_COBWEB", 2, true);
+            return true;
+        }
+        if (NodeIs(zone, "zone_goto_Corridor") && !m_doorOpened) {
+            RemoveHighlight(zone, true);
+            ShowRemark("$ID_CH1_ENTRANCE_DOOR", 2, true);
+            return true;
+        }
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}

@@ -1,0 +1,50 @@
+#include "game/scenes/ch1/qhAdvCh1_EntranceHO.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Model.h"
+#include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelManager.h"
+#include "game/flow/qhGameData.h"
+
+void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    // Begun and not finished, until the search ends.
+    SetGlobalVar("ch1_EntranceHO1_finished", 0);
+    if (m_stage == -1) {
+        RegisterHOObject(FindNode("resist_1"));
+        PickRandomObjects(1, 0);
+        m_stage = 0;
+    }
+    if (m_stage == 0) {
+        StartHOMode("label_ho1_*");
+        ShowRemark("$ID_CH1_EntranceHO_SHint", 1, false);
+    }
+}
+
+void qhAdvCh1_EntranceHO::UpdateHOLabel(int group)
+{
+    if (m_stage != 0) {
+        qhAdventure::UpdateHOLabel(group);
+        return;
+    }
+    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
+        return;
+    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
+    if (!label)
+        return;
+    const int left = m_groups[std::size_t(group)].left;
+    if (left > 0) {
+        const wchar_t* text = PanelManager::Instance()->GetLocalisedText("ID_CH1_EntranceHO_resist");
+        label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
+    } else {
+        label->SetTextWide(L"");
+    }
+}
+
+void qhAdvCh1_EntranceHO::EndHOMode()
+{
+    qhAdventure::EndHOMode();
+    SetGlobalVar("ch1_EntranceHO1_finished", 1);
+    SetPendingScene("LockBox");
+}

@@ -1,0 +1,136 @@
+#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/TransformNode.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhDiary.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+#include "platform/Rand.h"
+
+namespace {
+
+constexpr int kScrewdriverClue = 1;
+
+} // namespace
+
+void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    const bool searchOpen = GetGlobalVar("ch1_GarderobHO1_unloked") > 0;
+    m_boxOpened = GetSceneVar("m_box_opened") > 0;
+    m_appleHalved = GetSceneVar("m_apple_half") > 0;
+    m_boxUnlocked = false;
+    m_appleUnlocked = false;
+
+    ShowNode(*this, "bg_boxclose", !m_boxOpened);
+    ShowNode(*this, "bg_apple", !m_appleHalved);
+    if (!m_appleHalved)
+        ShowNode(*this, "applehalf", false);
+    ShowNode(*this, "zone_apple", false);
+    ShowNode(*this, "zone_knife", false);
+    ShowNode(*this, "zone_box", false);
+
+    if (m_stage != 0 && m_stage != 1) {
+        RegisterHOObject(FindNode("screwdriver"));
+        RegisterHOObject(FindNode("applehalf"));
+        const int listed = platform::Rand() % 6;
+        for (int i = 0; i < 6; ++i) {
+            if (i == listed)
+                RegisterHOObject(FindNode(kBoxObjects[i]));
+            else
+                m_excludedGroups.emplace_back(kBoxObjects[i]);
+        }
+        PickRandomObjects(15, 0);
+        m_stage = 0;
+    }
+    if (searchOpen && m_stage == 0) {
+        StartHOMode("label_*");
+        if (!m_appleHalved)
+            LockGroup(FindNode("applehalf"), true, "bg_apple", "bg_knife");
+        if (!m_boxOpened)
+            for (const char* object : kBoxObjects)
+                LockGroup(FindNode(object), true, "zone_box", nullptr);
+    }
+    AddCh1Ambience(*this);
+}
+
+bool qhAdvCh1_GarderobHO::IsBoxObject(const TransformNode* object) const
+{
+    for (const char* name : kBoxObjects)
+        if (object && MatchesGroupName(name, object->GetName()))
+            return true;
+    return false;
+}
+
+void qhAdvCh1_GarderobHO::SetBoxGroupsLocked(bool locked)
+{
+    for (const char* object : kBoxObjects)
+        if (TransformNode* node = FindNode(object))
+            SetGroupLocked(node, locked);
+}
+
+void qhAdvCh1_GarderobHO::OnHOObjectActivated(TransformNode* object)
+{
+    if (!m_appleHalved && object && MatchesGroupName("applehalf", object->GetName())) {
+        ShowNode(*this, "zone_apple", true);
+        ShowNode(*this, "zone_knife", true);
+        m_appleUnlocked = true;
+    }
+    if (!m_boxOpened && IsBoxObject(object)) {
+        ShowNode(*this, "zone_box", true);
+        m_boxUnlocked = true;
+        if (qhGameManager::Instance()->GetDifficulty() != 2)
+            ShowTutorial("Tutorial2");
+    }
+}
+
+bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    if (NodeIs(zone, "zone_apple") && NodeIs(held, "bg_knife")) {
+        m_appleHalved = true;
+        SetSceneVar("m_apple_half", 1);
+        PlayNodeAnimation(*this, "bg_apple", "fadeout", 0.2f);
+        ShowNode(*this, "applehalf", true);
+        PlayNodeAnimation(*this, "applehalf", "fadein", 0.2f);
+        SetGroupLocked(FindNode("applehalf"), false);
+        ReleaseHeldItem(false);
+        ShowNode(*this, "zone_apple", false);
+        ShowNode(*this, "zone_knife", false);
+        PlaySound("ch1_apple", -1.0f);
+        return true;
+    }
+    if (!held && NodeIs(zone, "zone_knife") && !m_appleHalved && m_appleUnlocked) {
+        HoldItem(FindNode("bg_knife"), false);
+        return true;
+    }
+    if (!held && NodeIs(zone, "zone_box") && !m_boxOpened && m_boxUnlocked) {
+        m_boxOpened = true;
+        SetSceneVar("m_box_opened", 1);
+        PlayNodeAnimation(*this, "bg_boxclose", "fadeout", 0.5f);
+        SetBoxGroupsLocked(false);
+        zone->SetVisible(false);
+        DropTutorials();
+        PlaySound("ch1_box", -1.0f);
+        return true;
+    }
+    if (!held && NodeIs(zone, "zone_apple") && !m_appleHalved && m_appleUnlocked) {
+        ShowMessage("$ID_CH1_GARDEROB_APPLE");
+        return true;
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}
+
+void qhAdvCh1_GarderobHO::EndHOMode()
+{
+    qhAdventure::EndHOMode();
+    if (m_stage == 0) {
+        GiveItem("ch1_Screwdriver", true);
+        SetGlobalVar("ch1_GarderobHO1_finished", 1);
+        m_stage = 1;
+        qhDiary::Instance()->Deactivate(kScrewdriverClue, true);
+    }
+    SetPendingScene("Entrance");
+}

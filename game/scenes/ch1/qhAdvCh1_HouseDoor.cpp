@@ -1,0 +1,102 @@
+#include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/Model.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhDiary.h"
+#include "game/adventure/qhInventory.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+
+Model* qhAdvCh1_HouseDoor::Handle() const { return FindNode("bg_handle"); }
+
+void qhAdvCh1_HouseDoor::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    qhDiary::Instance()->Activate(2);
+    qhDiary::Instance()->Activate(3);
+    m_keyIn = GetSceneVar("m_key_on") > 0;
+    m_handleOn = GetSceneVar("m_handle_on") > 0;
+    if (Model* handle = Handle()) {
+        handle->SetVisible(m_handleOn);
+        handle->SetSpriteAnimFlags(true, false);
+        handle->SetSpriteAnimsRunning(false);
+    }
+    ShowNode(*this, "bg_key_1", m_keyIn);
+    ShowNode(*this, "bg_key_0", false);
+    AddCh1Ambience(*this);
+}
+
+bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    const bool lock = NodeIs(zone, "zone_lock");
+    const bool spindle = NodeIs(zone, "zone_handle");
+    if (!held) {
+        if (lock && !m_keyIn) {
+            qhInventory::Instance()->ShowNeededItem("ch1_OfficeKey");
+            ShowRemark("$ID_CH1_HOUSEDOOR_KEYHOLE", 2, true);
+            PlaySound("ch1_door_dis", -1.0f);
+            return true;
+        }
+        if (lock && !m_handleOn) {
+            ShowRemark("$ID_CH1_HOUSEDOOR_NEEDHANDLE", 2, true);
+            PlaySound("ch1_door_dis", -1.0f);
+            return true;
+        }
+        if (lock)
+            return true;
+        if (spindle && m_handleOn) {
+            if (Model* handle = Handle()) {
+                handle->SetSpriteAnimsReversed(false);
+                handle->StartSpriteAnims(0.0f, true);
+                std::vector<Callback*> ends = handle->CollectSpriteCallbacks();
+                if (!ends.empty())
+                    *ends.front() = Callback::Member<&qhAdvCh1_HouseDoor::OnHandleTurned>(this);
+            }
+            PlaySound("ch1_handle", -1.0f);
+            return true;
+        }
+        if (spindle) {
+            qhInventory::Instance()->ShowNeededItem("ch1_Handle");
+            ShowRemark("$ID_CH1_HOUSEDOOR_HANDLE", 2, true);
+            PlaySound("ch1_door_dis", -1.0f);
+            return true;
+        }
+    } else if (lock && !m_keyIn && NodeIs(held, "ch1_OfficeKey")) {
+        SetSceneVar("m_key_on", 1);
+        m_keyIn = true;
+        ShowNode(*this, "bg_key_0", true);
+        PlayNodeAnimation(*this, "bg_key_0", "hide", 0.5f);
+        PlayNodeAnimation(*this, "bg_key_1", "show", 0.5f);
+        ReleaseHeldItem(false);
+        PlaySound("ch1_key2", -1.0f);
+    } else if (spindle && !m_handleOn && NodeIs(held, "ch1_Handle")) {
+        SetSceneVar("m_handle_on", 1);
+        m_handleOn = true;
+        ShowNode(*this, "bg_handle", true);
+        ReleaseHeldItem(false);
+        PlaySound("ch1_set_handle", -1.0f);
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}
+
+void qhAdvCh1_HouseDoor::OnHandleTurned(CallbackArg)
+{
+    if (m_keyIn) {
+        SetGlobalVar("ch1_office_opened", 1);
+        qhGameManager::Instance()->StartAdventure("Room1", GetChapter(), true);
+        PlaySound("ch1_door3", -1.0f);
+        qhDiary::Instance()->Deactivate(2, true);
+        return;
+    }
+    ShowRemark("$ID_CH1_HOUSEDOOR_NEEDKEY", 2, true);
+    if (Model* handle = Handle()) {
+        handle->SetSpriteAnimsReversed(true);
+        handle->StartSpriteAnims(0.0f, true);
+        // The handle springs back without calling this again.
+        handle->SetAnimationEndCallback(nullptr);
+    }
+    PlaySound("ch1_handle_back", -1.0f);
+}

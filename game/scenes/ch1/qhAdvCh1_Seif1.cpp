@@ -1,0 +1,30 @@
+#include "game/scenes/ch1/qhAdvCh1_Seif1.h"
+
+#include "engine/ui/PanelControl.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+
+void qhAdvCh1_Seif1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    ShowNode(*this, "valveB", GetGlobalVar("ch1_handle_on") > 0);
+    m_safeOpen = GetGlobalVar("ch1_seif_open") > 0;
+    if (m_safeOpen) {
+        for (const char* node : {"bg_safeclosed", "valveA", "valveB"})
+            PlayNodeAnimation(*this, node, "fadeout", 1.0f);
+        BlockInputFor(1.5f);
+        qhGameManager::Instance()->AddDelayedCall(1.0f, 0, Callback::Member<&qhAdvCh1_Seif1::OnChapterEnd>(this));
+    }
+    AddCh1Ambience(*this);
+}
+
+void qhAdvCh1_Seif1::OnChapterEnd(CallbackArg)
+{
+    // The resume point moves on before the movie starts: the story chain
+    // opens the next chapter when the movie ends.
+    if (qhUnique* player = GetPlayerData())
+        player->SetResumeScene("Hall", 5);
+    qhGameManager::Instance()->StartMovie("Main_Photos of QH", GetChapter(), true, true);
+}

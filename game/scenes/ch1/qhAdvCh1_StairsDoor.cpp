@@ -1,0 +1,116 @@
+#include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
+
+#include "engine/core/Application.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/core/SignalManager.h"
+#include "engine/scene/TransformNode.h"
+#include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelManager.h"
+#include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/Ch1Ambience.h"
+#include "platform/Rand.h"
+
+namespace {
+
+constexpr int kTutorialClick = 1;
+
+void SendTutorialClick()
+{
+    if (SignalManager::Exists())
+        if (Signal* signal = GetSignal(SignalTutorialEvent))
+            signal->EmitObject(ToCallbackArg(kTutorialClick));
+}
+
+} // namespace
+
+void qhAdvCh1_StairsDoor::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    m_keyUsed = GetSceneVar("m_key_on") > 0;
+    if (qhGameManager::Instance()->GetDifficulty() == -1) {
+        SetGlobalPause(true);
+        PanelManager::Instance()->AddPanel("Difficulty", nullptr);
+    }
+    // The safe's code, two different digits, drawn anew on every load.
+    const int first = platform::Rand() % 9 + 1;
+    int second = platform::Rand() % 9 + 1;
+    while (second == first)
+        second = platform::Rand() % 9 + 1;
+    SetGlobalVar("ch1_Seif_number1", first);
+    SetGlobalVar("ch1_Seif_number2", second);
+    if (!m_keyUsed)
+        AddHighlight(FindNode("zone_lock"), false, false, true);
+    ShowNode(*this, "bg_open", false);
+    AddCh1Ambience(*this);
+}
+
+void qhAdvCh1_StairsDoor::RefreshHighlights()
+{
+    qhAdventure::RefreshHighlights();
+    const bool firstVisit = GetSceneVar("bFirstTime") < 0;
+    SetSceneVar("bFirstTime", 1);
+    if (firstVisit && qhGameManager::Instance()->GetDifficulty() != 2)
+        ShowTutorial("Tutorial1");
+}
+
+bool qhAdvCh1_StairsDoor::PickUpItem(TransformNode* item)
+{
+    SendTutorialClick();
+    return qhAdventure::PickUpItem(item);
+}
+
+bool qhAdvCh1_StairsDoor::HoldItem(TransformNode* node, bool)
+{
+    SendTutorialClick();
+    return qhAdventure::HoldItem(node, false);
+}
+
+bool qhAdvCh1_StairsDoor::ReleaseHeldItem(bool backToBar)
+{
+    if (backToBar)
+        return false;
+    return qhAdventure::ReleaseHeldItem(false);
+}
+
+bool qhAdvCh1_StairsDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    if (!held && NodeIs(zone, "zone_bell")) {
+        ShowRemark("$ID_CH1_DOOR_BELL", 2, true);
+        return true;
+    }
+    if (!held && NodeIs(zone, "zone_door")) {
+        if (m_keyUsed) {
+            BlockInputFor(1.2f);
+            ShowNode(*this, "bg_open", true);
+            PlayNodeAnimation(*this, "bg_open", "fadein", 0.5f);
+            PlayNodeAnimation(*this, "bg_close", "fadeout", 0.5f);
+            qhGameManager::Instance()->AddDelayedCall(
+                1.0f, 0, Callback::Member<&qhAdvCh1_StairsDoor::GoToEntrance>(this));
+            PlaySound("ch1_key2", -1.0f);
+        } else {
+            ShowRemark("$ID_CH1_DOOR_DOOR", 2, true);
+        }
+        RemoveHighlight(FindNode("zone_lock"), true);
+        RemoveHighlight(FindNode("zone_Handle"), false);
+        return true;
+    }
+    if (NodeIs(held, "ch1_Housekey") && NodeIs(zone, "zone_door") && !m_keyUsed) {
+        RemoveHighlight(FindNode("zone_lock"), false);
+        m_keyUsed = true;
+        SetSceneVar("m_key_on", 1);
+        ReleaseHeldItem(false);
+        AddHighlight(FindNode("zone_Handle"), false, false, false);
+        PlaySound("ch1_key2", -1.0f);
+        zone->SetTag(3);
+        DropTutorials();
+        return true;
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}
+
+void qhAdvCh1_StairsDoor::GoToEntrance(CallbackArg)
+{
+    qhGameManager::Instance()->StartAdventure("Entrance", GetChapter(), true);
+}
