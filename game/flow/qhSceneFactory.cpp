@@ -26,6 +26,9 @@
 #include "game/scenes/ch1/qhAdvCh1_Stairs.h"
 #include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
 
+#include <algorithm>
+#include <list>
+
 namespace {
 
 // In table order: the first equal name of the chapter wins.
@@ -159,6 +162,11 @@ qhLevel* CreateSceneLevel(const char* name, int chapter, const char* previousNam
     // On top while it loads.
     qhApplication::Instance()->PushLevel(level);
     level->Load(name, chapter, previousName, previousChapter);
+    // A scene that forwards at once (a switch from its own load) is gone
+    // by now; the scene it switched to has done the rest.
+    const std::list<qhLevel*>& levels = qhApplication::Instance()->GetLevels();
+    if (std::find(levels.begin(), levels.end(), level) == levels.end())
+        return qhApplication::Instance()->GetTopLevel();
     // Back in hand, unless the scene opened straight into a search.
     const std::string held = qhGameManager::Exists() ? qhGameManager::Instance()->GetHeldItemName() : "";
     auto* scene = dynamic_cast<qhAdventure*>(level);

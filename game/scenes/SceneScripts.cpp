@@ -45,6 +45,14 @@ void PlayNodeAnimation(qhAdventure& scene, const char* name, const char* animati
         node->PlayAnimation(animation, duration);
 }
 
+void RegisterHOObjectNamed(qhAdventure& scene, const char* name)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.RegisterHOObject(node);
+    else
+        Out_log("RegisterHOObjectNamed: no object %s in %s", name, scene.GetName());
+}
+
 void AddStormSounds(qhAdventure& scene, float volume)
 {
     scene.AddRandomSound("lighting1", 60.0f, false, volume);

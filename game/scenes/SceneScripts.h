@@ -20,6 +20,8 @@ bool NodeNameHas(const TransformNode* node, const char* text);
 // Node operations by name in the scene panel; nothing when it is missing.
 void ShowNode(qhAdventure& scene, const char* name, bool shown);
 void PlayNodeAnimation(qhAdventure& scene, const char* name, const char* animation, float duration);
+// Registers the node of that name as a listed search object.
+void RegisterHOObjectNamed(qhAdventure& scene, const char* name);
 
 // Six lightning and thunder sounds repeated at random; thunder is 0.1 louder.
 void AddStormSounds(qhAdventure& scene, float volume);

@@ -5,6 +5,7 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
+#include "game/scenes/SceneScripts.h"
 
 void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
@@ -12,7 +13,7 @@ void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previo
     // Begun and not finished, until the search ends.
     SetGlobalVar("ch1_EntranceHO1_finished", 0);
     if (m_stage == -1) {
-        RegisterHOObject(FindNode("resist_1"));
+        RegisterHOObjectNamed(*this, "resist_1");
         PickRandomObjects(1, 0);
         m_stage = 0;
     }

@@ -34,12 +34,12 @@ void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previo
     ShowNode(*this, "zone_box", false);
 
     if (m_stage != 0 && m_stage != 1) {
-        RegisterHOObject(FindNode("screwdriver"));
-        RegisterHOObject(FindNode("applehalf"));
+        RegisterHOObjectNamed(*this, "screwdriver");
+        RegisterHOObjectNamed(*this, "applehalf");
         const int listed = platform::Rand() % 6;
         for (int i = 0; i < 6; ++i) {
             if (i == listed)
-                RegisterHOObject(FindNode(kBoxObjects[i]));
+                RegisterHOObjectNamed(*this, kBoxObjects[i]);
             else
                 m_excludedGroups.emplace_back(kBoxObjects[i]);
         }

@@ -1,0 +1,313 @@
+// Scripts of the first chapter-1 scenes (front door, entrance hall, lock
+// box, the two searches) and the shared storm and safe pieces, run over
+// scene panels built in the test.
+#include "../flow/GameWorld.h"
+
+#include "engine/scene/Mover.h"
+#include "engine/scene/TransformNode.h"
+#include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/scenes/SceneScripts.h"
+#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
+#include "game/scenes/ch1/qhAdvCh1_LockBox.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The controls the next scene panel opens with, in a row 20 pixels apart.
+std::vector<std::string> g_nodes;
+
+void BuildScenePanel(PaneObject* pane)
+{
+    float x = 0.0f;
+    for (const std::string& name : g_nodes) {
+        auto* control = new PanelControlButton();
+        control->SetName(name.c_str());
+        control->SetRect({x, 0.0f}, {x + 10.0f, 10.0f});
+        control->AttachTo(pane, false);
+        x += 20.0f;
+    }
+}
+
+struct Ch1Scenes : GameWorld {
+    std::vector<std::unique_ptr<PanelControlButton>> loose;
+
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        Functors::Instance()->AddPanelCreateFunc("ch1_test_scene", &BuildScenePanel);
+        for (const char* name : {"HouseStairs", "StairsDoor", "Entrance", "EntranceHO", "LockBox", "GarderobHO",
+                                 "SeifFront", "Corridor"}) {
+            auto desc = std::make_unique<PanelDesc>();
+            desc->name = std::string("ch1_") + name;
+            desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch1_test_scene");
+            PanelManager::Instance()->AddDescriptor(std::move(desc));
+        }
+        AddPanel("Inventory");
+        AddPanel("GameLoading");
+        AddPanel("Difficulty");
+        qhGameManager::Instance()->SetDifficulty(1);
+    }
+    void TearDown() override
+    {
+        GameWorld::TearDown();
+        loose.clear();
+    }
+    // Switches to the scene at once and answers it once it is on top.
+    template <class Scene = qhAdventure>
+    Scene* Enter(const char* name, std::vector<std::string> nodes)
+    {
+        g_nodes = std::move(nodes);
+        qhGameManager* gm = qhGameManager::Instance();
+        gm->StartAdventure(name, 1, false);
+        if (gm->GetPendingCommand())
+            gm->OnChapterLoaded(0);
+        PanelManager::Instance()->Update();
+        return dynamic_cast<Scene*>(App()->GetTopLevel());
+    }
+    // A node in the hand that is no part of the scene (an item of the bar).
+    TransformNode* Loose(const char* name)
+    {
+        loose.push_back(std::make_unique<PanelControlButton>());
+        loose.back()->SetName(name);
+        return loose.back().get();
+    }
+    static TransformNode* Node(qhAdventure* scene, const char* name) { return scene->FindNode(name); }
+    static const char* TopName() { return App()->GetTopLevel() ? App()->GetTopLevel()->GetName() : ""; }
+};
+
+TEST_F(Ch1Scenes, StormSoundsAndSafeDialDigits)
+{
+    qhAdventure* scene = Enter("SeifFront", {});
+    ASSERT_NE(scene, nullptr);
+    AddStormSounds(*scene, 0.4f);
+    std::vector<std::pair<std::string, float>> sounds;
+    for (const AmbientSound& sound : scene->GetAmbientSounds())
+        sounds.emplace_back(sound.name, sound.volume);
+    ASSERT_EQ(sounds.size(), 6u);
+    EXPECT_EQ(sounds[0].first, "lighting1");
+    EXPECT_FLOAT_EQ(sounds[2].second, 0.4f);
+    EXPECT_EQ(sounds[3].first, "thunder1");
+    EXPECT_FLOAT_EQ(sounds[5].second, 0.5f);
+
+    struct Case {
+        int angle, digit;
+    };
+    for (Case c : {Case{0, 8}, Case{40, 9}, Case{80, 1}, Case{120, 2}, Case{360, 8}, Case{400, 9}})
+        EXPECT_EQ(SeifDialDigit(c.angle), c.digit) << c.angle;
+}
+
+TEST_F(Ch1Scenes, SafeDialsTurnAndOpenOnlyAtRest)
+{
+    qhAdventure* scene = Enter("SeifFront", {"bg_TopRuchka", "bg_BottomRuchka", "bg_TopNumbers", "bg_BottomNumbers",
+                                             "zone_up", "zone_down"});
+    ASSERT_NE(scene, nullptr);
+    SetSceneVar("m_angle_0", 0); // shows 8
+    SetSceneVar("m_angle_1", 0);
+    SeifDials dials;
+    dials.Load(*scene, 1, 8, false);
+    EXPECT_EQ(dials.targetAngle[0], 0);
+    // Without the handle the lower dial stays; the click is still taken.
+    EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_down", nullptr));
+    EXPECT_FALSE(dials.turning[1]);
+    EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
+    EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
+    EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
+    EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
+    int openedAt = -1;
+    for (int frame = 0; frame < 100 && openedAt < 0; ++frame)
+        if (dials.Update(*scene, 0.01f))
+            openedAt = frame;
+    // 80 degrees at 2.147 rad/s take about 0.65 s.
+    EXPECT_GE(openedAt, 60);
+    EXPECT_LE(openedAt, 70);
+    EXPECT_TRUE(dials.opened);
+    EXPECT_EQ(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_FALSE(dials.OnZoneClick(*scene, "zone_up", nullptr));
+
+    // A first visit never starts a dial on its code digit.
+    for (int visit = 0; visit < 20; ++visit) {
+        SetSceneVar("m_angle_0", -1);
+        SetSceneVar("m_angle_1", -1);
+        SeifDials fresh;
+        fresh.Load(*scene, 3, 5, true);
+        EXPECT_NE(SeifDialDigit(fresh.targetAngle[0]), 3);
+        EXPECT_NE(SeifDialDigit(fresh.targetAngle[1]), 5);
+        EXPECT_EQ(fresh.targetAngle[0] % 40, 0);
+    }
+}
+
+TEST_F(Ch1Scenes, FrontDoorAsksDifficultyDrawsCodeAndOpensWithTheKey)
+{
+    qhGameManager::Instance()->SetDifficulty(-1);
+    qhAdventure* door = Enter("StairsDoor", {"zone_door", "zone_lock", "zone_Handle", "zone_bell", "bg_open",
+                                             "bg_close"});
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(IsOpen("Difficulty"));
+    const int a = GetGlobalVar("ch1_Seif_number1");
+    const int b = GetGlobalVar("ch1_Seif_number2");
+    EXPECT_NE(a, b);
+    EXPECT_GE(std::min(a, b), 1);
+    EXPECT_LE(std::max(a, b), 9);
+    EXPECT_FALSE(Node(door, "bg_open")->IsVisible(false));
+
+    TransformNode* doorZone = Node(door, "zone_door");
+    EXPECT_TRUE(door->OnZoneClick(doorZone, nullptr)); // locked: a remark
+    EXPECT_LT(GetSceneVar("m_key_on"), 1);
+    TransformNode* key = Loose("ch1_Housekey");
+    door->HoldItem(key, true);
+    EXPECT_EQ(door->GetHeldNode(), key);
+    // The key cannot go back to the bar here.
+    EXPECT_FALSE(door->ReleaseHeldItem(true));
+    EXPECT_EQ(door->GetHeldNode(), key);
+    EXPECT_TRUE(door->OnZoneClick(doorZone, key));
+    EXPECT_EQ(door->GetHeldNode(), nullptr);
+    EXPECT_EQ(GetSceneVar("m_key_on"), 1);
+    EXPECT_EQ(doorZone->GetTag(), 3);
+
+    EXPECT_TRUE(door->OnZoneClick(doorZone, nullptr));
+    EXPECT_TRUE(Node(door, "bg_open")->IsVisible(false));
+    EXPECT_TRUE(door->IsInputBlocked());
+    g_nodes.clear();
+    Run(0.9f);
+    EXPECT_STREQ(TopName(), "StairsDoor");
+    Run(2.0f);
+    EXPECT_STREQ(TopName(), "Entrance");
+}
+
+TEST_F(Ch1Scenes, EntranceBoardsFallOnceAfterThePuzzle)
+{
+    const std::vector<std::string> nodes = {"bg_boardA", "bg_boardB", "zone_goto_Corridor", "zone_goto_LockBox",
+                                            "zone_goto_GarderobHO", "bg_boxclose", "zone_floor"};
+    qhGameManager::Instance()->SetDifficulty(2);
+    qhAdventure* hall = Enter("Entrance", nodes);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->GetStage(), -1); // no tutorial on difficulty 2
+    EXPECT_EQ(GetGlobalVar("ch1_GarderobHO1_unloked"), 1);
+    TransformNode* corridor = Node(hall, "zone_goto_Corridor");
+    EXPECT_FALSE(corridor->IsVisible(false));
+    EXPECT_TRUE(Node(hall, "bg_boardA")->IsVisible(false));
+    // The hidden exit still answers with the door remark.
+    EXPECT_TRUE(hall->OnZoneClick(corridor, nullptr));
+    EXPECT_TRUE(Node(hall, "zone_goto_GarderobHO")->IsVisible(false));
+
+    SetGlobalVar("ch1_LockBox_opened", 1);
+    SetGlobalVar("ch1_LockBox_finished", 1);
+    SetGlobalVar("ch1_GarderobHO1_finished", 1);
+    hall = Enter("Entrance", nodes);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(GetSceneVar("m_door_opened"), 1);
+    EXPECT_NE(Node(hall, "bg_boardA")->GetMover().Get(), nullptr);
+    EXPECT_TRUE(Node(hall, "zone_goto_Corridor")->IsVisible(false));
+    EXPECT_FALSE(Node(hall, "zone_goto_LockBox")->IsVisible(false));
+    EXPECT_FALSE(Node(hall, "zone_goto_GarderobHO")->IsVisible(false));
+    EXPECT_TRUE(hall->IsInputBlocked());
+
+    Run(3.5f);
+    hall = Enter("Entrance", nodes);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(Node(hall, "bg_boardA")->GetMover().Get(), nullptr);
+    EXPECT_FALSE(Node(hall, "bg_boardA")->IsVisible(false));
+}
+
+TEST_F(Ch1Scenes, LockBoxScrewsOpenTheBoxAndLaterForward)
+{
+    std::vector<std::string> nodes = {"bg_Layer 1", "zone_door"};
+    for (int i = 1; i <= 7; ++i) {
+        nodes.push_back("zone_screw_" + std::to_string(i));
+        nodes.push_back("bg_screw" + std::to_string(i));
+    }
+    auto* box = Enter<qhAdvCh1_LockBox>("LockBox", nodes);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetStage(), 0);
+    // Without the screwdriver a screw only hints.
+    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_1"), nullptr));
+    EXPECT_LT(GetSceneVar("screw1"), 1);
+
+    TransformNode* driver = Loose("ch1_Screwdriver");
+    box->HoldItem(driver, false);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(box->OnZoneClick(Node(box, ("zone_screw_" + std::to_string(i)).c_str()), driver));
+    EXPECT_EQ(GetSceneVar("screw6"), 1);
+    EXPECT_EQ(box->GetHeldNode(), driver);
+    EXPECT_LT(GetGlobalVar("ch1_LockBox_opened"), 1);
+    // A screw already out takes the click and changes nothing.
+    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_3"), driver));
+    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_7"), driver));
+    EXPECT_EQ(GetGlobalVar("ch1_LockBox_opened"), 1);
+    EXPECT_EQ(box->GetHeldNode(), nullptr);
+
+    // The minigame's switch is a cross-fade of one second.
+    CommandRecord toGame;
+    toGame.name = "LockBox";
+    box->ReviewCommand(toGame);
+    EXPECT_EQ(toGame.transition, CommandRecord::kPanelCrossFade);
+    EXPECT_FLOAT_EQ(toGame.fadeTime, 1.0f);
+    CommandRecord other;
+    other.name = "LockBox2";
+    box->ReviewCommand(other);
+    EXPECT_EQ(other.transition, CommandRecord::kNoTransition);
+
+    // Entered again once open: straight on to the begun search.
+    SetGlobalVar("ch1_EntranceHO1_finished", 0);
+    Enter("LockBox", nodes);
+    EXPECT_STREQ(TopName(), "EntranceHO");
+}
+
+TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
+{
+    std::vector<std::string> nodes = {"screwdriver", "applehalf", "bg_apple", "bg_knife", "bg_boxclose",
+                                      "zone_apple", "zone_knife", "zone_box"};
+    for (const char* object : qhAdvCh1_GarderobHO::kBoxObjects)
+        nodes.emplace_back(object);
+    for (int i = 0; i < 4; ++i)
+        nodes.push_back("label_" + std::to_string(i));
+    SetGlobalVar("ch1_GarderobHO1_unloked", 1);
+    auto* search = Enter<qhAdvCh1_GarderobHO>("GarderobHO", nodes);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(search->IsHOMode());
+    EXPECT_EQ(search->GetStage(), 0);
+    int listedBoxObjects = 0;
+    for (const HOGroup& group : search->GetGroups())
+        for (const char* object : qhAdvCh1_GarderobHO::kBoxObjects)
+            if (group.name == object) {
+                ++listedBoxObjects;
+                EXPECT_TRUE(group.locked);
+            }
+    EXPECT_EQ(listedBoxObjects, 1);
+
+    // The apple: the knife is taken from its zone and halves it.
+    TransformNode* knifeZone = Node(search, "zone_knife");
+    TransformNode* appleZone = Node(search, "zone_apple");
+    EXPECT_TRUE(knifeZone->IsVisible(false));
+    EXPECT_TRUE(search->OnZoneClick(knifeZone, nullptr));
+    TransformNode* knife = search->GetHeldNode();
+    ASSERT_NE(knife, nullptr);
+    EXPECT_STREQ(knife->GetName(), "bg_knife");
+    EXPECT_TRUE(search->OnZoneClick(appleZone, knife));
+    EXPECT_EQ(GetSceneVar("m_apple_half"), 1);
+    EXPECT_FALSE(appleZone->IsVisible(false));
+    for (const HOGroup& group : search->GetGroups())
+        if (group.name == "applehalf") {
+            EXPECT_FALSE(group.locked);
+        }
+    EXPECT_TRUE(Node(search, "applehalf")->IsVisible(false)); // unlocked, not collected
+
+    TransformNode* boxZone = Node(search, "zone_box");
+    EXPECT_TRUE(boxZone->IsVisible(false));
+    EXPECT_TRUE(search->OnZoneClick(boxZone, nullptr));
+    EXPECT_EQ(GetSceneVar("m_box_opened"), 1);
+    for (const HOGroup& group : search->GetGroups())
+        EXPECT_FALSE(group.locked) << group.name;
+
+    search->EndHOMode();
+    EXPECT_EQ(GetGlobalVar("ch1_GarderobHO1_finished"), 1);
+    EXPECT_EQ(search->GetStage(), 1);
+    EXPECT_EQ(search->GetPendingScene(), "Entrance");
+}
+
+} // namespace
