@@ -82,7 +82,8 @@ struct Ch1Scenes : GameWorld {
 
 TEST_F(Ch1Scenes, StormSoundsAndSafeDialDigits)
 {
-    qhAdventure* scene = Enter("SeifFront", {});
+    // A scene without a class of its own, so no ambience of its own either.
+    qhAdventure* scene = Enter("Lift", {});
     ASSERT_NE(scene, nullptr);
     AddStormSounds(*scene, 0.4f);
     std::vector<std::pair<std::string, float>> sounds;
