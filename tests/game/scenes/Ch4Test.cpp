@@ -39,10 +39,10 @@ struct Ch4 : GameWorld {
         if (scene)
             Leave();
         g_nodes = std::move(nodes);
-        Functors::Instance()->AddPanelCreateFunc("scene", &BuildScenePanel);
+        Functors::Instance()->AddPanelCreateFunc("ch4scene", &BuildScenePanel);
         auto desc = std::make_unique<PanelDesc>();
         desc->name = std::string("ch4_") + name;
-        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("scene");
+        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch4scene");
         PanelManager::Instance()->AddDescriptor(std::move(desc));
         scene = dynamic_cast<qhAdventure*>(CreateSceneLevel(name, 4, "", 4));
         EXPECT_NE(dynamic_cast<T*>(scene), nullptr) << name;
@@ -115,6 +115,50 @@ TEST_F(Ch4, AtticStairOpensByItsHandleAndCloseAfterTheSearch)
     Enter("Corridor", {"zone_goto_Stairs", "bg_stair_open", "zone_goto_Office"});
     EXPECT_FALSE(Shown("zone_goto_Stairs"));
     EXPECT_TRUE(Shown("bg_stair_open"));
+}
+
+TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
+{
+    std::vector<std::string> nodes = {"Magnet",      "buttleclose",  "Towel",          "bg_Corkscrew", "bg_doorclose",
+                                      "bg_dooropen", "zone_box",     "zone_corcscrew", "zone_bottle"};
+    for (int i = 0; i < 3; ++i)
+        nodes.push_back("label_" + std::to_string(i));
+    SetGlobalVar("ch1_AtticHO1_unloked", 1);
+    auto* attic = Enter<qhAdvCh4_AtticHO>("AtticHO", nodes);
+    ASSERT_NE(attic, nullptr);
+    ASSERT_TRUE(attic->IsHOMode());
+    auto group = [&](const char* name) -> const HOGroup* {
+        for (const HOGroup& g : attic->GetGroups())
+            if (g.name == name)
+                return &g;
+        return nullptr;
+    };
+    ASSERT_NE(group("buttleclose"), nullptr);
+    ASSERT_NE(group("Towel"), nullptr);
+    EXPECT_TRUE(group("buttleclose")->locked);
+    EXPECT_TRUE(group("Towel")->locked);
+    EXPECT_TRUE(Shown("zone_bottle"));
+    EXPECT_TRUE(Shown("zone_box"));
+
+    EXPECT_TRUE(Click("zone_corcscrew"));
+    TransformNode* corkscrew = attic->GetHeldNode();
+    ASSERT_NE(corkscrew, nullptr);
+    EXPECT_STREQ(corkscrew->GetName(), "bg_Corkscrew");
+    EXPECT_TRUE(Click("zone_bottle", corkscrew));
+    EXPECT_EQ(GetSceneVar("m_bottle_opened"), 1);
+    EXPECT_FALSE(group("buttleclose")->locked);
+    EXPECT_EQ(group("buttleclose")->active, 0); // collected as found
+    EXPECT_FALSE(Shown("zone_bottle"));
+
+    EXPECT_TRUE(Click("zone_box"));
+    EXPECT_EQ(GetSceneVar("m_box_opened"), 1);
+    EXPECT_FALSE(group("Towel")->locked);
+    EXPECT_TRUE(Shown("bg_dooropen"));
+
+    attic->EndHOMode();
+    EXPECT_EQ(GetGlobalVar("ch1_AtticHO1_finished"), 1);
+    EXPECT_EQ(attic->GetStage(), 1);
+    EXPECT_EQ(attic->GetPendingScene(), "Stairs");
 }
 
 TEST_F(Ch4, StorageHoleGivesItsKeyToTheMagnetOnceUncovered)
