@@ -7,6 +7,7 @@
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
+#include "game/scenes/ch4/Ch4Scenes.h"
 #include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Bathroom.h"
@@ -89,13 +90,13 @@ const SceneFactoryRow kSceneRows[] = {
     {3, "LockersZoom", "qhAdvCh3_LockersZoom", nullptr},
     {3, "Lockers", "qhAdvCh3_Lockers", nullptr},
     // Chapter 4
-    {4, "Corridor", "qhAdvCh4_Corridor", nullptr},
-    {4, "Stairs", "qhAdvCh4_Stairs", nullptr},
-    {4, "AtticHO", "qhAdvCh4_AtticHO", nullptr},
-    {4, "Storage", "qhAdvCh4_Storage", nullptr},
-    {4, "Office", "qhAdvCh4_Office", nullptr},
-    {4, "Painting", "qhAdvCh4_Painting", nullptr},
-    {4, "Seif", "qhAdvCh4_Seif", nullptr},
+    {4, "Corridor", "qhAdvCh4_Corridor", &NewScene<qhAdvCh4_Corridor>},
+    {4, "Stairs", "qhAdvCh4_Stairs", &NewScene<qhAdvCh4_Stairs>},
+    {4, "AtticHO", "qhAdvCh4_AtticHO", &NewScene<qhAdvCh4_AtticHO>},
+    {4, "Storage", "qhAdvCh4_Storage", &NewScene<qhAdvCh4_Storage>},
+    {4, "Office", "qhAdvCh4_Office", &NewScene<qhAdvCh4_Office>},
+    {4, "Painting", "qhAdvCh4_Painting", &NewScene<qhAdvCh4_Painting>},
+    {4, "Seif", "qhAdvCh4_Seif", &NewScene<qhAdvCh4_Seif>},
     // Chapter 5
     {5, "Entrance", "qhAdvCh5_Entrance", nullptr},
     {5, "Corridor", "qhAdvCh5_Corridor", nullptr},
