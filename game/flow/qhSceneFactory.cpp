@@ -7,6 +7,7 @@
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
+#include "game/scenes/ch3/Ch3Scenes.h"
 #include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Bathroom.h"
@@ -76,16 +77,16 @@ const SceneFactoryRow kSceneRows[] = {
     {2, "LockZoom", "qhAdvCh2_LockZoom", &qhAdvCh2_LockZoom::Create},
     // Chapter 3
     {3, "Lift", "qhAdvCh3_Lift", nullptr},
-    {3, "Koridor1", "qhAdvCh3_Koridor1", nullptr},
+    {3, "Koridor1", "qhAdvCh3_Koridor1", &qhAdvCh3_Koridor1::Create},
     {3, "Koridor2", "qhAdvCh3_Koridor2", nullptr},
     {3, "Koridor3", "qhAdvCh3_Koridor3", nullptr},
-    {3, "Tools", "qhAdvCh3_Tools", nullptr},
+    {3, "Tools", "qhAdvCh3_Tools", &qhAdvCh3_Tools::Create},
     {3, "Cooler", "qhAdvCh3_Cooler", nullptr},
-    {3, "Dig", "qhAdvCh3_Dig", nullptr},
-    {3, "DigZoom", "qhAdvCh3_DigZoom", nullptr},
+    {3, "Dig", "qhAdvCh3_Dig", &qhAdvCh3_Dig::Create},
+    {3, "DigZoom", "qhAdvCh3_DigZoom", &qhAdvCh3_DigZoom::Create},
     {3, "Koridor4ho", "qhAdvCh3_Koridor4", nullptr},
     {3, "Storage", "qhAdvCh3_Storage", nullptr},
-    {3, "Vent", "qhAdvCh3_Vent", nullptr},
+    {3, "Vent", "qhAdvCh3_Vent", &qhAdvCh3_Vent::Create},
     {3, "LockersZoom", "qhAdvCh3_LockersZoom", nullptr},
     {3, "Lockers", "qhAdvCh3_Lockers", nullptr},
     // Chapter 4
