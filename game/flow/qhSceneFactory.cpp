@@ -78,8 +78,8 @@ const SceneFactoryRow kSceneRows[] = {
     // Chapter 3
     {3, "Lift", "qhAdvCh3_Lift", nullptr},
     {3, "Koridor1", "qhAdvCh3_Koridor1", &qhAdvCh3_Koridor1::Create},
-    {3, "Koridor2", "qhAdvCh3_Koridor2", nullptr},
-    {3, "Koridor3", "qhAdvCh3_Koridor3", nullptr},
+    {3, "Koridor2", "qhAdvCh3_Koridor2", &qhAdvCh3_Koridor2::Create},
+    {3, "Koridor3", "qhAdvCh3_Koridor3", &qhAdvCh3_Koridor3::Create},
     {3, "Tools", "qhAdvCh3_Tools", &qhAdvCh3_Tools::Create},
     {3, "Cooler", "qhAdvCh3_Cooler", nullptr},
     {3, "Dig", "qhAdvCh3_Dig", &qhAdvCh3_Dig::Create},

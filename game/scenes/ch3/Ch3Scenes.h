@@ -4,6 +4,8 @@
 #include "game/scenes/ch3/qhAdvCh3_Dig.h"
 #include "game/scenes/ch3/qhAdvCh3_DigZoom.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor1.h"
+#include "game/scenes/ch3/qhAdvCh3_Koridor2.h"
+#include "game/scenes/ch3/qhAdvCh3_Koridor3.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor4.h"
 #include "game/scenes/ch3/qhAdvCh3_Storage.h"
 #include "game/scenes/ch3/qhAdvCh3_Tools.h"
