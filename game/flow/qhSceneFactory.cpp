@@ -87,8 +87,8 @@ const SceneFactoryRow kSceneRows[] = {
     {3, "Koridor4ho", "qhAdvCh3_Koridor4", &qhAdvCh3_Koridor4::Create},
     {3, "Storage", "qhAdvCh3_Storage", &qhAdvCh3_Storage::Create},
     {3, "Vent", "qhAdvCh3_Vent", &qhAdvCh3_Vent::Create},
-    {3, "LockersZoom", "qhAdvCh3_LockersZoom", nullptr},
-    {3, "Lockers", "qhAdvCh3_Lockers", nullptr},
+    {3, "LockersZoom", "qhAdvCh3_LockersZoom", &qhAdvCh3_LockersZoom::Create},
+    {3, "Lockers", "qhAdvCh3_Lockers", &qhAdvCh3_Lockers::Create},
     // Chapter 4
     {4, "Corridor", "qhAdvCh4_Corridor", nullptr},
     {4, "Stairs", "qhAdvCh4_Stairs", nullptr},

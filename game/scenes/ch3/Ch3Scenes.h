@@ -7,6 +7,8 @@
 #include "game/scenes/ch3/qhAdvCh3_Koridor2.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor3.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor4.h"
+#include "game/scenes/ch3/qhAdvCh3_Lockers.h"
+#include "game/scenes/ch3/qhAdvCh3_LockersZoom.h"
 #include "game/scenes/ch3/qhAdvCh3_Storage.h"
 #include "game/scenes/ch3/qhAdvCh3_Tools.h"
 #include "game/scenes/ch3/qhAdvCh3_Vent.h"
