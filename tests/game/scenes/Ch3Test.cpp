@@ -133,3 +133,32 @@ TEST_F(Ch3, ThePhotographNeedsTheLightAndEndsTheChapter)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ch3, TheLockTurnsOnlyAfterTheHintAndOpensOnTheCode)
+{
+    const std::vector<std::string> nodes = {"zone_dg_1", "zone_dg_2", "zone_dg_3", "zone_dg_4", "bg_Layer 15"};
+    SetGlobalVar("ch3_code", 1009);
+    auto* lock = Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes);
+    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_1"), nullptr));
+    Close(lock);
+    // Not turned while locked: the wheels keep the digits set here.
+    for (int n = 1; n <= 4; ++n) {
+        const int start[] = {0, 9, 9, 8};
+        SetSceneVar(("vint" + std::to_string(n)).c_str(), start[n - 1]);
+    }
+    SetGlobalVar("ch3_unlock_code", 1);
+    lock = Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes);
+    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_1"), nullptr)); // 1998
+    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_2"), nullptr)); // 1098: 9 wraps to 0
+    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_3"), nullptr)); // 1008
+    EXPECT_LE(GetGlobalVar("ch3_code_solved"), 0);
+    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_4"), nullptr)); // 1009
+    EXPECT_EQ(GetGlobalVar("ch3_code_solved"), 1);
+    Close(lock);
+    EXPECT_EQ(GetSceneVar("vint2"), 0);
+    EXPECT_EQ(GetSceneVar("vint4"), 9);
+}
+
+} // namespace
