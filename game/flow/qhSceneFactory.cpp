@@ -81,7 +81,7 @@ const SceneFactoryRow kSceneRows[] = {
     {3, "Koridor2", "qhAdvCh3_Koridor2", &qhAdvCh3_Koridor2::Create},
     {3, "Koridor3", "qhAdvCh3_Koridor3", &qhAdvCh3_Koridor3::Create},
     {3, "Tools", "qhAdvCh3_Tools", &qhAdvCh3_Tools::Create},
-    {3, "Cooler", "qhAdvCh3_Cooler", nullptr},
+    {3, "Cooler", "qhAdvCh3_Cooler", &qhAdvCh3_Cooler::Create},
     {3, "Dig", "qhAdvCh3_Dig", &qhAdvCh3_Dig::Create},
     {3, "DigZoom", "qhAdvCh3_DigZoom", &qhAdvCh3_DigZoom::Create},
     {3, "Koridor4ho", "qhAdvCh3_Koridor4", &qhAdvCh3_Koridor4::Create},

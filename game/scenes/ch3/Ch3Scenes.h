@@ -1,6 +1,7 @@
 #pragma once
 // Every scene class of chapter 3, for the scene factory.
 
+#include "game/scenes/ch3/qhAdvCh3_Cooler.h"
 #include "game/scenes/ch3/qhAdvCh3_Dig.h"
 #include "game/scenes/ch3/qhAdvCh3_DigZoom.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor1.h"
