@@ -76,7 +76,7 @@ const SceneFactoryRow kSceneRows[] = {
     {2, "CarHO", "qhAdvCh3_CarHO", &qhAdvCh3_CarHO::Create},
     {2, "LockZoom", "qhAdvCh2_LockZoom", &qhAdvCh2_LockZoom::Create},
     // Chapter 3
-    {3, "Lift", "qhAdvCh3_Lift", nullptr},
+    {3, "Lift", "qhAdvCh3_Lift", &qhAdvCh3_Lift::Create},
     {3, "Koridor1", "qhAdvCh3_Koridor1", &qhAdvCh3_Koridor1::Create},
     {3, "Koridor2", "qhAdvCh3_Koridor2", &qhAdvCh3_Koridor2::Create},
     {3, "Koridor3", "qhAdvCh3_Koridor3", &qhAdvCh3_Koridor3::Create},

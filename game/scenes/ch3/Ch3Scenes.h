@@ -4,6 +4,7 @@
 #include "game/scenes/ch3/qhAdvCh3_Cooler.h"
 #include "game/scenes/ch3/qhAdvCh3_Dig.h"
 #include "game/scenes/ch3/qhAdvCh3_DigZoom.h"
+#include "game/scenes/ch3/qhAdvCh3_Lift.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor1.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor2.h"
 #include "game/scenes/ch3/qhAdvCh3_Koridor3.h"

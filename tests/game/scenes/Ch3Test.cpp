@@ -6,6 +6,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhPendingHandlers.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 
 #include <string>
@@ -159,6 +160,30 @@ TEST_F(Ch3, TheLockTurnsOnlyAfterTheHintAndOpensOnTheCode)
     Close(lock);
     EXPECT_EQ(GetSceneVar("vint2"), 0);
     EXPECT_EQ(GetSceneVar("vint4"), 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ch3, TheLiftDoorOpensTheNoteUntilItsCloseAction)
+{
+    const std::vector<std::string> nodes = {"zone_gomg_RGPuzzle", "zone_goto_Dig", "zone_note", "bg_lift_note",
+                                            "bg_note_close", "bg_black_screen", "zone_nasos"};
+    auto* lift = Open<qhAdvCh3_Lift>("Lift", nodes);
+    EXPECT_EQ(lift->GetStage(), 0);
+    EXPECT_FALSE(lift->OnZoneHover(Node(lift, "zone_gomg_RGPuzzle"), nullptr, true));
+    EXPECT_TRUE(lift->OnZoneClick(Node(lift, "zone_gomg_RGPuzzle"), nullptr));
+    OnLiftNoteClose(nullptr); // no note open: nothing happens
+    EXPECT_FALSE(lift->IsInputBlocked());
+    EXPECT_TRUE(lift->OnZoneClick(Node(lift, "zone_goto_Dig"), nullptr));
+    EXPECT_TRUE(lift->IsNoteOpen());
+    EXPECT_TRUE(Shown(lift, "bg_lift_note"));
+    EXPECT_TRUE(lift->IsInputBlocked());
+    OnLiftNoteClose(nullptr);
+    EXPECT_FALSE(lift->IsNoteOpen());
+    EXPECT_FALSE(Shown(lift, "bg_note_close"));
+    EXPECT_FALSE(lift->IsInputBlocked());
 }
 
 } // namespace
