@@ -1,8 +1,5 @@
 #include "game/scenes/ch3/qhAdvCh3_Storage.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/Model.h"
-#include "engine/ui/PanelManager.h"
 #include "game/adventure/qhDiary.h"
 #include "game/scenes/ch2/Ch2Script.h"
 
@@ -46,22 +43,10 @@ void qhAdvCh3_Storage::Load(const char* name, int chapter, const char* previousN
 
 void qhAdvCh3_Storage::UpdateHOLabel(int group)
 {
-    if (m_stage != 2) {
+    if (m_stage == 2)
+        ShowCountLabel(group, "ID_CH3_Storage_screwdriver");
+    else
         qhAdventure::UpdateHOLabel(group);
-        return;
-    }
-    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
-        return;
-    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
-    if (!label)
-        return;
-    const int left = m_groups[std::size_t(group)].left;
-    if (left > 0) {
-        const wchar_t* text = PanelManager::Instance()->GetLocalisedText("ID_CH3_Storage_screwdriver");
-        label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
-    } else {
-        label->SetText("");
-    }
 }
 
 void qhAdvCh3_Storage::OnHOObjectActivated(TransformNode* object)
