@@ -187,3 +187,21 @@ TEST_F(Ch3, TheLiftDoorOpensTheNoteUntilItsCloseAction)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ch3, TheLockerCodeIsDrawnOncePerPlayer)
+{
+    const std::vector<std::string> nodes = {"zone_Man", "bg_man", "zone_goto_Koridor2", "bg_pult"};
+    auto* corridor = Open<qhAdvCh3_Koridor3>("Koridor3", nodes);
+    const int code = GetGlobalVar("ch3_code");
+    EXPECT_GE(code, 1000);
+    EXPECT_LE(code, 9999);
+    EXPECT_EQ(corridor->GetStage(), 0);
+    Close(corridor);
+    SetGlobalVar("ch3_code", 42);
+    corridor = Open<qhAdvCh3_Koridor3>("Koridor3", nodes);
+    EXPECT_EQ(GetGlobalVar("ch3_code"), 42);
+}
+
+} // namespace
