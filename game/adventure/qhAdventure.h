@@ -100,6 +100,9 @@ public:
 
     // Hidden-object search.
     virtual void UpdateHOLabel(int group);
+    // The group's label as one localised text and the objects left in
+    // brackets, "Text (3)"; empty once none is left.
+    void ShowCountLabel(int group, const char* textKey);
     virtual void PickRandomObjects(int groupCount, int shapeCount);
     virtual int StartHOMode(const char* labelPattern);
     virtual void ResetGroupStates();

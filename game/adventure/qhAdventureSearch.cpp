@@ -15,6 +15,7 @@
 #include "engine/scene/SpriteAnim.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelManager.h"
 #include "game/adventure/CrazyCursor.h"
 #include "game/adventure/qhAdventureCommon.h"
 #include "game/flow/qhGameManager.h"
@@ -171,6 +172,22 @@ void qhAdventure::ResetGroupStates()
             object->SetTag(i < m_displayedLabels.size() ? 1 : 2);
     for (std::size_t i = 0; i < m_displayedLabels.size() && i < m_groups.size(); ++i)
         UpdateHOLabel(int(i));
+}
+
+void qhAdventure::ShowCountLabel(int group, const char* textKey)
+{
+    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
+        return;
+    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
+    if (!label)
+        return;
+    const int left = m_groups[std::size_t(group)].left;
+    if (left > 0) {
+        const wchar_t* text = PanelManager::Instance()->GetLocalisedText(textKey);
+        label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
+    } else {
+        label->SetTextWide(L"");
+    }
 }
 
 void qhAdventure::UpdateHOLabel(int group)

@@ -9,4 +9,3 @@ void NotBuilt(const char* handler) { Out_log("%s: not built yet", handler); }
 } // namespace
 
 void OnCh6VampAnimComplete(PaneObject*) { NotBuilt("OnCh6VampAnimComplete"); }
-void OnLiftNoteClose(PanelControl*) { NotBuilt("OnLiftNoteClose"); }

@@ -7,6 +7,7 @@
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
+#include "game/scenes/ch3/Ch3Scenes.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
 #include "game/scenes/SceneScripts.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
@@ -76,19 +77,19 @@ const SceneFactoryRow kSceneRows[] = {
     {2, "CarHO", "qhAdvCh3_CarHO", &qhAdvCh3_CarHO::Create},
     {2, "LockZoom", "qhAdvCh2_LockZoom", &qhAdvCh2_LockZoom::Create},
     // Chapter 3
-    {3, "Lift", "qhAdvCh3_Lift", nullptr},
-    {3, "Koridor1", "qhAdvCh3_Koridor1", nullptr},
-    {3, "Koridor2", "qhAdvCh3_Koridor2", nullptr},
-    {3, "Koridor3", "qhAdvCh3_Koridor3", nullptr},
-    {3, "Tools", "qhAdvCh3_Tools", nullptr},
-    {3, "Cooler", "qhAdvCh3_Cooler", nullptr},
-    {3, "Dig", "qhAdvCh3_Dig", nullptr},
-    {3, "DigZoom", "qhAdvCh3_DigZoom", nullptr},
-    {3, "Koridor4ho", "qhAdvCh3_Koridor4", nullptr},
-    {3, "Storage", "qhAdvCh3_Storage", nullptr},
-    {3, "Vent", "qhAdvCh3_Vent", nullptr},
-    {3, "LockersZoom", "qhAdvCh3_LockersZoom", nullptr},
-    {3, "Lockers", "qhAdvCh3_Lockers", nullptr},
+    {3, "Lift", "qhAdvCh3_Lift", &qhAdvCh3_Lift::Create},
+    {3, "Koridor1", "qhAdvCh3_Koridor1", &qhAdvCh3_Koridor1::Create},
+    {3, "Koridor2", "qhAdvCh3_Koridor2", &qhAdvCh3_Koridor2::Create},
+    {3, "Koridor3", "qhAdvCh3_Koridor3", &qhAdvCh3_Koridor3::Create},
+    {3, "Tools", "qhAdvCh3_Tools", &qhAdvCh3_Tools::Create},
+    {3, "Cooler", "qhAdvCh3_Cooler", &qhAdvCh3_Cooler::Create},
+    {3, "Dig", "qhAdvCh3_Dig", &qhAdvCh3_Dig::Create},
+    {3, "DigZoom", "qhAdvCh3_DigZoom", &qhAdvCh3_DigZoom::Create},
+    {3, "Koridor4ho", "qhAdvCh3_Koridor4", &qhAdvCh3_Koridor4::Create},
+    {3, "Storage", "qhAdvCh3_Storage", &qhAdvCh3_Storage::Create},
+    {3, "Vent", "qhAdvCh3_Vent", &qhAdvCh3_Vent::Create},
+    {3, "LockersZoom", "qhAdvCh3_LockersZoom", &qhAdvCh3_LockersZoom::Create},
+    {3, "Lockers", "qhAdvCh3_Lockers", &qhAdvCh3_Lockers::Create},
     // Chapter 4
     {4, "Corridor", "qhAdvCh4_Corridor", &NewScene<qhAdvCh4_Corridor>},
     {4, "Stairs", "qhAdvCh4_Stairs", &NewScene<qhAdvCh4_Stairs>},

@@ -1,0 +1,74 @@
+#include "game/scenes/ch3/qhAdvCh3_Koridor2.h"
+
+#include "game/scenes/ch2/Ch2Script.h"
+
+using namespace ch2;
+
+void qhAdvCh3_Koridor2::Load(const char* name, int chapter, const char* previousName, int previousChapter)
+{
+    qhAdventure::Load(name, chapter, previousName, previousChapter);
+    SetGlobal("ch3_koridor2_on", 1);
+    m_grateOff = GlobalSet("ch3_reshetka_off");
+    m_crowbarIn = GlobalSet("ch3_lom_on");
+    m_screwHint = GlobalSet("ch3_vint_hint_on");
+    Show(*this, "bg_in_active", false);
+    Show(*this, "bg_out_active", !m_crowbarIn);
+    Show(*this, "bg_reshetka", !m_grateOff);
+    Show(*this, "bg_reshetka_on_floor", m_grateOff);
+    Show(*this, "bg_lom_inside", m_crowbarIn);
+    Show(*this, "bg_vent_anim", !m_crowbarIn);
+    if (!m_crowbarIn)
+        PlayLoopSound("ch3_vent", -1.0f);
+    if (m_stage == 0 && m_screwHint)
+        m_stage = 1;
+    if (m_stage <= 1 && m_grateOff)
+        m_stage = 2;
+    if (m_stage <= 2 && m_crowbarIn)
+        StartTutorial("dialog_ch3_6");
+    if (m_stage < 0 || m_stage > 4) {
+        m_stage = 0;
+        StartTutorial("dialog_ch3_3");
+    }
+}
+
+void qhAdvCh3_Koridor2::Activate()
+{
+    qhAdventure::Activate();
+    if (m_stage == 2) {
+        NeedItem("Photocamera");
+        m_stage = 3;
+        SetGlobal("ch3_unlock_code", 1);
+        ClueActivated(8);
+    }
+}
+
+void qhAdvCh3_Koridor2::DialogueOnce(const char* name)
+{
+    if (GetMessageCounter(name) < 0) {
+        StartTutorial(name);
+        SetMessageCounter(name, 1);
+    }
+}
+
+bool qhAdvCh3_Koridor2::OnZoneClick(TransformNode* zone, TransformNode* held)
+{
+    if (!held && Named(zone, "zone_Man")) {
+        if (m_stage < 1) {
+            DialogueOnce("dialog_ch3_4");
+            return true;
+        }
+        if (m_stage == 1 && !InBar("Screw-driver") && m_screwHint) {
+            DialogueOnce("dialog_ch3_5");
+            return true;
+        }
+        if (m_stage >= 3) {
+            DialogueOnce("dialog_ch3_6");
+            return true;
+        }
+    }
+    if (!held && Named(zone, "zone_Gate")) {
+        ShowMessage("$ID_CH3_GATE");
+        return true;
+    }
+    return qhAdventure::OnZoneClick(zone, held);
+}
