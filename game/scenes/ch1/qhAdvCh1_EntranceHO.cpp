@@ -29,18 +29,7 @@ void qhAdvCh1_EntranceHO::UpdateHOLabel(int group)
         qhAdventure::UpdateHOLabel(group);
         return;
     }
-    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
-        return;
-    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
-    if (!label)
-        return;
-    const int left = m_groups[std::size_t(group)].left;
-    if (left > 0) {
-        const wchar_t* text = PanelManager::Instance()->GetLocalisedText("ID_CH1_EntranceHO_resist");
-        label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
-    } else {
-        label->SetTextWide(L"");
-    }
+    ShowCountLabel(group, "ID_CH1_EntranceHO_resist");
 }
 
 void qhAdvCh1_EntranceHO::EndHOMode()

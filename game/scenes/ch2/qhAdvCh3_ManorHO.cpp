@@ -82,18 +82,7 @@ void qhAdvCh3_ManorHO::UpdateHOLabel(int group)
         qhAdventure::UpdateHOLabel(group);
         return;
     }
-    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
-        return;
-    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
-    if (!label)
-        return;
-    const int left = m_groups[std::size_t(group)].left;
-    if (left > 0) {
-        const wchar_t* glove = PanelManager::Instance()->GetLocalisedText("ID_CH2_ManorHO_glove");
-        label->SetTextWide(FormatWide(L"%ls (%i)", glove ? glove : L"", left));
-    } else {
-        label->SetText("");
-    }
+    ShowCountLabel(group, "ID_CH2_ManorHO_glove");
 }
 
 void qhAdvCh3_ManorHO::OnHOObjectActivated(TransformNode* object)
