@@ -6,32 +6,21 @@
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/scenes/ch1/Ch1Scenes.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
-#include "game/scenes/SceneScripts.h"
-#include "game/scenes/ch1/qhAdvCh1_Bath.h"
-#include "game/scenes/ch1/qhAdvCh1_Bathroom.h"
-#include "game/scenes/ch1/qhAdvCh1_Corridor.h"
-#include "game/scenes/ch1/qhAdvCh1_Couch.h"
-#include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
-#include "game/scenes/ch1/qhAdvCh1_Entrance.h"
-#include "game/scenes/ch1/qhAdvCh1_EntranceHO.h"
-#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
-#include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
-#include "game/scenes/ch1/qhAdvCh1_LockBox.h"
-#include "game/scenes/ch1/qhAdvCh1_Office.h"
-#include "game/scenes/ch1/qhAdvCh1_Room1.h"
-#include "game/scenes/ch1/qhAdvCh1_RoomDoor.h"
-#include "game/scenes/ch1/qhAdvCh1_Seif1.h"
-#include "game/scenes/ch1/qhAdvCh1_SeifFront.h"
-#include "game/scenes/ch1/qhAdvCh1_Stairs.h"
-#include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
 
 #include <algorithm>
 #include <list>
 
 namespace {
+
+template <class Scene>
+qhLevel* NewScene()
+{
+    return new Scene();
+}
 
 // In table order: the first equal name of the chapter wins.
 const SceneFactoryRow kSceneRows[] = {
@@ -54,42 +43,42 @@ const SceneFactoryRow kSceneRows[] = {
     {1, "Couch", "qhAdvCh1_Couch", &NewScene<qhAdvCh1_Couch>},
     {1, "Office", "qhAdvCh1_Office", &NewScene<qhAdvCh1_Office>},
     // Chapter 2
-    {2, "Workshop", "qhAdvCh2_Workshop", &qhAdvCh2_Workshop::Create},
-    {2, "Back", "qhAdvCh2_Back", &qhAdvCh2_Back::Create},
-    {2, "TankZoom", "qhAdvCh2_TankZoom", &qhAdvCh2_TankZoom::Create},
-    {2, "Portrait", "qhAdvCh2_Portrait", &qhAdvCh2_Portrait::Create},
-    {2, "Gate", "qhAdvCh2_Gate", &qhAdvCh2_Gate::Create},
-    {2, "Door", "qhAdvCh2_Door", &qhAdvCh2_Door::Create},
-    {2, "ManorFront", "qhAdvCh2_ManorFront", &qhAdvCh2_ManorFront::Create},
-    {2, "Side", "qhAdvCh2_Side", &qhAdvCh2_Side::Create},
-    {2, "Basement1", "qhAdvCh2_Basement1", &qhAdvCh2_Basement1::Create},
-    {2, "Corridor1", "qhAdvCh2_Corridor1", &qhAdvCh2_Corridor1::Create},
-    {2, "Small1", "qhAdvCh2_Small1", &qhAdvCh2_Small1::Create},
-    {2, "EBox", "qhAdvCh2_EBox", &qhAdvCh2_EBox::Create},
-    {2, "Corridor2", "qhAdvCh2_Corridor2", &qhAdvCh2_Corridor2::Create},
-    {2, "HousePipes", "qhAdvCh2_HousePipes", &qhAdvCh2_HousePipes::Create},
-    {2, "Cupboard", "qhAdvCh2_Cupboard", &qhAdvCh2_Cupboard::Create},
-    {2, "Hall", "qhAdvCh2_Hall", &qhAdvCh2_Hall::Create},
-    {2, "BaseWorkshop", "qhAdvCh3_BaseWorkshop", &qhAdvCh3_BaseWorkshop::Create},
-    {2, "Inside_zoom1", "qhAdvCh2_Portrait_zoom1", &qhAdvCh2_Portrait_zoom1::Create},
-    {2, "Inside_zoom2", "qhAdvCh2_Portrait_zoom2", &qhAdvCh2_Portrait_zoom2::Create},
-    {2, "ManorHO", "qhAdvCh3_ManorHO", &qhAdvCh3_ManorHO::Create},
-    {2, "CarHO", "qhAdvCh3_CarHO", &qhAdvCh3_CarHO::Create},
-    {2, "LockZoom", "qhAdvCh2_LockZoom", &qhAdvCh2_LockZoom::Create},
+    {2, "Workshop", "qhAdvCh2_Workshop", &NewScene<qhAdvCh2_Workshop>},
+    {2, "Back", "qhAdvCh2_Back", &NewScene<qhAdvCh2_Back>},
+    {2, "TankZoom", "qhAdvCh2_TankZoom", &NewScene<qhAdvCh2_TankZoom>},
+    {2, "Portrait", "qhAdvCh2_Portrait", &NewScene<qhAdvCh2_Portrait>},
+    {2, "Gate", "qhAdvCh2_Gate", &NewScene<qhAdvCh2_Gate>},
+    {2, "Door", "qhAdvCh2_Door", &NewScene<qhAdvCh2_Door>},
+    {2, "ManorFront", "qhAdvCh2_ManorFront", &NewScene<qhAdvCh2_ManorFront>},
+    {2, "Side", "qhAdvCh2_Side", &NewScene<qhAdvCh2_Side>},
+    {2, "Basement1", "qhAdvCh2_Basement1", &NewScene<qhAdvCh2_Basement1>},
+    {2, "Corridor1", "qhAdvCh2_Corridor1", &NewScene<qhAdvCh2_Corridor1>},
+    {2, "Small1", "qhAdvCh2_Small1", &NewScene<qhAdvCh2_Small1>},
+    {2, "EBox", "qhAdvCh2_EBox", &NewScene<qhAdvCh2_EBox>},
+    {2, "Corridor2", "qhAdvCh2_Corridor2", &NewScene<qhAdvCh2_Corridor2>},
+    {2, "HousePipes", "qhAdvCh2_HousePipes", &NewScene<qhAdvCh2_HousePipes>},
+    {2, "Cupboard", "qhAdvCh2_Cupboard", &NewScene<qhAdvCh2_Cupboard>},
+    {2, "Hall", "qhAdvCh2_Hall", &NewScene<qhAdvCh2_Hall>},
+    {2, "BaseWorkshop", "qhAdvCh3_BaseWorkshop", &NewScene<qhAdvCh3_BaseWorkshop>},
+    {2, "Inside_zoom1", "qhAdvCh2_Portrait_zoom1", &NewScene<qhAdvCh2_Portrait_zoom1>},
+    {2, "Inside_zoom2", "qhAdvCh2_Portrait_zoom2", &NewScene<qhAdvCh2_Portrait_zoom2>},
+    {2, "ManorHO", "qhAdvCh3_ManorHO", &NewScene<qhAdvCh3_ManorHO>},
+    {2, "CarHO", "qhAdvCh3_CarHO", &NewScene<qhAdvCh3_CarHO>},
+    {2, "LockZoom", "qhAdvCh2_LockZoom", &NewScene<qhAdvCh2_LockZoom>},
     // Chapter 3
-    {3, "Lift", "qhAdvCh3_Lift", &qhAdvCh3_Lift::Create},
-    {3, "Koridor1", "qhAdvCh3_Koridor1", &qhAdvCh3_Koridor1::Create},
-    {3, "Koridor2", "qhAdvCh3_Koridor2", &qhAdvCh3_Koridor2::Create},
-    {3, "Koridor3", "qhAdvCh3_Koridor3", &qhAdvCh3_Koridor3::Create},
-    {3, "Tools", "qhAdvCh3_Tools", &qhAdvCh3_Tools::Create},
-    {3, "Cooler", "qhAdvCh3_Cooler", &qhAdvCh3_Cooler::Create},
-    {3, "Dig", "qhAdvCh3_Dig", &qhAdvCh3_Dig::Create},
-    {3, "DigZoom", "qhAdvCh3_DigZoom", &qhAdvCh3_DigZoom::Create},
-    {3, "Koridor4ho", "qhAdvCh3_Koridor4", &qhAdvCh3_Koridor4::Create},
-    {3, "Storage", "qhAdvCh3_Storage", &qhAdvCh3_Storage::Create},
-    {3, "Vent", "qhAdvCh3_Vent", &qhAdvCh3_Vent::Create},
-    {3, "LockersZoom", "qhAdvCh3_LockersZoom", &qhAdvCh3_LockersZoom::Create},
-    {3, "Lockers", "qhAdvCh3_Lockers", &qhAdvCh3_Lockers::Create},
+    {3, "Lift", "qhAdvCh3_Lift", &NewScene<qhAdvCh3_Lift>},
+    {3, "Koridor1", "qhAdvCh3_Koridor1", &NewScene<qhAdvCh3_Koridor1>},
+    {3, "Koridor2", "qhAdvCh3_Koridor2", &NewScene<qhAdvCh3_Koridor2>},
+    {3, "Koridor3", "qhAdvCh3_Koridor3", &NewScene<qhAdvCh3_Koridor3>},
+    {3, "Tools", "qhAdvCh3_Tools", &NewScene<qhAdvCh3_Tools>},
+    {3, "Cooler", "qhAdvCh3_Cooler", &NewScene<qhAdvCh3_Cooler>},
+    {3, "Dig", "qhAdvCh3_Dig", &NewScene<qhAdvCh3_Dig>},
+    {3, "DigZoom", "qhAdvCh3_DigZoom", &NewScene<qhAdvCh3_DigZoom>},
+    {3, "Koridor4ho", "qhAdvCh3_Koridor4", &NewScene<qhAdvCh3_Koridor4>},
+    {3, "Storage", "qhAdvCh3_Storage", &NewScene<qhAdvCh3_Storage>},
+    {3, "Vent", "qhAdvCh3_Vent", &NewScene<qhAdvCh3_Vent>},
+    {3, "LockersZoom", "qhAdvCh3_LockersZoom", &NewScene<qhAdvCh3_LockersZoom>},
+    {3, "Lockers", "qhAdvCh3_Lockers", &NewScene<qhAdvCh3_Lockers>},
     // Chapter 4
     {4, "Corridor", "qhAdvCh4_Corridor", &NewScene<qhAdvCh4_Corridor>},
     {4, "Stairs", "qhAdvCh4_Stairs", &NewScene<qhAdvCh4_Stairs>},

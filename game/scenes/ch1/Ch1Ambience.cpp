@@ -2,8 +2,10 @@
 
 #include "engine/core/StringUtils.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "platform/Rand.h"
+
+using namespace script;
 
 namespace {
 

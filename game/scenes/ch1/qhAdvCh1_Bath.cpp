@@ -6,8 +6,10 @@
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 namespace {
 
@@ -35,18 +37,18 @@ void qhAdvCh1_Bath::Load(const char* name, int chapter, const char* previousName
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     m_waterOff = GetGlobalVar("ch1_water_off") > 0;
     m_headOff = GetSceneVar("m_head_off") > 0;
-    ShowNode(*this, "zone_head", m_waterOff && !m_headOff);
+    Show(*this, "zone_head", m_waterOff && !m_headOff);
     if (!m_waterOff)
-        ShowNode(*this, "item_ch1_Handle", false);
-    ShowNode(*this, "bg_water", !m_waterOff);
-    ShowNode(*this, "zone_cep", !m_waterOff);
-    ShowNode(*this, "bg_doll_head", false);
-    ShowNode(*this, "bg_doll_bg", false);
+        Show(*this, "item_ch1_Handle", false);
+    Show(*this, "bg_water", !m_waterOff);
+    Show(*this, "zone_cep", !m_waterOff);
+    Show(*this, "bg_doll_head", false);
+    Show(*this, "bg_doll_bg", false);
     if (PanelControl* head = FindNode("bg_doll_head")) {
         head->SetSpriteAnimFlags(true, false);
         head->SetSpriteAnimsRunning(false);
     }
-    ShowNode(*this, "bg_White_screen", false);
+    Show(*this, "bg_White_screen", false);
     AddHighlight(FindNode("zone_cep"), false, true, false);
     if (m_waterOff)
         AddHighlight(FindNode("zone_head"), false, true, false);
@@ -63,34 +65,34 @@ void qhAdvCh1_Bath::Drain()
 {
     SetSceneVar("m_after_movie", 0);
     m_waterOff = true;
-    PlayNodeAnimation(*this, "bg_water", "fadeout", 1.0f);
+    Animate(*this, "bg_water", "fadeout", 1.0f);
     SetGlobalVar("ch1_water_off", 1);
-    ShowNode(*this, "item_ch1_Handle", true);
+    Show(*this, "item_ch1_Handle", true);
     AddHighlight(FindNode("zone_head"), false, true, false);
     AddHighlight(FindNode("item_ch1_Handle"), false, false, false);
     ShowLightning(true, true);
-    ShowNode(*this, "zone_cep", false);
+    Show(*this, "zone_cep", false);
     PlaySound("ch1_bath", -1.0f);
     RemoveHighlight(FindNode("zone_cep"), true);
 }
 
 bool qhAdvCh1_Bath::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && NodeIs(zone, "zone_head") && !m_headOff && m_waterOff) {
+    if (!held && Named(zone, "zone_head") && !m_headOff && m_waterOff) {
         m_headOff = true;
         RemoveHighlight(FindNode("zone_head"), true);
         SetSceneVar("m_head_off", 1);
         BlockInputFor(2.5f);
         qhGameManager::Instance()->BlockInput(4.5f);
         for (const char* name : {"bg_doll_head", "bg_doll_bg"}) {
-            ShowNode(*this, name, true);
-            PlayNodeAnimation(*this, name, "fadein", 0.5f);
+            Show(*this, name, true);
+            Animate(*this, name, "fadein", 0.5f);
         }
         qhGameManager::Instance()->AddDelayedCall(2.0f, 0, Callback::Member<&qhAdvCh1_Bath::OnDollWakes>(this));
         ResetCursor();
         return true;
     }
-    if (!held && NodeIs(zone, "zone_cep") && !m_waterOff) {
+    if (!held && Named(zone, "zone_cep") && !m_waterOff) {
         SetSceneVar("m_after_movie", 1);
         qhGameManager::Instance()->StartMovieThenAdventure("Main_Bath", GetChapter(), GetChapter(), "Bath", false,
                                                            true);
@@ -127,9 +129,9 @@ void qhAdvCh1_Bath::OnFlashShown(CallbackArg node)
 
 void qhAdvCh1_Bath::OnFlashOver(CallbackArg)
 {
-    PlayNodeAnimation(*this, "bg_White_screen", "fadeout", 0.2f);
-    ShowNode(*this, "bg_doll_head", false);
-    ShowNode(*this, "bg_doll_bg", false);
+    Animate(*this, "bg_White_screen", "fadeout", 0.2f);
+    Show(*this, "bg_doll_head", false);
+    Show(*this, "bg_doll_bg", false);
     ShowMessage("$ID_SCARY_CH1_KUKLA");
 }
 

@@ -2,13 +2,15 @@
 
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Bathroom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    ShowNode(*this, "bg_water", GetGlobalVar("ch1_water_off") <= 0);
+    Show(*this, "bg_water", GetGlobalVar("ch1_water_off") <= 0);
     if (GetGlobalVar("ch1_bath_complete") <= 0)
         AddMiddleHighlight(FindNode("zone_goto_Bath"), true, false, true);
     AddCh1Ambience(*this);

@@ -1,8 +1,10 @@
 #include "game/scenes/ch1/qhAdvCh1_Corridor.h"
 
 #include "engine/ui/PanelControl.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Corridor::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
@@ -12,7 +14,7 @@ void qhAdvCh1_Corridor::Load(const char* name, int chapter, const char* previous
 
 bool qhAdvCh1_Corridor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && NodeIs(zone, "zone_mirror")) {
+    if (!held && Named(zone, "zone_mirror")) {
         ShowMessage("$ID_CH1_CORRIDOR_MIRROR");
         return true;
     }

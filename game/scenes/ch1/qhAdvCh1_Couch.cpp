@@ -3,8 +3,10 @@
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Couch::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
@@ -13,7 +15,7 @@ void qhAdvCh1_Couch::Load(const char* name, int chapter, const char* previousNam
     AddCh1Ambience(*this);
     // The safe handle shows its highlight on every difficulty.
     for (HighlightRecord& record : m_highlights) {
-        if (NodeIs(record.node, "item_ch1_Seif"))
+        if (Named(record.node, "item_ch1_Seif"))
             record.forced = true;
         ShowHighlight(record);
     }
@@ -29,15 +31,15 @@ bool qhAdvCh1_Couch::PickUpItem(TransformNode* item)
 bool qhAdvCh1_Couch::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held) {
-        if (NodeIs(zone, "zone_trash")) {
+        if (Named(zone, "zone_trash")) {
             ShowMessage("$ID_CH1_COUCH_TRASH");
             return true;
         }
-        if (NodeIs(zone, "zone_couch")) {
+        if (Named(zone, "zone_couch")) {
             ShowRemark("$ID_CH1_COUCH", 2, true);
             return true;
         }
-        if (NodeIs(zone, "zone_magazines")) {
+        if (Named(zone, "zone_magazines")) {
             RemoveHighlight(FindNode("zone_magazines"), true);
             OpenPopup("Info_Press");
             return true;

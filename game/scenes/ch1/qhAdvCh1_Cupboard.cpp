@@ -6,13 +6,15 @@
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 #include "platform/Rand.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+using namespace script;
 
 namespace {
 
@@ -48,8 +50,8 @@ void qhAdvCh1_Cupboard::Load(const char* name, int chapter, const char* previous
         m_keyCompartment = -1;
     for (int i = 0; i < kCompartments; ++i) {
         m_opened[i] = GetSceneVar(FormatText("m_key%i", i)) > 0;
-        ShowNode(*this, FormatText("bg_%i", i), m_opened[i]);
-        ShowNode(*this, FormatText("zone_cb_%i", i), !m_opened[i]);
+        Show(*this, FormatText("bg_%i", i), m_opened[i]);
+        Show(*this, FormatText("zone_cb_%i", i), !m_opened[i]);
         PlaceKey(i, false);
     }
     AddHighlight(FindNode("zone_cb_5"), false, true, false);
@@ -62,9 +64,9 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
         PlaceKey(i, true);
     m_opened[i] = true;
     SetSceneVar(FormatText("m_key%i", i), 1);
-    ShowNode(*this, FormatText("bg_%i", i), true);
-    PlayNodeAnimation(*this, FormatText("bg_%i", i), "fadein", 0.5f);
-    ShowNode(*this, FormatText("zone_cb_%i", i), false);
+    Show(*this, FormatText("bg_%i", i), true);
+    Animate(*this, FormatText("bg_%i", i), "fadein", 0.5f);
+    Show(*this, FormatText("zone_cb_%i", i), false);
     // A damaged record may have every compartment open without a key one:
     // then none is drawn rather than looping for ever.
     if (m_keyCompartment < 0 && std::count(m_opened, m_opened + kCompartments, false) > 0) {
@@ -81,7 +83,7 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
 
 bool qhAdvCh1_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && NodeNameHas(zone, kZonePrefix)) {
+    if (!held && NameHas(zone, kZonePrefix)) {
         const char* digit = std::strstr(zone->GetName(), kZonePrefix) + std::strlen(kZonePrefix);
         const int i = std::atoi(digit);
         if (i == 5)

@@ -6,8 +6,10 @@
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 namespace {
 
@@ -44,19 +46,19 @@ void qhAdvCh1_Entrance::Load(const char* name, int chapter, const char* previous
         PlaySound("ch1_entrance", -1.0f);
         qhDiary::Instance()->Deactivate(kBoardsClue, true);
     } else {
-        ShowNode(*this, "bg_boardA", !m_doorOpened);
-        ShowNode(*this, "bg_boardB", !m_doorOpened);
+        Show(*this, "bg_boardA", !m_doorOpened);
+        Show(*this, "bg_boardB", !m_doorOpened);
     }
-    ShowNode(*this, "zone_goto_Corridor", m_doorOpened);
+    Show(*this, "zone_goto_Corridor", m_doorOpened);
 
     const bool lockBoxOpened = GetGlobalVar("ch1_LockBox_opened") > 0;
-    ShowNode(*this, "zone_goto_LockBox", !(lockBoxOpened && lockBoxFinished));
-    ShowNode(*this, "bg_boxclose", !lockBoxOpened);
+    Show(*this, "zone_goto_LockBox", !(lockBoxOpened && lockBoxFinished));
+    Show(*this, "bg_boxclose", !lockBoxOpened);
 
     if (GetGlobalVar("ch1_GarderobHO1_finished") <= 0 && GetGlobalVar("ch1_GarderobHO1_unloked") > 0)
         AddStrongHighlight(FindNode("zone_goto_GarderobHO"), true, false, true);
     else
-        ShowNode(*this, "zone_goto_GarderobHO", false);
+        Show(*this, "zone_goto_GarderobHO", false);
     if (!lockBoxFinished)
         AddHighlight(FindNode("zone_goto_LockBox"), false, false, false);
     AddHighlight(FindNode("zone_goto_Corridor"), false, true, false);
@@ -66,15 +68,15 @@ void qhAdvCh1_Entrance::Load(const char* name, int chapter, const char* previous
 bool qhAdvCh1_Entrance::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held) {
-        if (NodeIs(zone, "zone_floor")) {
+        if (Named(zone, "zone_floor")) {
             ShowMessage("$ID_CH1_ENTRANCE_FLOOR");
             return true;
         }
-        if (NodeIs(zone, "zone_cobweb")) {
+        if (Named(zone, "zone_cobweb")) {
             ShowRemark("$ID_CH1_ENTRANCE_COBWEB", 2, true);
             return true;
         }
-        if (NodeIs(zone, "zone_goto_Corridor") && !m_doorOpened) {
+        if (Named(zone, "zone_goto_Corridor") && !m_doorOpened) {
             RemoveHighlight(zone, true);
             ShowRemark("$ID_CH1_ENTRANCE_DOOR", 2, true);
             return true;

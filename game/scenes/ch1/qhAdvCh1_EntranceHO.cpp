@@ -5,7 +5,9 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
+
+using namespace script;
 
 void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
@@ -13,7 +15,7 @@ void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previo
     // Begun and not finished, until the search ends.
     SetGlobalVar("ch1_EntranceHO1_finished", 0);
     if (m_stage == -1) {
-        RegisterHOObjectNamed(*this, "resist_1");
+        RegisterObject(*this, "resist_1");
         PickRandomObjects(1, 0);
         m_stage = 0;
     }

@@ -6,9 +6,11 @@
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 #include "platform/Rand.h"
+
+using namespace script;
 
 namespace {
 
@@ -25,21 +27,21 @@ void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previo
     m_boxUnlocked = false;
     m_appleUnlocked = false;
 
-    ShowNode(*this, "bg_boxclose", !m_boxOpened);
-    ShowNode(*this, "bg_apple", !m_appleHalved);
+    Show(*this, "bg_boxclose", !m_boxOpened);
+    Show(*this, "bg_apple", !m_appleHalved);
     if (!m_appleHalved)
-        ShowNode(*this, "applehalf", false);
-    ShowNode(*this, "zone_apple", false);
-    ShowNode(*this, "zone_knife", false);
-    ShowNode(*this, "zone_box", false);
+        Show(*this, "applehalf", false);
+    Show(*this, "zone_apple", false);
+    Show(*this, "zone_knife", false);
+    Show(*this, "zone_box", false);
 
     if (m_stage != 0 && m_stage != 1) {
-        RegisterHOObjectNamed(*this, "screwdriver");
-        RegisterHOObjectNamed(*this, "applehalf");
+        RegisterObject(*this, "screwdriver");
+        RegisterObject(*this, "applehalf");
         const int listed = platform::Rand() % 6;
         for (int i = 0; i < 6; ++i) {
             if (i == listed)
-                RegisterHOObjectNamed(*this, kBoxObjects[i]);
+                RegisterObject(*this, kBoxObjects[i]);
             else
                 m_excludedGroups.emplace_back(kBoxObjects[i]);
         }
@@ -75,12 +77,12 @@ void qhAdvCh1_GarderobHO::SetBoxGroupsLocked(bool locked)
 void qhAdvCh1_GarderobHO::OnHOObjectActivated(TransformNode* object)
 {
     if (!m_appleHalved && object && MatchesGroupName("applehalf", object->GetName())) {
-        ShowNode(*this, "zone_apple", true);
-        ShowNode(*this, "zone_knife", true);
+        Show(*this, "zone_apple", true);
+        Show(*this, "zone_knife", true);
         m_appleUnlocked = true;
     }
     if (!m_boxOpened && IsBoxObject(object)) {
-        ShowNode(*this, "zone_box", true);
+        Show(*this, "zone_box", true);
         m_boxUnlocked = true;
         if (qhGameManager::Instance()->GetDifficulty() != 2)
             ShowTutorial("Tutorial2");
@@ -89,34 +91,34 @@ void qhAdvCh1_GarderobHO::OnHOObjectActivated(TransformNode* object)
 
 bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (NodeIs(zone, "zone_apple") && NodeIs(held, "bg_knife")) {
+    if (Named(zone, "zone_apple") && Named(held, "bg_knife")) {
         m_appleHalved = true;
         SetSceneVar("m_apple_half", 1);
-        PlayNodeAnimation(*this, "bg_apple", "fadeout", 0.2f);
-        ShowNode(*this, "applehalf", true);
-        PlayNodeAnimation(*this, "applehalf", "fadein", 0.2f);
+        Animate(*this, "bg_apple", "fadeout", 0.2f);
+        Show(*this, "applehalf", true);
+        Animate(*this, "applehalf", "fadein", 0.2f);
         SetGroupLocked(FindNode("applehalf"), false);
         ReleaseHeldItem(false);
-        ShowNode(*this, "zone_apple", false);
-        ShowNode(*this, "zone_knife", false);
+        Show(*this, "zone_apple", false);
+        Show(*this, "zone_knife", false);
         PlaySound("ch1_apple", -1.0f);
         return true;
     }
-    if (!held && NodeIs(zone, "zone_knife") && !m_appleHalved && m_appleUnlocked) {
+    if (!held && Named(zone, "zone_knife") && !m_appleHalved && m_appleUnlocked) {
         HoldItem(FindNode("bg_knife"), false);
         return true;
     }
-    if (!held && NodeIs(zone, "zone_box") && !m_boxOpened && m_boxUnlocked) {
+    if (!held && Named(zone, "zone_box") && !m_boxOpened && m_boxUnlocked) {
         m_boxOpened = true;
         SetSceneVar("m_box_opened", 1);
-        PlayNodeAnimation(*this, "bg_boxclose", "fadeout", 0.5f);
+        Animate(*this, "bg_boxclose", "fadeout", 0.5f);
         SetBoxGroupsLocked(false);
         zone->SetVisible(false);
         DropTutorials();
         PlaySound("ch1_box", -1.0f);
         return true;
     }
-    if (!held && NodeIs(zone, "zone_apple") && !m_appleHalved && m_appleUnlocked) {
+    if (!held && Named(zone, "zone_apple") && !m_appleHalved && m_appleUnlocked) {
         ShowMessage("$ID_CH1_GARDEROB_APPLE");
         return true;
     }

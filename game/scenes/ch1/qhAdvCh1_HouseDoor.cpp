@@ -7,8 +7,10 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 Model* qhAdvCh1_HouseDoor::Handle() const { return FindNode("bg_handle"); }
 
@@ -24,15 +26,15 @@ void qhAdvCh1_HouseDoor::Load(const char* name, int chapter, const char* previou
         handle->SetSpriteAnimFlags(true, false);
         handle->SetSpriteAnimsRunning(false);
     }
-    ShowNode(*this, "bg_key_1", m_keyIn);
-    ShowNode(*this, "bg_key_0", false);
+    Show(*this, "bg_key_1", m_keyIn);
+    Show(*this, "bg_key_0", false);
     AddCh1Ambience(*this);
 }
 
 bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    const bool lock = NodeIs(zone, "zone_lock");
-    const bool spindle = NodeIs(zone, "zone_handle");
+    const bool lock = Named(zone, "zone_lock");
+    const bool spindle = Named(zone, "zone_handle");
     if (!held) {
         if (lock && !m_keyIn) {
             qhInventory::Instance()->ShowNeededItem("ch1_OfficeKey");
@@ -64,18 +66,18 @@ bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
             PlaySound("ch1_door_dis", -1.0f);
             return true;
         }
-    } else if (lock && !m_keyIn && NodeIs(held, "ch1_OfficeKey")) {
+    } else if (lock && !m_keyIn && Named(held, "ch1_OfficeKey")) {
         SetSceneVar("m_key_on", 1);
         m_keyIn = true;
-        ShowNode(*this, "bg_key_0", true);
-        PlayNodeAnimation(*this, "bg_key_0", "hide", 0.5f);
-        PlayNodeAnimation(*this, "bg_key_1", "show", 0.5f);
+        Show(*this, "bg_key_0", true);
+        Animate(*this, "bg_key_0", "hide", 0.5f);
+        Animate(*this, "bg_key_1", "show", 0.5f);
         ReleaseHeldItem(false);
         PlaySound("ch1_key2", -1.0f);
-    } else if (spindle && !m_handleOn && NodeIs(held, "ch1_Handle")) {
+    } else if (spindle && !m_handleOn && Named(held, "ch1_Handle")) {
         SetSceneVar("m_handle_on", 1);
         m_handleOn = true;
-        ShowNode(*this, "bg_handle", true);
+        Show(*this, "bg_handle", true);
         ReleaseHeldItem(false);
         PlaySound("ch1_set_handle", -1.0f);
     }

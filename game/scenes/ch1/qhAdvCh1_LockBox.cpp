@@ -11,10 +11,12 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 
 #include <cstring>
+
+using namespace script;
 
 namespace {
 
@@ -48,10 +50,10 @@ void qhAdvCh1_LockBox::Load(const char* name, int chapter, const char* previousN
             qhGameManager::Instance()->StartMinigame("LockBox", GetChapter(), false);
         return;
     }
-    ShowNode(*this, "bg_Layer 1", true);
+    Show(*this, "bg_Layer 1", true);
     for (int screw = 1; screw <= kScrewCount; ++screw) {
         m_screwOut[screw - 1] = GetSceneVar(ScrewVar(screw)) > 0;
-        ShowNode(*this, ScrewNode(screw), !m_screwOut[screw - 1]);
+        Show(*this, ScrewNode(screw), !m_screwOut[screw - 1]);
     }
     m_stage = 0;
     AddCh1Ambience(*this);
@@ -67,7 +69,7 @@ void qhAdvCh1_LockBox::ReviewCommand(CommandRecord& record)
 
 bool qhAdvCh1_LockBox::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    const bool onScrew = NodeNameHas(zone, kScrewZone);
+    const bool onScrew = NameHas(zone, kScrewZone);
     const int screw = onScrew ? ScrewNumber(zone) : 0;
     const bool screwOut = screw > 0 && m_screwOut[screw - 1];
     if (!held && onScrew && !screwOut) {
@@ -77,12 +79,12 @@ bool qhAdvCh1_LockBox::OnZoneClick(TransformNode* zone, TransformNode* held)
         qhDiary::Instance()->Activate(kScrewClue);
         return true;
     }
-    if (!held && NodeNameHas(zone, "zone_door")) {
+    if (!held && NameHas(zone, "zone_door")) {
         ShowRemark("$ID_CH1_LOCKBOX_DOOR", 2, true);
         qhDiary::Instance()->Activate(kScrewClue);
         return true;
     }
-    if (onScrew && NodeIs(held, "ch1_Screwdriver")) {
+    if (onScrew && Named(held, "ch1_Screwdriver")) {
         if (screw == 0 || screwOut)
             return true;
         m_screwOut[screw - 1] = true;

@@ -2,14 +2,16 @@
 
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Office::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     const bool paperSolved = GetGlobalVar("ch1_PaperCracked_complete") > 0;
-    ShowNode(*this, "bg_valve1", GetGlobalVar("ch1_handle_on") > 0);
+    Show(*this, "bg_valve1", GetGlobalVar("ch1_handle_on") > 0);
     if (!paperSolved)
         AddMiddleHighlight(FindNode("zone_gomg_PaperCracked"), true, false, true);
     AddHighlight(FindNode("zone_goto_Seif1"), false, false, false);
@@ -18,7 +20,7 @@ void qhAdvCh1_Office::Load(const char* name, int chapter, const char* previousNa
 
 bool qhAdvCh1_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && NodeIs(zone, "zone_clock")) {
+    if (!held && Named(zone, "zone_clock")) {
         ShowMessage("$ID_CH1_OFFICE_CLOCK");
         return true;
     }

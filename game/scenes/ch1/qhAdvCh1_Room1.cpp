@@ -3,18 +3,20 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/scene/TransformNode.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Room1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     const bool officeOpened = GetGlobalVar("ch1_office_opened") > 0;
-    ShowNode(*this, "zone_goto_RoomDoor", !officeOpened);
-    ShowNode(*this, "zone_goto_Office", officeOpened);
+    Show(*this, "zone_goto_RoomDoor", !officeOpened);
+    Show(*this, "zone_goto_Office", officeOpened);
     if (officeOpened)
         AddMiddleHighlight(FindNode("zone_goto_Office"), true, true, true);
-    ShowNode(*this, "bg_door_open", officeOpened);
+    Show(*this, "bg_door_open", officeOpened);
     if (GetGlobalVar("ch1_couch_complete") <= 0)
         AddHighlight(FindNode("zone_goto_Couch"), false, false, false);
     AddCh1Ambience(*this);
@@ -23,7 +25,7 @@ void qhAdvCh1_Room1::Load(const char* name, int chapter, const char* previousNam
 bool qhAdvCh1_Room1::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     // The couch keeps its highlight until the safe handle is taken.
-    if (!held && NodeNameHas(zone, "_goto_") && !NodeNameHas(zone, "zone_goto_Couch"))
+    if (!held && NameHas(zone, "_goto_") && !NameHas(zone, "zone_goto_Couch"))
         RemoveHighlight(zone, true);
     return qhAdventure::OnZoneClick(zone, held);
 }

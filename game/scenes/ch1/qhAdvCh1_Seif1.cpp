@@ -3,17 +3,19 @@
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Seif1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    ShowNode(*this, "valveB", GetGlobalVar("ch1_handle_on") > 0);
+    Show(*this, "valveB", GetGlobalVar("ch1_handle_on") > 0);
     m_safeOpen = GetGlobalVar("ch1_seif_open") > 0;
     if (m_safeOpen) {
         for (const char* node : {"bg_safeclosed", "valveA", "valveB"})
-            PlayNodeAnimation(*this, node, "fadeout", 1.0f);
+            Animate(*this, node, "fadeout", 1.0f);
         BlockInputFor(1.5f);
         qhGameManager::Instance()->AddDelayedCall(1.0f, 0, Callback::Member<&qhAdvCh1_Seif1::OnChapterEnd>(this));
     }

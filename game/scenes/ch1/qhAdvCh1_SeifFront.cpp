@@ -7,8 +7,10 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 namespace {
 
@@ -28,7 +30,7 @@ void qhAdvCh1_SeifFront::Load(const char* name, int chapter, const char* previou
     m_safe.Load(*this, GetGlobalVar("ch1_Seif_number1"), GetGlobalVar("ch1_Seif_number2"),
                 GetGlobalVar("ch1_handle_on") > 0);
     for (const char* part : kHandleParts)
-        ShowNode(*this, part, m_safe.handleAttached);
+        Show(*this, part, m_safe.handleAttached);
     AddCh1Ambience(*this);
 }
 
@@ -45,7 +47,7 @@ bool qhAdvCh1_SeifFront::Update(float dt)
 
 bool qhAdvCh1_SeifFront::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    const bool lower = NodeIs(zone, "zone_down");
+    const bool lower = Named(zone, "zone_down");
     if (!held) {
         if (lower && !m_safe.handleAttached) {
             qhInventory::Instance()->ShowNeededItem("ch1_Seif");
@@ -54,12 +56,12 @@ bool qhAdvCh1_SeifFront::OnZoneClick(TransformNode* zone, TransformNode* held)
         }
         if (m_safe.OnZoneClick(*this, zone ? zone->GetName() : nullptr, held))
             return true;
-    } else if (lower && !m_safe.handleAttached && NodeIs(held, "ch1_Seif")) {
+    } else if (lower && !m_safe.handleAttached && Named(held, "ch1_Seif")) {
         SetGlobalVar("ch1_handle_on", 1);
         m_safe.handleAttached = true;
         for (const char* part : kHandleParts) {
-            ShowNode(*this, part, true);
-            PlayNodeAnimation(*this, part, "fadein", 0.2f);
+            Show(*this, part, true);
+            Animate(*this, part, "fadein", 0.2f);
         }
         ReleaseHeldItem(false);
         PlaySound("ch1_set_handle2", -1.0f);

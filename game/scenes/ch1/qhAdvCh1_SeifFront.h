@@ -3,7 +3,7 @@
 // once the safe handle is on it. The code is the one StairsDoor drew last.
 
 #include "game/adventure/qhAdventure.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 
 class qhAdvCh1_SeifFront : public qhAdventure {
 public:
@@ -11,8 +11,8 @@ public:
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 
-    const SeifDials& GetSafe() const { return m_safe; }
+    const script::SeifDials& GetSafe() const { return m_safe; }
 
 private:
-    SeifDials m_safe;
+    script::SeifDials m_safe;
 };

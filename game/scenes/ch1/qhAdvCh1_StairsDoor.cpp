@@ -8,9 +8,11 @@
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
 #include "platform/Rand.h"
+
+using namespace script;
 
 namespace {
 
@@ -42,7 +44,7 @@ void qhAdvCh1_StairsDoor::Load(const char* name, int chapter, const char* previo
     SetGlobalVar("ch1_Seif_number2", second);
     if (!m_keyUsed)
         AddHighlight(FindNode("zone_lock"), false, false, true);
-    ShowNode(*this, "bg_open", false);
+    Show(*this, "bg_open", false);
     AddCh1Ambience(*this);
 }
 
@@ -76,16 +78,16 @@ bool qhAdvCh1_StairsDoor::ReleaseHeldItem(bool backToBar)
 
 bool qhAdvCh1_StairsDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
-    if (!held && NodeIs(zone, "zone_bell")) {
+    if (!held && Named(zone, "zone_bell")) {
         ShowRemark("$ID_CH1_DOOR_BELL", 2, true);
         return true;
     }
-    if (!held && NodeIs(zone, "zone_door")) {
+    if (!held && Named(zone, "zone_door")) {
         if (m_keyUsed) {
             BlockInputFor(1.2f);
-            ShowNode(*this, "bg_open", true);
-            PlayNodeAnimation(*this, "bg_open", "fadein", 0.5f);
-            PlayNodeAnimation(*this, "bg_close", "fadeout", 0.5f);
+            Show(*this, "bg_open", true);
+            Animate(*this, "bg_open", "fadein", 0.5f);
+            Animate(*this, "bg_close", "fadeout", 0.5f);
             qhGameManager::Instance()->AddDelayedCall(
                 1.0f, 0, Callback::Member<&qhAdvCh1_StairsDoor::GoToEntrance>(this));
             PlaySound("ch1_key2", -1.0f);
@@ -96,7 +98,7 @@ bool qhAdvCh1_StairsDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
         RemoveHighlight(FindNode("zone_Handle"), false);
         return true;
     }
-    if (NodeIs(held, "ch1_Housekey") && NodeIs(zone, "zone_door") && !m_keyUsed) {
+    if (Named(held, "ch1_Housekey") && Named(zone, "zone_door") && !m_keyUsed) {
         RemoveHighlight(FindNode("zone_lock"), false);
         m_keyUsed = true;
         SetSceneVar("m_key_on", 1);

@@ -1,9 +1,9 @@
 #include "game/scenes/ch2/qhAdvCh2_Corridor1.h"
 
 #include "engine/ui/PanelManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh2_Corridor1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

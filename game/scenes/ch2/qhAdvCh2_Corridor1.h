@@ -7,7 +7,6 @@
 
 class qhAdvCh2_Corridor1 : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_Corridor1(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

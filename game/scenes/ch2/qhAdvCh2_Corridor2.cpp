@@ -2,9 +2,9 @@
 
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/ParticleManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh2_Corridor2::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

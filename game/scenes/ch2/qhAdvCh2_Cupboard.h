@@ -6,7 +6,6 @@
 
 class qhAdvCh2_Cupboard : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_Cupboard(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool PickUpItem(TransformNode* item) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

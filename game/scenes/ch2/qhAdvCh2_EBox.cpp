@@ -1,9 +1,9 @@
 #include "game/scenes/ch2/qhAdvCh2_EBox.h"
 
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 class qhAdvCh2_EBox : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_EBox(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
     // Shows one switch as on or off, at once or with fades.

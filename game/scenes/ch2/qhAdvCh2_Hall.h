@@ -6,7 +6,6 @@
 
 class qhAdvCh2_Hall : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_Hall(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
 
 private:

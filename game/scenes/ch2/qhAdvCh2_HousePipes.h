@@ -5,7 +5,6 @@
 
 class qhAdvCh2_HousePipes : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_HousePipes(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

@@ -1,8 +1,8 @@
 #include "game/scenes/ch2/qhAdvCh2_LockZoom.h"
 
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh2_LockZoom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -6,7 +6,6 @@
 
 class qhAdvCh2_ManorFront : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_ManorFront(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
 
 private:

@@ -6,7 +6,6 @@
 
 class qhAdvCh2_Portrait : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_Portrait(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void Resume() override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

@@ -2,9 +2,9 @@
 
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 class qhAdvCh2_Portrait_zoom2 : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_Portrait_zoom2(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     // Does not run the base: the wall is clean and the chapter ends.
     void Resume() override;

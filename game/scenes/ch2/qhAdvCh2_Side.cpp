@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
 #include <cstring>
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh2_Side::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -8,8 +8,6 @@
 class qhAdvCh2_Side : public qhAdventure {
 public:
     static constexpr int kBoardCount = 4;
-
-    static qhLevel* Create() { return new qhAdvCh2_Side(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

@@ -1,9 +1,9 @@
 #include "game/scenes/ch2/qhAdvCh2_Small1.h"
 
 #include "engine/ui/PanelManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

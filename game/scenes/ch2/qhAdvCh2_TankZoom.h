@@ -6,7 +6,6 @@
 
 class qhAdvCh2_TankZoom : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh2_TankZoom(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

@@ -1,11 +1,11 @@
 #include "game/scenes/ch2/qhAdvCh2_Workshop.h"
 
 #include "engine/core/Log.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
 #include <algorithm>
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh2_Workshop::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -1,8 +1,8 @@
 #include "game/scenes/ch2/qhAdvCh3_BaseWorkshop.h"
 
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_BaseWorkshop::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -7,7 +7,6 @@
 
 class qhAdvCh3_BaseWorkshop : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_BaseWorkshop(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
     void EndHOMode() override;

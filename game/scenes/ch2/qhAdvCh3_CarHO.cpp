@@ -1,8 +1,8 @@
 #include "game/scenes/ch2/qhAdvCh3_CarHO.h"
 
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

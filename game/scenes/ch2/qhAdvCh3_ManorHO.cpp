@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Model.h"
 #include "engine/ui/PanelManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

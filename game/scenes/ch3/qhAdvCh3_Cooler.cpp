@@ -7,9 +7,9 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

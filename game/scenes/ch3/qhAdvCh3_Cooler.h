@@ -15,8 +15,6 @@ public:
     static constexpr int kEmpty = 0;
     static constexpr int kHot = 1;
     static constexpr int kCold = 2;
-
-    static qhLevel* Create() { return new qhAdvCh3_Cooler(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/StringUtils.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_Dig::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

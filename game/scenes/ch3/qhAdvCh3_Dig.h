@@ -6,7 +6,6 @@
 
 class qhAdvCh3_Dig : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Dig(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void Activate() override;
     void ReviewCommand(CommandRecord& record) override;

@@ -1,9 +1,9 @@
 #include "game/scenes/ch3/qhAdvCh3_Koridor1.h"
 
 #include "engine/scene/TransformNode.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_Koridor1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -6,7 +6,6 @@
 
 class qhAdvCh3_Koridor2 : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Koridor2(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void Activate() override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

@@ -5,10 +5,10 @@
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 #include "platform/Rand.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -9,7 +9,6 @@ class Model;
 
 class qhAdvCh3_Koridor3 : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Koridor3(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void Activate() override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

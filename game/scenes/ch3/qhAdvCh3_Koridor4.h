@@ -7,7 +7,6 @@
 
 class qhAdvCh3_Koridor4 : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Koridor4(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
     void EndHOMode() override;

@@ -9,9 +9,9 @@
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhPendingHandlers.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

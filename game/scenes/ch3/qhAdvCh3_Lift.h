@@ -10,7 +10,6 @@ class ParticleEmitter;
 
 class qhAdvCh3_Lift : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Lift(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void ReviewCommand(CommandRecord& record) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

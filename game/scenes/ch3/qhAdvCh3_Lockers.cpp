@@ -2,9 +2,9 @@
 
 #include "engine/scene/TransformNode.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_Lockers::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -6,7 +6,6 @@
 
 class qhAdvCh3_Lockers : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Lockers(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void Resume() override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

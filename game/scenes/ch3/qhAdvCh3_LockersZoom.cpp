@@ -6,13 +6,13 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 #include "platform/Rand.h"
 
 #include <cstdlib>
 #include <cstring>
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_LockersZoom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

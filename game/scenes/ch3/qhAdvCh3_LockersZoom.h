@@ -9,8 +9,6 @@ class Model;
 class qhAdvCh3_LockersZoom : public qhAdventure {
 public:
     static constexpr int kWheels = 4;
-
-    static qhLevel* Create() { return new qhAdvCh3_LockersZoom(); }
     void Leave() override;
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

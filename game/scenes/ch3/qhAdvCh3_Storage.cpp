@@ -1,9 +1,9 @@
 #include "game/scenes/ch3/qhAdvCh3_Storage.h"
 
 #include "game/adventure/qhDiary.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh3_Storage::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

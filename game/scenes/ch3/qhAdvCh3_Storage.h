@@ -7,7 +7,6 @@
 
 class qhAdvCh3_Storage : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Storage(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     void UpdateHOLabel(int group) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;

@@ -6,7 +6,6 @@
 
 class qhAdvCh3_Tools : public qhAdventure {
 public:
-    static qhLevel* Create() { return new qhAdvCh3_Tools(); }
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 

@@ -6,12 +6,12 @@
 #include "engine/scene/TransformNode.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
 #include <cstdlib>
 #include <cstring>
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

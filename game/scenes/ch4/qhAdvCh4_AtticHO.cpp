@@ -1,8 +1,8 @@
 #include "game/scenes/ch4/qhAdvCh4_AtticHO.h"
 
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh4_AtticHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

@@ -2,10 +2,10 @@
 
 #include "engine/scene/TransformNode.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 #include "platform/Rand.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "game/scenes/ch4/qhAdvCh4_Painting.h"
 
 #include "engine/core/Log.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 #include "platform/Rand.h"
 
 #include <algorithm>
 
-using namespace ch2;
+using namespace script;
 
 void qhAdvCh4_Painting::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

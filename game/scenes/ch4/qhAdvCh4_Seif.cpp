@@ -4,9 +4,9 @@
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameManager.h"
-#include "game/scenes/ch2/Ch2Script.h"
+#include "game/scenes/SceneScript.h"
 
-using namespace ch2;
+using namespace script;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // birds in the painting. Opening it completes the chapter.
 
 #include "game/adventure/qhAdventure.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 
 class qhAdvCh4_Seif : public qhAdventure {
 public:
@@ -16,8 +16,8 @@ public:
     void Load(const char* name, int chapter, const char* previousName, int previousChapter) override;
     bool OnZoneClick(TransformNode* zone, TransformNode* held) override;
 
-    const SeifDials& GetSafe() const { return m_safe; }
+    const script::SeifDials& GetSafe() const { return m_safe; }
 
 private:
-    SeifDials m_safe;
+    script::SeifDials m_safe;
 };

@@ -8,13 +8,15 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
 #include "game/scenes/ch1/qhAdvCh1_LockBox.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace script;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/PaneObject.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/flow/qhSceneFactory.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
 #include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
@@ -16,6 +16,8 @@
 
 #include <string>
 #include <vector>
+
+using namespace script;
 
 namespace {
 

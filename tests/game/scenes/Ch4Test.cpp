@@ -8,12 +8,14 @@
 #include "engine/ui/PaneObject.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/flow/qhSceneFactory.h"
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using namespace script;
 
 namespace {
 

@@ -1,13 +1,22 @@
-#include "game/scenes/SceneScripts.h"
+#include "game/scenes/SceneScript.h"
 
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhDiary.h"
+#include "game/adventure/qhInventory.h"
+#include "game/adventure/qhItem.h"
 #include "game/flow/qhGameData.h"
 #include "platform/Rand.h"
 
 #include <cstring>
+
+using namespace script;
+
+namespace script {
 
 namespace {
 
@@ -25,32 +34,102 @@ void ShowDialAngle(SeifDials& dials, int dial)
 }
 
 } // namespace
+bool GlobalSet(const char* name) { return GetGlobalVar(name) > 0; }
+bool SceneSet(const char* name) { return GetSceneVar(name) > 0; }
+void SetGlobal(const char* name, int value) { SetGlobalVar(name, value); }
+void SetScene(const char* name, int value) { SetSceneVar(name, value); }
 
-bool NodeIs(const TransformNode* node, const char* name) { return node && SafeStrCmp(node->GetName(), name) == 0; }
+bool Named(const TransformNode* node, const char* name) { return node && SafeStrCmp(node->GetName(), name) == 0; }
 
-bool NodeNameHas(const TransformNode* node, const char* text)
+bool NameHas(const TransformNode* node, const char* text)
 {
-    return node && node->GetName() && text && std::strstr(node->GetName(), text) != nullptr;
+    return node && node->GetName() && std::strstr(node->GetName(), text) != nullptr;
 }
 
-void ShowNode(qhAdventure& scene, const char* name, bool shown)
+void Show(qhAdventure& scene, const char* name, bool shown)
 {
     if (TransformNode* node = scene.FindNode(name))
         node->SetVisible(shown);
 }
 
-void PlayNodeAnimation(qhAdventure& scene, const char* name, const char* animation, float duration)
+void Animate(qhAdventure& scene, const char* name, const char* animation, float seconds)
 {
     if (TransformNode* node = scene.FindNode(name))
-        node->PlayAnimation(animation, duration);
+        node->PlayAnimation(animation, seconds);
 }
 
-void RegisterHOObjectNamed(qhAdventure& scene, const char* name)
+void ShowAnimated(qhAdventure& scene, const char* name, const char* animation, float seconds)
+{
+    Show(scene, name, true);
+    Animate(scene, name, animation, seconds);
+}
+
+void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y)
+{
+    if (PaneObject* overlay = scene.GetOverlayPanel())
+        if (TransformNode* node = scene.FindNode(name, overlay))
+            node->SetPosition({x, y});
+}
+
+void Sound(const char* name) { PlaySound(name, -1.0f); }
+
+void StrongHighlight(qhAdventure& scene, const char* name)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.AddStrongHighlight(node, true, false, true);
+}
+
+void MiddleHighlight(qhAdventure& scene, const char* name, bool forced)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.AddMiddleHighlight(node, true, true, forced);
+}
+
+void PlainHighlight(qhAdventure& scene, const char* name, bool particle)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.AddHighlight(node, particle, true, false);
+}
+
+void Unhighlight(qhAdventure& scene, TransformNode* node)
+{
+    if (node)
+        scene.RemoveHighlight(node, true);
+}
+
+bool InBar(const char* item) { return qhInventory::Exists() && qhInventory::Instance()->FindItemNode(item) != nullptr; }
+
+void NeedItem(const char* item)
+{
+    if (qhInventory::Exists())
+        qhInventory::Instance()->ShowNeededItem(item);
+}
+
+void AddToBar(const char* item)
+{
+    if (qhInventory::Exists())
+        qhInventory::Instance()->AddItems(item, true);
+}
+
+void ClueActivated(int clue) { qhDiary::Instance()->Activate(clue); }
+void ClueDone(int clue) { qhDiary::Instance()->Deactivate(clue, true); }
+
+void DarkOverlay(qhAdventure& scene, bool shown) { scene.ShowBlackScreen(shown, shown && InBar("fonarik")); }
+
+
+void RegisterObject(qhAdventure& scene, const char* name)
 {
     if (TransformNode* node = scene.FindNode(name))
         scene.RegisterHOObject(node);
     else
-        Out_log("RegisterHOObjectNamed: no object %s in %s", name, scene.GetName());
+        Out_log("RegisterObject: no object %s in %s", name, scene.GetName());
+}
+
+void GiveSearchReward(qhAdventure& scene, const char* item, bool withInfo, const char* finishedFlag, int nextStage)
+{
+    qhAdventure::GiveItem(item, withInfo);
+    SetGlobal(finishedFlag, 1);
+    scene.SetStage(nextStage);
 }
 
 void AddStormSounds(qhAdventure& scene, float volume)
@@ -87,9 +166,9 @@ void SeifDials::Load(qhAdventure& scene, int code0, int code1, bool handle)
         turning[dial] = false;
     }
     if (handleAttached) {
-        ShowNode(scene, "bg_BottomMultiply", true);
-        ShowNode(scene, "bg_BottomRuchka", true);
-        ShowNode(scene, "bg_BottomShadow", true);
+        Show(scene, "bg_BottomMultiply", true);
+        Show(scene, "bg_BottomRuchka", true);
+        Show(scene, "bg_BottomShadow", true);
     }
 }
 
@@ -140,3 +219,5 @@ bool SeifDials::Update(qhAdventure& scene, float dt)
     }
     return false;
 }
+
+} // namespace script

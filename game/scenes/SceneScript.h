@@ -1,0 +1,101 @@
+#pragma once
+// The steps every scene script is written in: flags and scene variables,
+// nodes shown, hidden and animated by name, sounds, highlights, the bar,
+// diary clues, search rewards, and the pieces of script that scenes of
+// several chapters share (the storm ambience, the two-dial safe, the dark
+// basement overlay). Node operations do nothing when the scene's documents
+// lack the node. Including it gives a script the scene, its controls and
+// the game variables.
+
+#include "engine/ui/PanelControl.h"
+#include "game/adventure/qhAdventure.h"
+#include "game/flow/qhGameData.h"
+
+class TransformNode;
+
+namespace script {
+
+// A flag counts as set above 0; an absent one reads -1.
+bool GlobalSet(const char* name);
+bool SceneSet(const char* name);
+void SetGlobal(const char* name, int value);
+void SetScene(const char* name, int value);
+
+// Exact name (false for no node), or a name containing the text.
+bool Named(const TransformNode* node, const char* name);
+bool NameHas(const TransformNode* node, const char* text);
+
+void Show(qhAdventure& scene, const char* name, bool shown);
+void Animate(qhAdventure& scene, const char* name, const char* animation, float seconds);
+// Shown, then the animation: how a node appears.
+void ShowAnimated(qhAdventure& scene, const char* name, const char* animation, float seconds);
+// A node of the scene's overlay panel moved to (x, y); (5000, 5000) and
+// (10000, 10000) put it out of sight.
+void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y);
+
+// At the sound's own volume.
+void Sound(const char* name);
+
+// Highlights on a node found by name; the strong one is forced, the middle
+// and plain ones are skipped when already used.
+void StrongHighlight(qhAdventure& scene, const char* name);
+void MiddleHighlight(qhAdventure& scene, const char* name, bool forced = false);
+void PlainHighlight(qhAdventure& scene, const char* name, bool particle);
+void Unhighlight(qhAdventure& scene, TransformNode* node);
+
+// The bar.
+bool InBar(const char* item);
+void NeedItem(const char* item);
+void AddToBar(const char* item);
+
+void ClueActivated(int clue);
+void ClueDone(int clue);
+
+// Registers the named node as a listed search object (a log line when the
+// scene lacks it).
+void RegisterObject(qhAdventure& scene, const char* name);
+// The reward of a finished search: the item, the finished flag, the next
+// stage.
+void GiveSearchReward(qhAdventure& scene, const char* item, bool withInfo, const char* finishedFlag, int nextStage);
+
+// The black screen of a dark basement scene, with the flashlight when
+// "fonarik" is in the bar.
+void DarkOverlay(qhAdventure& scene, bool shown);
+
+// Six lightning and thunder sounds repeated at random; thunder is 0.1 louder.
+void AddStormSounds(qhAdventure& scene, float volume);
+
+// The digit (1 to 9) a safe dial shows at a target angle in degrees (>= 0).
+int SeifDialDigit(int angle);
+
+// The two dials of a combination safe: 0 the upper dial, 1 the lower one,
+// which turns only with its handle attached. The scene keeps one of these
+// and calls Load after the base load, Turn from its zone rules and Update
+// from its per-frame update.
+struct SeifDials {
+    static constexpr int kStep = 40;            // degrees per click
+    static constexpr float kTurnSpeed = 2.147f; // radians per second
+
+    bool handleAttached = false;
+    bool turning[2] = {};
+    int targetAngle[2] = {};
+    float currentAngle[2] = {};
+    TransformNode* handles[2] = {};
+    TransformNode* numbers[2] = {};
+    int code[2] = {};
+    bool opened = false;
+
+    // Finds the dial nodes and restores (or, on a first visit, draws) the
+    // dial angles from the scene variables "m_angle_0" and "m_angle_1".
+    void Load(qhAdventure& scene, int code0, int code1, bool handle);
+    // True when the click was one of the shared dial rules ("zone_up",
+    // "zone_down" with no held item, safe not opened).
+    bool OnZoneClick(qhAdventure& scene, const char* zone, TransformNode* held);
+    // Turns the dials; true in the frame both come to rest on the code.
+    bool Update(qhAdventure& scene, float dt);
+};
+
+// One more step of a dial.
+void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial);
+
+} // namespace script

@@ -1,0 +1,20 @@
+#pragma once
+// Every scene class of chapter 1, for the scene factory.
+
+#include "game/scenes/ch1/qhAdvCh1_Bath.h"
+#include "game/scenes/ch1/qhAdvCh1_Bathroom.h"
+#include "game/scenes/ch1/qhAdvCh1_Corridor.h"
+#include "game/scenes/ch1/qhAdvCh1_Couch.h"
+#include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
+#include "game/scenes/ch1/qhAdvCh1_Entrance.h"
+#include "game/scenes/ch1/qhAdvCh1_EntranceHO.h"
+#include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
+#include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
+#include "game/scenes/ch1/qhAdvCh1_LockBox.h"
+#include "game/scenes/ch1/qhAdvCh1_Office.h"
+#include "game/scenes/ch1/qhAdvCh1_Room1.h"
+#include "game/scenes/ch1/qhAdvCh1_RoomDoor.h"
+#include "game/scenes/ch1/qhAdvCh1_Seif1.h"
+#include "game/scenes/ch1/qhAdvCh1_SeifFront.h"
+#include "game/scenes/ch1/qhAdvCh1_Stairs.h"
+#include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
