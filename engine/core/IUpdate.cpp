@@ -1,6 +1,6 @@
 #include "engine/core/IUpdate.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 
 void IUpdate::Register()
 {

@@ -1,6 +1,6 @@
 #include "engine/core/Mouse.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "platform/Window.h"
 
 bool Mouse::IsPointAllowed(const math::vector2& point) const

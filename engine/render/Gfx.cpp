@@ -1,9 +1,9 @@
 #include "engine/render/Gfx.h"
 
+#include "engine/app/GfxSceneBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Font.h"
-#include "engine/render/GfxSceneBridge.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/TransformNode.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-GfxServices g_services = DefaultGfxServices();
+GfxServices g_services; // the application frame installs its services
 SceneNodeFactory g_nodeFactory = nullptr;
 bool g_preloadFinished = false;
 std::string g_currentModel;

@@ -188,7 +188,7 @@ public:
     const std::string& GetDebugText() const { return m_debugText; }
 
     // What the frame provides, and how the scene graph makes nodes.
-    // Starts with the frame's own services (DefaultGfxServices).
+    // Empty until the application frame installs its services.
     static void SetServices(const GfxServices& services);
     static const GfxServices& Services();
     static void SetSceneNodeFactory(SceneNodeFactory factory);

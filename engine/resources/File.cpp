@@ -1,6 +1,6 @@
 #include "engine/resources/File.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/resources/Storage.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"

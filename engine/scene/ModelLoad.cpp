@@ -1,8 +1,8 @@
 #include "engine/scene/ModelLoad.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
+#include "engine/app/StartupDocuments.h"
 #include "engine/core/Log.h"
-#include "engine/core/StartupDocuments.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/SceneGfx.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/SpriteMesh.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/scene/ModelData.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/SpriteMorph.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/LogoObject.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SpriteImage.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/PanelControl.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/TraceScope.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/PanelControlEditBox.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 

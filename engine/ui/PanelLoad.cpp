@@ -2,8 +2,8 @@
 // "FadeOut", "PanelControl", "Action", "Shortcut", "Text", "Styles",
 // "Style", the four state styles and the transition rules.
 
-#include "engine/core/Application.h"
-#include "engine/core/Functors.h"
+#include "engine/app/Application.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/Loader.h"

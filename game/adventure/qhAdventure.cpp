@@ -1,7 +1,7 @@
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Functors.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/Tutorial.h"
 #include "game/adventure/qhAdventureCommon.h"
+#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhApplication.h"
 
 #include "platform/Rand.h"
 

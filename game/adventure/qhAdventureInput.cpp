@@ -2,8 +2,8 @@
 // node, pick-up of items, popups and the dark overlay.
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
 #include "engine/render/Gfx.h"

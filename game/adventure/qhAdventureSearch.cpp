@@ -2,8 +2,8 @@
 // silhouettes, found objects flying to the bar, and the penalty cursor.
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/AnimationManager.h"

@@ -1,6 +1,6 @@
 #include "game/adventure/qhInventory.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/StringUtils.h"

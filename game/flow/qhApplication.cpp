@@ -1,6 +1,6 @@
 #include "game/flow/qhApplication.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/StringUtils.h"
@@ -19,10 +19,10 @@
 #include "game/flow/qhHighScores.h"
 #include "game/flow/qhMenus.h"
 #include "game/flow/qhPendingHandlers.h"
+#include "game/flow/qhStartPanels.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
 #include "game/minigames/qhPrisonMine.h"
-#include "game/flow/qhStartPanels.h"
 #include "platform/System.h"
 
 #include <algorithm>

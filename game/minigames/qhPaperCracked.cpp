@@ -1,7 +1,7 @@
 #include "game/minigames/qhPaperCracked.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
 #include "engine/resources/Saver.h"

@@ -1,6 +1,7 @@
 // Rectangle and polygon outlines drawn as renderer lines.
 
 #include "GfxFixture.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Polygon.h"
 #include "engine/core/math/Rect.h"

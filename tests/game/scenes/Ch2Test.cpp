@@ -3,7 +3,7 @@
 // and the chapter end.
 #include "../flow/GameWorld.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/scenes/ch2/Ch2Scenes.h"

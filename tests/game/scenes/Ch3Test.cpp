@@ -2,7 +2,7 @@
 // screws and crowbar, the worker's glasses and the dig-site photograph.
 #include "../flow/GameWorld.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameManager.h"

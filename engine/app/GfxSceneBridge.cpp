@@ -1,4 +1,4 @@
-#include "engine/render/GfxSceneBridge.h"
+#include "engine/app/GfxSceneBridge.h"
 
 #include "engine/render/Gfx.h"
 #include "engine/scene/Model.h"

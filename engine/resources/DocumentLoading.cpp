@@ -1,6 +1,6 @@
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // the logo queue, and the loaders of its elements "Initialisation", "Logo",
 // "Data", "Loading", "Animations", "Localisation", "Show" and "Version".
 
-#include "engine/core/StartupDocuments.h"
+#include "engine/app/StartupDocuments.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/MusicManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"

@@ -1,6 +1,6 @@
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
