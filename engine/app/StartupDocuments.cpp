@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControlProgress.h"
@@ -213,7 +214,7 @@ public:
     static ILoadable* Create() { return new LocalisationLoad(); }
     void Load(ILoadable*, IElementLoad& element) override
     {
-        PanelManager::Instance()->LoadLocalisation(element.Attribute("name").GetString());
+        Localisation::Instance()->LoadLocalisation(element.Attribute("name").GetString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../flow/GameWorld.h"
+#include "engine/resources/Localisation.h"
 
 #include <fstream>
 
@@ -16,7 +17,7 @@ struct Level : GameWorld {
             out.put(char(c >> 8));
         }
         out.close();
-        ASSERT_TRUE(PanelManager::Instance()->LoadLocalisation("level_loc.txt"));
+        ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("level_loc.txt"));
     }
 
     // What successive remarks show (empty: nothing).
