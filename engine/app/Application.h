@@ -3,6 +3,7 @@
 // focus handling, pause counter, keyboard routing and start-up state.
 
 #include "engine/core/Callback.h"
+#include "engine/render/DisplayModes.h"
 #include "platform/Message.h"
 
 #include <cstdint>
@@ -33,15 +34,6 @@ struct DataVersion {
     int minor = 1;
 };
 DataVersion& GetDataVersion();
-
-// Window rectangle and window style of one display mode.
-struct DisplayMode {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    std::uint32_t style = 0;
-};
 
 class Application {
 public:

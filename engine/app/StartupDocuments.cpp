@@ -188,7 +188,9 @@ public:
             if (!gfx)
                 return;
             if (load) {
-                gfx->StartLoading(std::uint32_t(val), panel, progress, done);
+                if (panel)
+                    panel->AddTextureRefs(val);
+                gfx->StartLoading(std::uint32_t(val), progress, done);
             } else {
                 gfx->SetLoadingProgress(progress);
                 gfx->RenderFrame();
@@ -201,7 +203,7 @@ public:
             // The loading panel's own textures stay through the switch.
             if (panel)
                 panel->AddTextureRefs(-1);
-            gfx->StartLoading(0, nullptr, nullptr, done);
+            gfx->StartLoading(0, nullptr, done);
         }
         gfx->RenderFrame();
         gfx->UpdateSprites();
