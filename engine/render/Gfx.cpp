@@ -43,6 +43,25 @@ Gfx::~Gfx()
     m_scene.reset();
 }
 
+void Gfx::DrawOutline(const math::rect& r, std::uint32_t argb)
+{
+    AddLine(r.min.x, r.min.y, r.max.x, r.min.y, argb);
+    AddLine(r.min.x, r.max.y, r.max.x, r.max.y, argb);
+    AddLine(r.min.x, r.min.y, r.min.x, r.max.y, argb);
+    AddLine(r.max.x, r.min.y, r.max.x, r.max.y, argb);
+}
+
+void Gfx::DrawOutline(const math::polygon& shape, std::uint32_t argb)
+{
+    const std::vector<math::vector2>& points = shape.GetWorldPoints();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const math::vector2& from = points[i];
+        const math::vector2& to = points[(i + 1) % n];
+        AddLine(from.x, from.y, to.x, to.y, argb);
+    }
+}
+
 void Gfx::SetServices(const GfxServices& services)
 {
     g_services = services;

@@ -8,6 +8,8 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Polygon.h"
+#include "engine/core/math/Rect.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/GfxServices.h"
@@ -68,6 +70,11 @@ public:
     virtual Vertex* SubmitQuad(const Quad& quad) = 0;
     virtual Vertex* SubmitQuadFaded(const Quad& quad) = 0;
     virtual void AddLine(float fromX, float fromY, float toX, float toY, std::uint32_t color) = 0;
+    // The four edges of the rectangle as lines in the colour.
+    void DrawOutline(const math::rect& r, std::uint32_t argb);
+    // One line per edge of the polygon's last transform, the last point
+    // joined to the first.
+    void DrawOutline(const math::polygon& shape, std::uint32_t argb);
     // Meshes of the 3D mesh sprite (see MeshData.h).
     virtual MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
                                   const std::vector<MeshFace>& faces) = 0;
