@@ -81,6 +81,9 @@ void TutCloseAction(PanelControl* control)
 
 void TutClickAction(PanelControl*) { GetSignal(SignalTutorialEvent)->EmitObject(ToCallbackArg(1)); }
 
+// The loaders below the frame reach the tables through IFunctors.
+const bool g_provided = (IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); }), true);
+
 } // namespace
 
 template <class F>

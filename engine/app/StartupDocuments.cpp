@@ -11,6 +11,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/resources/Localisation.h"
 #include "engine/resources/XmlDocument.h"
+#include "engine/scene/AnimationLoad.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControlProgress.h"
 #include "engine/ui/PanelManager.h"
@@ -248,17 +249,8 @@ LoaderRegistration g_initialisation("Initialisation", &InitialisationLoad::Creat
 LoaderRegistration g_logo("Logo", &LogoLoad::Create);
 LoaderRegistration g_data("Data", &DataLoad::Create);
 LoaderRegistration g_loading("Loading", &LoadingLoad::Create);
-LoaderRegistration g_animations("Animations", &AnimationsLoad::Create);
 LoaderRegistration g_localisation("Localisation", &LocalisationLoad::Create);
 LoaderRegistration g_show("Show", &ShowLoad::Create);
 LoaderRegistration g_version("Version", &VersionLoad::Create);
 
 } // namespace
-
-void AnimationsLoad::Load(ILoadable*, IElementLoad& element)
-{
-    const char* name = element.Attribute("name").GetString();
-    Application* app = Application::GetInstance();
-    if (name && app && !app->LoadData(name, nullptr))
-        Error(FormatText("Can't load file:%s", name));
-}
