@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
-#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <pthread.h>
@@ -38,11 +37,10 @@ MusicManager::MusicManager()
     m_sliderSlot.Connect<&MusicManager::OnSliderChanged>(GetSignal(SignalSliderChanged), this);
 }
 
-void MusicManager::OnSliderChanged(TransformNode* node)
+void MusicManager::OnSliderChanged(const SliderValue* slider)
 {
-    auto* slider = dynamic_cast<PanelControlSliderHor*>(node);
-    if (slider && StartsWith(slider->GetName(), "mus"))
-        SetVolume(slider->GetValue());
+    if (slider && StartsWith(slider->name, "mus"))
+        SetVolume(slider->value);
 }
 
 MusicManager::~MusicManager()

@@ -19,7 +19,6 @@
 #include <string>
 #include <thread>
 
-class TransformNode;
 
 class MusicManager : public Singleton<MusicManager>, public Callback {
 public:
@@ -57,7 +56,7 @@ public:
     void Update(float dt);
 
     // Signal 6: a "mus..." slider sets the music volume at every change.
-    void OnSliderChanged(TransformNode* node);
+    void OnSliderChanged(const SliderValue* slider);
 
 private:
     struct Slot {

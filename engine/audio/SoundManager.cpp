@@ -6,7 +6,6 @@
 #include "engine/audio/WavBuffer.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
-#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <algorithm>
@@ -33,12 +32,11 @@ SoundManager::SoundManager()
     m_sliderSlot.Connect<&SoundManager::OnSliderCommitted>(GetSignal(SignalSliderCommitted), this);
 }
 
-void SoundManager::OnSliderCommitted(TransformNode* node)
+void SoundManager::OnSliderCommitted(const SliderValue* slider)
 {
-    if (!node || !StartsWith(node->GetName(), "snd"))
+    if (!slider || !StartsWith(slider->name, "snd"))
         return;
-    if (auto* slider = dynamic_cast<PanelControlSliderHor*>(node))
-        m_masterVolume = slider->GetValue();
+    m_masterVolume = slider->value;
     Play("default", -1.0f);
 }
 

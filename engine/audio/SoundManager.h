@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class TransformNode;
 
 // What a "Sound" element declares.
 struct SoundDesc {
@@ -101,7 +100,7 @@ public:
 
     // Signal 5: a committed "snd..." slider sets the master volume and plays
     // "default" as a sample of it.
-    void OnSliderCommitted(TransformNode* node);
+    void OnSliderCommitted(const SliderValue* slider);
 
 private:
     struct CaseInsensitiveLess {
