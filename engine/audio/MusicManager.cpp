@@ -50,7 +50,7 @@ MusicManager::~MusicManager()
     std::lock_guard lock(m_lock);
     for (Slot& slot : m_slots) {
         if (slot.decoderOpen)
-            ov_clear(&slot.decoder);
+            CloseOggFile(slot.decoder.get());
         slot.decoderOpen = false;
         StopAndRelease(slot.buffer);
     }
@@ -112,11 +112,11 @@ int MusicManager::PlayWithCallback(const char* name, Callback::PlainFunction fun
 void MusicManager::OpenSlotStream(Slot& slot, const MusicEntry& music)
 {
     if (slot.decoderOpen)
-        ov_clear(&slot.decoder);
+        CloseOggFile(slot.decoder.get());
     slot.decoderOpen = false;
     // A ring of the same format is filled again; one of another format is
     // replaced, and a failed open leaves the slot without a buffer.
-    const SoundBufferId opened = OpenOggBuffer(music.path.c_str(), &slot.decoder, true, slot.buffer, music.loop);
+    const SoundBufferId opened = OpenOggBuffer(music.path.c_str(), slot.decoder.get(), true, slot.buffer, music.loop);
     if (opened != slot.buffer && slot.buffer != kNoSoundBuffer)
         StopAndRelease(slot.buffer);
     slot.buffer = opened;
@@ -200,7 +200,7 @@ void MusicManager::RefillSlot(Slot& slot)
     const int next = NextStreamSegment(slot.buffer, slot.lastFilled);
     if (next < 0)
         return;
-    const long decoded = FillStreamSegment(slot.buffer, next, &slot.decoder, slot.loop);
+    const long decoded = FillStreamSegment(slot.buffer, next, slot.decoder.get(), slot.loop);
     if (decoded < 0)
         return;
     // The buffer goes on looping over silence; the second empty segment

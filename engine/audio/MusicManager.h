@@ -8,9 +8,8 @@
 #include "engine/core/Callback.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
+#include "engine/audio/OggBuffer.h"
 #include "platform/audio/AudioDevice.h"
-
-#include <vorbis/vorbisfile.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -64,7 +63,7 @@ private:
         bool loop = true;
         int endCounter = 0;
         platform::SoundBufferId buffer = platform::kNoSoundBuffer;
-        OggVorbis_File decoder{};
+        OggFilePtr decoder = MakeOggFile();
         bool decoderOpen = false;
         float volume = 1.0f;
     };

@@ -142,7 +142,7 @@ int SoundManager::Play(const char* name, float volume)
             SoundStream& stream = *record.streams[static_cast<std::size_t>(i)];
             stream.lastFilled = 0;
             stream.endCounter = 0;
-            buffer = OpenOggBuffer(record.filePath.c_str(), &stream.decoder, true, kNoSoundBuffer, record.looped);
+            buffer = OpenOggBuffer(record.filePath.c_str(), stream.decoder.get(), true, kNoSoundBuffer, record.looped);
             stream.decoderOpen = buffer != kNoSoundBuffer;
             if (buffer == kNoSoundBuffer)
                 continue;
@@ -326,7 +326,7 @@ void SoundManager::Update(float)
                 EndStreamInstance(record, i);
                 continue;
             }
-            const long decoded = FillStreamSegment(buffer, next, &stream.decoder, record.looped);
+            const long decoded = FillStreamSegment(buffer, next, stream.decoder.get(), record.looped);
             if (decoded < 0)
                 continue;
             if (!record.looped && decoded < static_cast<long>(kStreamSegmentBytes))
@@ -340,7 +340,7 @@ void SoundManager::CloseStream(SoundRecord& record, int instance)
 {
     SoundStream& stream = *record.streams[static_cast<std::size_t>(instance)];
     if (stream.decoderOpen) {
-        ov_clear(&stream.decoder);
+        CloseOggFile(stream.decoder.get());
         stream.decoderOpen = false;
     }
 }

@@ -8,9 +8,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
+#include "engine/audio/OggBuffer.h"
 #include "platform/audio/AudioDevice.h"
-
-#include <vorbis/vorbisfile.h>
 
 #include <list>
 #include <map>
@@ -38,7 +37,7 @@ struct SoundDesc {
 struct SoundStream {
     int endCounter = 0;
     int lastFilled = 0;
-    OggVorbis_File decoder{};
+    OggFilePtr decoder = MakeOggFile();
     bool decoderOpen = false;
 };
 
