@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -40,13 +39,22 @@ struct WindowState {
     bool videoStarted = false;
 };
 
+// Keeps the reason for the caller; answers false.
+bool Fail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
 WindowState& State()
 {
     static WindowState* state = new WindowState();
     return *state;
 }
 
-bool StartVideo()
+// False when the video system cannot start, with the reason in error.
+bool StartVideo(std::string* error = nullptr)
 {
     WindowState& state = State();
     if (state.videoStarted)
@@ -54,10 +62,8 @@ bool StartVideo()
     // Closing the last window is a close request to the game, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(error, std::string("no video: ") + SDL_GetError());
     state.videoStarted = true;
     return true;
 }
@@ -188,13 +194,15 @@ void Pump()
 
 } // namespace
 
-bool RegisterWindowClass(const WindowClass& windowClass)
+bool RegisterWindowClass(const WindowClass& windowClass, std::string* error)
 {
-    if (!windowClass.name || !windowClass.proc || !StartVideo())
+    if (!windowClass.name || !windowClass.proc)
+        return Fail(error, "a window class needs a name and a procedure");
+    if (!StartVideo(error))
         return false;
     for (const RegisteredClass& c : State().classes)
         if (c.name == windowClass.name)
-            return false;
+            return Fail(error, "window class taken: " + c.name);
     State().classes.push_back(RegisteredClass{windowClass.name, windowClass.style, windowClass.proc});
     return true;
 }
@@ -209,14 +217,16 @@ void UnregisterWindowClass(const char* name)
 }
 
 WindowHandle CreateAppWindow(const char* className, const char* caption, std::uint32_t style, int x, int y,
-                             int width, int height, void* createParam)
+                             int width, int height, void* createParam, std::string* error)
 {
     const RegisteredClass* found = nullptr;
     for (const RegisteredClass& c : State().classes)
         if (className && c.name == className)
             found = &c;
-    if (!found)
+    if (!found) {
+        Fail(error, std::string("no window class: ") + (className ? className : ""));
         return nullptr;
+    }
 
     // The depth bits are asked for always: whether the renderer uses them is
     // decided later, and the visual is chosen with the window.
@@ -231,7 +241,7 @@ WindowHandle CreateAppWindow(const char* className, const char* caption, std::ui
     }
     SDL_Window* sdl = SDL_CreateWindow(caption ? caption : "", x, y, std::max(width, 1), std::max(height, 1), flags);
     if (!sdl) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        Fail(error, std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
     auto* window = new Window();

@@ -6,6 +6,7 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -40,15 +41,16 @@ struct WindowClass {
 };
 
 // Registers a class by name; false when the name is taken or the video
-// system cannot start.
-bool RegisterWindowClass(const WindowClass& windowClass);
+// system cannot start, with the reason in error.
+bool RegisterWindowClass(const WindowClass& windowClass, std::string* error = nullptr);
 void UnregisterWindowClass(const char* name);
 
 // Creates a window of a registered class. Position and size are of the
 // client area (the desktop draws the frame around it). WM_CREATE is sent to
-// the window procedure before this returns; null on failure.
+// the window procedure before this returns; null on failure, with the
+// reason in error.
 WindowHandle CreateAppWindow(const char* className, const char* caption, std::uint32_t style, int x, int y,
-                             int width, int height, void* createParam);
+                             int width, int height, void* createParam, std::string* error = nullptr);
 // Sends WM_DESTROY, then closes the window. Nothing for a dead handle.
 void DestroyAppWindow(WindowHandle window);
 // Whether the handle names a live window.

@@ -250,8 +250,10 @@ bool Application::CreateMainWindow()
     windowClass.name = m_name.c_str();
     windowClass.style = 0x2B; // own device context, double clicks, redraw on resize
     windowClass.proc = &Application::AppProc;
-    if (!platform::RegisterWindowClass(windowClass)) {
+    std::string reason;
+    if (!platform::RegisterWindowClass(windowClass, &reason)) {
         Out_log("Can't register window class");
+        Out_log("%s", reason.c_str());
         return SetErrorText("Can't register window class");
     }
 
@@ -259,13 +261,15 @@ bool Application::CreateMainWindow()
     platform::WindowHandle window;
     if (m_windowed) {
         window = platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_windowedMode.style, m_windowedMode.left,
-                                           m_windowedMode.top, m_width, m_height, this);
+                                           m_windowedMode.top, m_width, m_height, this, &reason);
     } else {
-        window = platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_fullscreenMode.style, 0, 0, 0, 0, this);
+        window =
+            platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_fullscreenMode.style, 0, 0, 0, 0, this, &reason);
     }
     if (!window) {
         platform::UnregisterWindowClass(m_name.c_str());
         Out_log("Can't create window");
+        Out_log("%s", reason.c_str());
         return SetErrorText("Can't create window");
     }
     m_window = window;
