@@ -1,6 +1,6 @@
 #pragma once
 // What the game-flow tests share: panels and animations stepped by a frame
-// clock of their own, a fresh game manager, the application's level stack
+// clock of their own, a fresh game manager, the level stack
 // (empty at the start of each test), a current player in a home folder of
 // the test's own, and a level that records what the manager asks of it.
 
@@ -12,10 +12,11 @@
 #include "engine/resources/Profile.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
+#include "game/main/qhApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ struct GameWorld : ::testing::Test {
     std::int64_t ticks = 0;
 
     static qhApplication* App() { return qhApplication::Instance(); }
+    static qhLevelStack* Levels() { return qhLevelStack::Instance(); }
 
     void SetUp() override
     {
@@ -76,7 +78,7 @@ struct GameWorld : ::testing::Test {
 
         // The frame has the focus, so a resume is not turned into a pause.
         App()->Activate(true);
-        ASSERT_TRUE(App()->GetLevels().empty());
+        ASSERT_TRUE(Levels()->GetLevels().empty());
         SignalManager::Instance();
         Functors::Instance()->Initialize();
         PanelManager::Destroy();
@@ -93,7 +95,7 @@ struct GameWorld : ::testing::Test {
     {
         // Scenes die with their panels; the levels without one go after.
         PanelManager::Destroy();
-        while (qhLevel* top = App()->GetTopLevel())
+        while (qhLevel* top = Levels()->GetTopLevel())
             delete top;
         qhGameManager::Destroy();
         ResetGlobalPause();

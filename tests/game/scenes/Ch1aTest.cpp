@@ -69,7 +69,7 @@ struct Ch1Scenes : GameWorld {
         if (gm->GetPendingCommand())
             gm->OnChapterLoaded(0);
         PanelManager::Instance()->Update();
-        return dynamic_cast<Scene*>(App()->GetTopLevel());
+        return dynamic_cast<Scene*>(Levels()->GetTopLevel());
     }
     // A node in the hand that is no part of the scene (an item of the bar).
     TransformNode* Loose(const char* name)
@@ -79,7 +79,7 @@ struct Ch1Scenes : GameWorld {
         return loose.back().get();
     }
     static TransformNode* Node(qhAdventure* scene, const char* name) { return scene->FindNode(name); }
-    static const char* TopName() { return App()->GetTopLevel() ? App()->GetTopLevel()->GetName() : ""; }
+    static const char* TopName() { return Levels()->GetTopLevel() ? Levels()->GetTopLevel()->GetName() : ""; }
 };
 
 TEST_F(Ch1Scenes, StormSoundsAndSafeDialDigits)

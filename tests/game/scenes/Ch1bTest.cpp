@@ -4,15 +4,15 @@
 #include "../flow/GameWorld.h"
 
 #include "engine/scene/NodeSearch.h"
-#include "engine/ui/PanelControl.h"
 #include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/flow/qhSceneFactory.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
 #include "game/scenes/ch1/qhAdvCh1_HouseDoor.h"
 #include "game/scenes/ch1/qhAdvCh1_SeifFront.h"
+#include "game/scenes/qhSceneFactory.h"
 
 #include <string>
 #include <vector>

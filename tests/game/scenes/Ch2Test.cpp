@@ -40,7 +40,7 @@ struct Ch2 : GameWorld {
         desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch2scene");
         PanelManager::Instance()->AddDescriptor(std::move(desc));
         auto* scene = new T();
-        App()->PushLevel(scene);
+        Levels()->PushLevel(scene);
         scene->Load(name, 2, "", 0);
         return scene;
     }

@@ -6,7 +6,6 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhPendingHandlers.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 
 #include <string>
@@ -41,7 +40,7 @@ struct Ch3 : GameWorld {
         desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch3scene");
         PanelManager::Instance()->AddDescriptor(std::move(desc));
         auto* scene = new T();
-        App()->PushLevel(scene);
+        Levels()->PushLevel(scene);
         scene->Load(name, 3, previous, 3);
         return scene;
     }

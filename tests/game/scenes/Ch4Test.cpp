@@ -4,12 +4,12 @@
 #include "../flow/GameWorld.h"
 
 #include "engine/scene/TransformNode.h"
-#include "engine/ui/PanelControl.h"
 #include "engine/ui/PaneObject.h"
+#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/flow/qhSceneFactory.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
+#include "game/scenes/qhSceneFactory.h"
 
 #include <algorithm>
 #include <string>
