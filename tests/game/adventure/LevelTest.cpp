@@ -1,4 +1,5 @@
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/RecordingLevel.h"
 
 #include <fstream>
 

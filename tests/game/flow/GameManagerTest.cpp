@@ -1,4 +1,5 @@
-#include "GameWorld.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/RecordingLevel.h"
 
 #include "engine/core/Mouse.h"
 #include "game/adventure/qhAdventure.h"
