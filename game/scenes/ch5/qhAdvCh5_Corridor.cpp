@@ -1,6 +1,7 @@
 #include "game/scenes/ch5/qhAdvCh5_Corridor.h"
 
 #include "engine/scene/TransformNode.h"
+#include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch5/qhAdvCh5_BoardZoom.h"
@@ -17,7 +18,8 @@ constexpr const char* kRepeatDialogue = "dialog_ch5_2";
 
 void qhAdvCh5_Corridor::HandOverKey()
 {
-    if (!InBar(kKey) && !GlobalSet("ch5_door_opened"))
+    qhInventory* bar = qhInventory::Exists() ? qhInventory::Instance() : nullptr;
+    if (bar && !bar->FindEntry(kKey) && !GlobalSet("ch5_door_opened"))
         GiveItem(kKey, false);
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// The fixture of the chapter-5 scene tests: scene panels of chapter 5, an
+// inventory bar the scenes give into and the diary's clue states.
+
+#include "tests/support/ScenePanelWorld.h"
+
+#include "engine/ui/PaneObject.h"
+#include "game/adventure/qhDiary.h"
+#include "game/adventure/qhInventory.h"
+
+#include <string>
+#include <vector>
+
+struct Ch5World : ScenePanelWorld {
+    Ch5World() : ScenePanelWorld(5) {}
+
+    void SetUp() override
+    {
+        ScenePanelWorld::SetUp();
+        AddPanel("Inventory");
+        ResetClues();
+        qhInventory::Destroy();
+        bar = PaneObject::Create(nullptr);
+        bar->SetName("Inventory");
+        for (int i = 0; i < 6; ++i) {
+            auto* button = new PanelControlButton();
+            button->SetName(("btn_" + std::to_string(i)).c_str());
+            button->AttachTo(bar, false);
+        }
+        qhInventory::Instance()->BindBar(bar);
+    }
+    void TearDown() override
+    {
+        ScenePanelWorld::TearDown();
+        qhInventory::Destroy();
+        bar->Release();
+        qhDiary::Destroy();
+    }
+
+    static void ResetClues()
+    {
+        qhDiary::Destroy();
+        qhDiary::Instance()->SetChapter(5);
+    }
+    static int Clue(int clue) { return qhDiary::Instance()->GetState().GetClueState(clue); }
+    // How many of the item the bar holds.
+    static int Items(const char* name)
+    {
+        int count = 0;
+        for (const InventoryEntry& e : qhInventory::Instance()->GetEntries())
+            count += e.name == name ? e.collected : 0;
+        return count;
+    }
+    // The dialogues the scene opened last has started.
+    std::vector<std::string> Tutorials() const { return scene->GetTutorials(); }
+
+    PaneObject* bar = nullptr;
+};
