@@ -101,4 +101,217 @@ TEST_F(Ch5, EntranceShowsTheStandTheDoorAndTheMaskFromTheFlags)
     EXPECT_FALSE(Shown("bg_masck_crash"));
 }
 
+const std::vector<std::string> kCorridor = {
+    "zone_goto_Office", "bg_closeright", "bg_masck_crash", "zone_gomg_MuseumCorridor", "zone_gomini_Boardzoom",
+    "bg_mask",          "bg_knife",      "bg_spear",       "bg_axe",                   "bg_arch",
+    "bg_cleaner_big",   "zone_cleaner",  "zone_goto_Storage"};
+
+void PlaceAllWeapons()
+{
+    for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots)
+        SetGlobalVar(slot.flag, 1);
+    SetGlobalVar("ch5_stand_complete", 1);
+}
+
+TEST_F(Ch5, CorridorOfficeDoorOpensOnlyWithTheKey)
+{
+    Open("Corridor", kCorridor);
+    EXPECT_FALSE(Shown("zone_goto_Office"));
+    EXPECT_TRUE(Shown("bg_closeright"));
+    EXPECT_TRUE(Click("zone_goto_Office")); // the remark, not the exit
+    EXPECT_TRUE(Remarked("$ID_CH5_Entrance_Door"));
+    EXPECT_EQ(Switch(), "");
+    Click("zone_goto_Office", Held("ch5axe")); // another item: the base's
+    EXPECT_LE(GetGlobalVar("ch5_door_opened"), 0);
+    scene->ReleaseHeldItem(true);
+
+    EXPECT_TRUE(Click("zone_goto_Office", Held("ch5key")));
+    EXPECT_EQ(GetGlobalVar("ch5_door_opened"), 1);
+    EXPECT_TRUE(Shown("zone_goto_Office"));
+    EXPECT_EQ(Node("zone_goto_Office")->GetTag(), 12);
+    EXPECT_EQ(Clue(0), ClueActiveDone);
+    EXPECT_EQ(scene->GetHeldNode(), nullptr);
+
+    Open("Corridor", kCorridor);
+    EXPECT_FALSE(Shown("bg_closeright"));
+    EXPECT_EQ(Node("zone_goto_Office")->GetTag(), 12);
+    EXPECT_TRUE(Click("zone_goto_Office"));
+    EXPECT_EQ(Switch(), "Office");
+}
+
+TEST_F(Ch5, CorridorCleanerRepeatsHerRequestOncePerRun)
+{
+    Open("Corridor", kCorridor);
+    EXPECT_TRUE(Click("zone_cleaner"));
+    EXPECT_EQ(Tutorials(), std::vector<std::string>{"dialog_ch5_2"});
+    EXPECT_EQ(scene->GetStage(), 0);
+    Open("Corridor", kCorridor);
+    EXPECT_TRUE(Click("zone_cleaner"));
+    EXPECT_TRUE(Tutorials().empty());
+}
+
+// The stand completed on the zoom: the corridor's cleaner tells about the
+// key at once, and gives it at the next activation.
+TEST_F(Ch5, CorridorHandsTheKeyOverOnceTheStandIsComplete)
+{
+    struct Case {
+        const char* how;
+        bool onLoad; // else the zoom closes over the corridor
+    };
+    for (Case c : {Case{"load", true}, Case{"resume", false}}) {
+        Leave();
+        SelectScene("Corridor", 5);
+        SetSceneVar("$m_stage", -1);
+        for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots)
+            SetGlobalVar(slot.flag, -1);
+        SetGlobalVar("ch5_stand_complete", -1);
+        qhInventory::Instance()->RemoveItemByName("ch5key");
+        if (c.onLoad)
+            PlaceAllWeapons();
+        Open("Corridor", kCorridor);
+        if (!c.onLoad) {
+            EXPECT_TRUE(Shown("zone_gomini_Boardzoom")) << c.how;
+            EXPECT_FALSE(Shown("bg_spear")) << c.how;
+            PlaceAllWeapons();
+            scene->Resume();
+        }
+        EXPECT_EQ(scene->GetStage(), 1) << c.how;
+        EXPECT_EQ(Tutorials(), std::vector<std::string>{"dialog_ch5_3"}) << c.how;
+        EXPECT_EQ(Items("ch5key"), 0) << c.how; // not with the dialogue
+        EXPECT_FALSE(Shown("zone_gomini_Boardzoom")) << c.how;
+        for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots)
+            EXPECT_TRUE(Shown(slot.node)) << c.how << " " << slot.node;
+        EXPECT_TRUE(Click("zone_cleaner")) << c.how;
+        scene->Activate();
+        EXPECT_EQ(scene->GetStage(), 2) << c.how;
+        EXPECT_EQ(Items("ch5key"), 1) << c.how;
+        EXPECT_EQ(Clue(1), ClueActiveDone) << c.how;
+        EXPECT_EQ(Clue(2), ClueActiveDone) << c.how;
+        Open("Corridor", kCorridor);
+        EXPECT_FALSE(Shown("bg_cleaner_big")) << c.how;
+    }
+}
+
+TEST_F(Ch5, CorridorStorageDoorStaysUntilBothSearchesAreDone)
+{
+    struct Case {
+        bool secondUnlocked, firstDone, secondDone, shown;
+    };
+    const Case cases[] = {
+        {false, false, false, true},
+        {false, true, false, false},
+        {true, true, false, true},
+        {true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SetGlobalVar("ch1_StorageHO2_unloked", c.secondUnlocked ? 1 : -1);
+        SetGlobalVar("ch1_StorageHO1_finished", c.firstDone ? 1 : -1);
+        SetGlobalVar("ch1_StorageHO2_finished", c.secondDone ? 1 : -1);
+        Open("Corridor", kCorridor);
+        EXPECT_EQ(GetGlobalVar("ch1_StorageHO1_unloked"), 1);
+        EXPECT_EQ(Shown("zone_goto_Storage"), c.shown) << c.secondUnlocked << c.firstDone << c.secondDone;
+    }
+}
+
+TEST_F(Ch5, CorridorMaskMinigameUntilTheMaskIsPainted)
+{
+    Open("Corridor", kCorridor);
+    EXPECT_TRUE(Shown("zone_gomg_MuseumCorridor"));
+    EXPECT_TRUE(Highlighted("zone_gomg_MuseumCorridor"));
+    EXPECT_TRUE(Click("zone_gomg_MuseumCorridor"));
+    EXPECT_EQ(Switch(), "MuseumCorridor");
+    SetGlobalVar("ch5_Mask_Painted", 1); // the minigame won
+    Open("Corridor", kCorridor);
+    EXPECT_FALSE(Shown("zone_gomg_MuseumCorridor"));
+    EXPECT_FALSE(Shown("bg_masck_crash"));
+}
+
+const std::vector<std::string> kBathroom = {"zone_cleaner"};
+
+TEST_F(Ch5, BathroomCleanerAnswersByHerStage)
+{
+    struct Case {
+        int stage;
+        const char* dialogue; // "" for none
+        int after;
+    };
+    const Case cases[] = {
+        {-1, "dialog_ch5_1", 0},
+        {0, "dialog_ch5_2", 0},
+        {1, "dialog_ch5_3", 1},
+        {2, "", 2},
+    };
+    PlaceAllWeapons(); // stage 1 stays 1
+    for (const Case& c : cases) {
+        if (c.stage != 1)
+            SetGlobalVar("ch5_bspear", c.stage < 1 ? -1 : 1);
+        Leave();
+        SelectScene("Bathroom", 5);
+        SetSceneVar("$m_stage", c.stage);
+        Open("Bathroom", kBathroom);
+        EXPECT_TRUE(Click("zone_cleaner")) << c.stage;
+        const std::vector<std::string> expected = *c.dialogue ? std::vector<std::string>{c.dialogue}
+                                                              : std::vector<std::string>{};
+        EXPECT_EQ(Tutorials(), expected) << c.stage;
+        EXPECT_EQ(scene->GetStage(), c.after) << c.stage;
+        SetGlobalVar("ch5_bspear", 1);
+    }
+}
+
+TEST_F(Ch5, BathroomGivesTheKeyWhenTheStandIsComplete)
+{
+    Open("Bathroom", kBathroom);
+    scene->Activate();
+    for (int clue : {2, 3, 4, 5})
+        EXPECT_EQ(Clue(clue), ClueActive) << clue;
+    EXPECT_EQ(Items("ch5key"), 0);
+    PlaceAllWeapons();
+    Open("Bathroom", kBathroom);
+    EXPECT_EQ(scene->GetStage(), 1);
+    scene->Activate();
+    EXPECT_EQ(scene->GetStage(), 2);
+    EXPECT_EQ(Items("ch5key"), 1);
+    EXPECT_EQ(Clue(0), ClueActiveDone);
+    EXPECT_EQ(Clue(2), ClueActiveDone);
+}
+
+// Both cleaners can give the key; a second one never lands in the bar, nor
+// does one after the door was opened with the first.
+TEST_F(Ch5, TheOfficeKeyIsHandedOverOnce)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool doorOpenedBetween;
+    };
+    const Case cases[] = {
+        {"Corridor", "Bathroom", false},
+        {"Bathroom", "Corridor", false},
+        {"Corridor", "Bathroom", true},
+    };
+    PlaceAllWeapons();
+    for (const Case& c : cases) {
+        Leave();
+        for (const char* name : {"Corridor", "Bathroom"}) {
+            SelectScene(name, 5);
+            SetSceneVar("$m_stage", -1);
+        }
+        SetGlobalVar("ch5_door_opened", -1);
+        qhInventory::Instance()->RemoveItemByName("ch5key");
+        for (const char* name : {c.first, c.second}) {
+            Open(name, std::string(name) == "Corridor" ? kCorridor : kBathroom);
+            ASSERT_EQ(scene->GetStage(), 1) << name;
+            scene->Activate();
+            EXPECT_EQ(scene->GetStage(), 2) << name;
+            if (name == c.first && c.doorOpenedBetween) {
+                Open("Corridor", kCorridor);
+                EXPECT_TRUE(Click("zone_goto_Office", FromBar("ch5key")));
+                EXPECT_EQ(GetGlobalVar("ch5_door_opened"), 1);
+                EXPECT_EQ(Items("ch5key"), 0);
+            }
+        }
+        EXPECT_EQ(Items("ch5key"), c.doorOpenedBetween ? 0 : 1) << c.first << " then " << c.second;
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/ui/PaneObject.h"
 #include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
+#include "game/adventure/qhItem.h"
+#include "game/flow/qhGameData.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +53,18 @@ struct Ch5World : ScenePanelWorld {
             count += e.name == name ? e.collected : 0;
         return count;
     }
+    // The item of the bar taken into the scene's hand, as the player takes it.
+    TransformNode* FromBar(const char* name)
+    {
+        TransformNode* item = qhInventory::Instance()->FindItemNode(name);
+        if (item && !scene->HoldItem(item, false)) {
+            scene->Update(0.2f);
+            scene->HoldItem(item, false);
+        }
+        return item;
+    }
+    // A remark or message the scripts asked for (its text need not exist).
+    static bool Remarked(const char* textId) { return GetMessageCounter(textId) >= 0; }
     // The dialogues the scene opened last has started.
     std::vector<std::string> Tutorials() const { return scene->GetTutorials(); }
 
