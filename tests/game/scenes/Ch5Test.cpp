@@ -314,4 +314,139 @@ TEST_F(Ch5, TheOfficeKeyIsHandedOverOnce)
     }
 }
 
+const std::vector<std::string> kStand = {"zone_mask", "zone_knife", "zone_spear", "zone_axe",  "zone_arch",
+                                         "bg_mask",   "bg_knife",   "bg_spear",   "bg_axe",    "bg_arch",
+                                         "zone_frame"};
+
+TEST_F(Ch5, StandTakesEachWeaponOnlyOnItsOwnSlot)
+{
+    struct Case {
+        const char* zone;
+        const char* held; // nullptr: the hand is empty
+        bool used;        // the click is the stand's
+        const char* placed;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"zone_spear", "ch5knife", false, nullptr, nullptr}, // the right item on the wrong slot
+        {"zone_frame", "ch5axe", false, nullptr, nullptr},
+        {"zone_knife", nullptr, true, nullptr, "$ID_CH5_Stand_knife"},
+        {"zone_knife", "ch5knife", true, "ch5_bknife", nullptr},
+        {"zone_knife", "ch5knife", false, nullptr, nullptr}, // a second knife finds the slot filled
+        {"zone_knife", nullptr, true, nullptr, "$ID_CH5_Stand_completed"},
+        {"zone_mask", nullptr, true, nullptr, "$ID_CH5_Stand_mask"},
+    };
+    Open("Boardzoom", kStand);
+    for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots) {
+        EXPECT_FALSE(Shown(slot.node)) << slot.node;
+        EXPECT_EQ(Node(slot.zone)->GetTag(), 1) << slot.zone;
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(Click(c.zone, c.held ? Held(c.held) : nullptr), c.used) << c.zone << " " << (c.held ? c.held : "");
+        if (c.placed) {
+            EXPECT_EQ(GetGlobalVar(c.placed), 1) << c.zone;
+            EXPECT_EQ(scene->GetHeldNode(), nullptr) << c.zone;
+        }
+        if (c.says) {
+            EXPECT_TRUE(Said(c.says)) << c.says;
+        }
+        if (scene->GetHeldNode())
+            scene->ReleaseHeldItem(true);
+    }
+    EXPECT_TRUE(Shown("bg_knife"));
+    EXPECT_EQ(Node("zone_knife")->GetTag(), 0);
+    for (const char* flag : {"ch5_bmask", "ch5_bspear", "ch5_baxe", "ch5_barch", "ch5_stand_complete"})
+        EXPECT_LE(GetGlobalVar(flag), 0) << flag;
+
+    Open("Boardzoom", kStand);
+    EXPECT_TRUE(Shown("bg_knife"));
+    EXPECT_EQ(Node("zone_knife")->GetTag(), 0);
+    EXPECT_EQ(Node("zone_mask")->GetTag(), 1);
+}
+
+TEST_F(Ch5, FifthWeaponInAnyOrderCompletesTheStand)
+{
+    const char* orders[][5] = {{"mask", "knife", "spear", "axe", "arch"}, {"arch", "axe", "spear", "knife", "mask"}};
+    for (const auto& order : orders) {
+        for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots)
+            SetGlobalVar(slot.flag, -1);
+        SetGlobalVar("ch5_stand_complete", -1);
+        ResetClues();
+        Open("Boardzoom", kStand);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_LE(GetGlobalVar("ch5_stand_complete"), 0) << order[0] << i;
+            const std::string weapon = order[i];
+            EXPECT_TRUE(Click(("zone_" + weapon).c_str(), Held(("ch5" + weapon).c_str())));
+        }
+        EXPECT_EQ(GetGlobalVar("ch5_stand_complete"), 1) << order[0];
+        EXPECT_EQ(Clue(3), ClueDoneBeforeActive) << order[0];
+    }
+}
+
+const std::vector<std::string> kExposition = {"bg_axe", "zone_axe", "zone_vigvam", "zone_gomg_PuzzleCircle"};
+const std::vector<std::string> kExpositionLeft = {"zone_gomg_MuseumEntrance"};
+
+// The pliers come from the left room's minigame, which lights up once the
+// player has tried the wired axe; the axe then goes to the stand.
+TEST_F(Ch5, AxeTriedLightsTheEntranceModelAndThePliersFreeIt)
+{
+    SetGlobalVar("ch1_StorageHO1_highlight", 1);
+    Open("Exposition", kExposition);
+    EXPECT_TRUE(Highlighted("zone_axe"));
+    EXPECT_EQ(Clue(6), ClueActive);
+    EXPECT_EQ(Clue(7), ClueActive);
+    Open("ExpositionLeft", kExpositionLeft);
+    EXPECT_FALSE(Highlighted("zone_gomg_MuseumEntrance"));
+
+    Open("Exposition", kExposition);
+    EXPECT_TRUE(Click("zone_axe"));
+    EXPECT_TRUE(Remarked("$ID_CH5_Exposition_Axe"));
+    EXPECT_EQ(GetGlobalVar("ch5_entrance_mg_highlight"), 1);
+    EXPECT_EQ(Clue(8), ClueActive);
+    Click("zone_axe", Held("ch5knife")); // not the pliers
+    EXPECT_LE(GetSceneVar("m_axe_off"), 0);
+    scene->ReleaseHeldItem(true);
+    Run(1.0f); // the knife back in the bar
+
+    Open("ExpositionLeft", kExpositionLeft);
+    EXPECT_TRUE(Highlighted("zone_gomg_MuseumEntrance"));
+    EXPECT_TRUE(Click("zone_gomg_MuseumEntrance"));
+    EXPECT_EQ(Switch(), "MuseumEntrance");
+    SetGlobalVar("ch5_MuseumEntrance", 1); // the minigame won: it gives the pliers
+    AddToBar("ch5pilers");
+    Open("ExpositionLeft", kExpositionLeft);
+    EXPECT_FALSE(Shown("zone_gomg_MuseumEntrance"));
+    EXPECT_FALSE(Highlighted("zone_gomg_MuseumEntrance"));
+
+    Open("Exposition", kExposition);
+    EXPECT_TRUE(Click("zone_axe", FromBar("ch5pilers")));
+    EXPECT_EQ(GetSceneVar("m_axe_off"), 1);
+    EXPECT_FALSE(Shown("zone_axe"));
+    EXPECT_EQ(Items("ch5pilers"), 0);
+    EXPECT_EQ(Items("ch5axe"), 1);
+    EXPECT_EQ(Clue(6), ClueActiveDone);
+    Open("Exposition", kExposition);
+    EXPECT_FALSE(Shown("bg_axe"));
+    EXPECT_FALSE(Highlighted("zone_axe"));
+
+    Open("Boardzoom", kStand);
+    EXPECT_TRUE(Click("zone_axe", FromBar("ch5axe")));
+    EXPECT_EQ(GetGlobalVar("ch5_baxe"), 1);
+    EXPECT_EQ(Items("ch5axe"), 0);
+}
+
+TEST_F(Ch5, WigwamPuzzleStaysOpenUntilWon)
+{
+    Open("Exposition", kExposition);
+    EXPECT_TRUE(Highlighted("zone_gomg_PuzzleCircle"));
+    EXPECT_TRUE(Click("zone_vigvam"));
+    EXPECT_TRUE(Remarked("$ID_CH5_Exposition_Vigvam"));
+    EXPECT_TRUE(Click("zone_gomg_PuzzleCircle"));
+    EXPECT_EQ(Switch(), "PuzzleCircle");
+    SetGlobalVar("ch5_Vigvam_complete", 1); // the minigame won: it gives the knife
+    Open("Exposition", kExposition);
+    EXPECT_FALSE(Shown("zone_gomg_PuzzleCircle"));
+    EXPECT_FALSE(Highlighted("zone_gomg_PuzzleCircle"));
+}
+
 } // namespace

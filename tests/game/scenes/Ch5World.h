@@ -63,8 +63,16 @@ struct Ch5World : ScenePanelWorld {
         }
         return item;
     }
-    // A remark or message the scripts asked for (its text need not exist).
+    // A remark the scripts asked for (its text need not exist).
     static bool Remarked(const char* textId) { return GetMessageCounter(textId) >= 0; }
+    // The message on show, or a remark asked for; the message then goes.
+    bool Said(const char* textId)
+    {
+        const bool said = scene->GetCurrentMessage() == textId || Remarked(textId);
+        scene->HideMessage();
+        scene->ClearMessageFlag();
+        return said;
+    }
     // The dialogues the scene opened last has started.
     std::vector<std::string> Tutorials() const { return scene->GetTutorials(); }
 
