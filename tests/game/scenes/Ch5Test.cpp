@@ -17,6 +17,20 @@ namespace {
 
 using Ch5 = Ch5World;
 
+TEST_F(Ch5, EverySceneOfTheChapterIsMadeWithItsScript)
+{
+    EXPECT_NE(Open<qhAdvCh5_Hall>("Hall", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_Entrance>("Entrance", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_Corridor>("Corridor", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_Bathroom>("Bathroom", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_Exposition>("Exposition", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_ExpositionLeft>("ExpositionLeft", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_BoardZoom>("Boardzoom", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_StorageHO>("Storage", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_TableHO>("TableHO", {}), nullptr);
+    EXPECT_NE(Open<qhAdvCh5_Office>("Office", {}), nullptr);
+}
+
 const std::vector<std::string> kHall = {"zone_goto_TableHO", "item_ch5colors"};
 
 TEST_F(Ch5, HallOpensTheTableSearchUntilItIsFinished)
