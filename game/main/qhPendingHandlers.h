@@ -3,12 +3,9 @@
 // scene classes of chapters 1 to 7. Each logs that
 // it was reached and does nothing; its owner takes it over when it comes.
 
-class PanelControl;
 class PaneObject;
 
 // Panel-animation-complete "ch6_Vamp_anim": the vampire guard scene of
 // chapter 6 ends its overlay animation.
 void OnCh6VampAnimComplete(PaneObject* panel);
-// Action "LiftNoteClose": the lift scene of chapter 3 closes its note.
-void OnLiftNoteClose(PanelControl* control);
 
