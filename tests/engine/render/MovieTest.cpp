@@ -1,4 +1,4 @@
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "engine/render/Movie.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "PanelWorld.h"
-#include "../render/GfxFixture.h"
+#include "tests/support/PanelWorld.h"
+#include "tests/support/GfxFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/ui/LogoObject.h"
