@@ -134,6 +134,14 @@ bool ScenePanelWorld::Highlighted(const char* name) const
     return false;
 }
 
+const HOGroup* ScenePanelWorld::Group(const char* name) const
+{
+    for (const HOGroup& group : scene->GetGroups())
+        if (group.name == name)
+            return &group;
+    return nullptr;
+}
+
 std::string ScenePanelWorld::Switch(float seconds)
 {
     Run(seconds);

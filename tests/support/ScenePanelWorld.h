@@ -28,8 +28,9 @@
 // the current one has left; Enter goes through the game manager's switch
 // instead, for scenes that forward or are reached by a switch (lay out the
 // scenes a switch reaches with Lay first). Node, Shown and Click act on the
-// scene opened last. Held puts a node of that name in the scene's hand;
-// Loose makes one that stays outside the scene (an item of the bar).
+// scene opened last, Group reads its search's groups, Highlighted its
+// highlights. Held puts a node of that name in the scene's hand; Loose makes
+// one that stays outside the scene (an item of the bar).
 
 #include "tests/support/GameWorld.h"
 
@@ -78,6 +79,8 @@ struct ScenePanelWorld : GameWorld {
     // A node of that name that is no part of the scene (an item of the bar).
     TransformNode* Loose(const char* name);
     bool Highlighted(const char* name) const;
+    // The search's group of that name; null when it lists none.
+    const HOGroup* Group(const char* name) const;
     // The scene a faded switch asks for once the fade has run (the first
     // request of the chapter waits as the pending command); "" for none.
     std::string Switch(float seconds = 1.0f);
