@@ -75,6 +75,10 @@ qhAdventure* ScenePanelWorld::OpenScene(const char* name, std::vector<std::strin
 
 qhAdventure* ScenePanelWorld::EnterScene(const char* name, std::vector<std::string> nodes)
 {
+    // The panels a switch opens besides the scene's.
+    for (const char* panel : {"Inventory", "GameLoading"})
+        if (!PanelManager::Instance()->FindDescriptor(panel))
+            AddPanel(panel);
     Lay(name, std::move(nodes));
     qhGameManager* gm = qhGameManager::Instance();
     gm->StartAdventure(name, chapter, false);

@@ -59,8 +59,9 @@ struct ScenePanelWorld : GameWorld {
     {
         return As<T>(OpenScene(name, std::move(nodes), previous), name);
     }
-    // The scene reached by the game manager's switch to it, answered at once:
-    // the level on top afterwards, which is another scene when it forwards.
+    // The scene reached by the game manager's switch to it, answered at once
+    // (with the bar and loading panels the switch opens): the level on top
+    // afterwards, which is another scene when it forwards.
     template <class T = qhAdventure>
     T* Enter(const char* name, std::vector<std::string> nodes)
     {

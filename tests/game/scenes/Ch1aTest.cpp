@@ -29,8 +29,6 @@ struct Ch1Scenes : ScenePanelWorld {
         for (const char* name : {"HouseStairs", "StairsDoor", "Entrance", "EntranceHO", "LockBox", "GarderobHO",
                                  "SeifFront", "Corridor"})
             Lay(name, {});
-        AddPanel("Inventory");
-        AddPanel("GameLoading");
         AddPanel("Difficulty");
         qhGameManager::Instance()->SetDifficulty(1);
     }
