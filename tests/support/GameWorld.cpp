@@ -27,7 +27,7 @@ void GameWorld::SetUp()
 
     // The frame has the focus, so a resume is not turned into a pause.
     App()->Activate(true);
-    ASSERT_TRUE(App()->GetLevels().empty());
+    ASSERT_TRUE(Levels()->GetLevels().empty());
     SignalManager::Instance();
     Functors::Instance()->Initialize();
     PanelManager::Destroy();
@@ -45,7 +45,7 @@ void GameWorld::TearDown()
 {
     // Scenes die with their panels; the levels without one go after.
     PanelManager::Destroy();
-    while (qhLevel* top = App()->GetTopLevel())
+    while (qhLevel* top = Levels()->GetTopLevel())
         delete top;
     qhGameManager::Destroy();
     ResetGlobalPause();

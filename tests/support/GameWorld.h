@@ -1,6 +1,6 @@
 #pragma once
 // What the game tests share: panels and animations stepped by a frame clock
-// of their own, a fresh game manager, the application's level stack (empty
+// of their own, a fresh game manager, the level stack (empty
 // at the start of each test) and a current player in a home folder of the
 // test's own.
 
@@ -12,10 +12,11 @@
 #include "engine/resources/Profile.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
+#include "game/main/qhApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 
 struct GameWorld : ::testing::Test {
     static qhApplication* App() { return qhApplication::Instance(); }
+    static qhLevelStack* Levels() { return qhLevelStack::Instance(); }
 
     void SetUp() override;
     void TearDown() override;

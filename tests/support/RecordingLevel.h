@@ -3,7 +3,7 @@
 // resumes, the frames it saw, and the delay and transition it puts on the
 // manager's commands when a test sets them.
 
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 #include "game/flow/qhGameManager.h"
 
 #include <string>

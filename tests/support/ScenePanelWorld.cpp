@@ -2,7 +2,7 @@
 
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
-#include "game/flow/qhSceneFactory.h"
+#include "game/scenes/qhSceneFactory.h"
 
 #include <algorithm>
 #include <map>
@@ -85,14 +85,14 @@ qhAdventure* ScenePanelWorld::EnterScene(const char* name, std::vector<std::stri
     if (gm->GetPendingCommand())
         gm->OnChapterLoaded(0);
     PanelManager::Instance()->Update();
-    scene = dynamic_cast<qhAdventure*>(App()->GetTopLevel());
+    scene = dynamic_cast<qhAdventure*>(Levels()->GetTopLevel());
     return scene;
 }
 
 void ScenePanelWorld::Leave()
 {
     qhAdventure* leaving = std::exchange(scene, nullptr);
-    const std::list<qhLevel*>& levels = App()->GetLevels();
+    const std::list<qhLevel*>& levels = Levels()->GetLevels();
     // A switch of the game's own may have taken it already.
     if (!leaving || std::find(levels.begin(), levels.end(), static_cast<qhLevel*>(leaving)) == levels.end())
         return;
@@ -182,6 +182,6 @@ std::string ScenePanelWorld::Switch(float seconds)
 
 const char* ScenePanelWorld::TopName()
 {
-    const qhLevel* top = App()->GetTopLevel();
+    const qhLevel* top = Levels()->GetTopLevel();
     return top ? top->GetName() : "";
 }

@@ -66,7 +66,7 @@ struct Adventure : GameWorld {
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         scene = new TestScene();
-        App()->PushLevel(scene);
+        Levels()->PushLevel(scene);
     }
     void TearDown() override
     {

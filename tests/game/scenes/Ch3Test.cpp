@@ -2,7 +2,6 @@
 // screws and crowbar, the worker's glasses and the dig-site photograph.
 #include "tests/support/ScenePanelWorld.h"
 
-#include "game/flow/qhPendingHandlers.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/flow/qhPendingHandlers.h"
+#include "game/main/qhPendingHandlers.h"
 
 #include "engine/core/Log.h"
 
