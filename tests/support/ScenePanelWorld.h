@@ -17,8 +17,8 @@
 //         ASSERT_NE(cellar, nullptr);
 //         EXPECT_TRUE(Click("zone_door"));               // with the hand empty
 //         EXPECT_TRUE(Click("zone_door", Held("key")));  // with "key" in hand
-//         EXPECT_EQ(script::GetSceneVar("m_door_opened"), 1);
-//         EXPECT_EQ(script::GetGlobalVar("ch5_cellar_open"), 1);
+//         EXPECT_EQ(GetSceneVar("m_door_opened"), 1);    // the scene's flag
+//         EXPECT_EQ(GetGlobalVar("ch5_cellar_open"), 1); // the game's flag
 //         EXPECT_TRUE(Shown("bg_door"));
 //         EXPECT_EQ(Switch(), "Hall");                   // the scene it asks for
 //         Open("Cellar", {"zone_door", "bg_door"});      // a fresh visit
