@@ -2,7 +2,7 @@
 // A renderer over the recording device, initialised windowed at 800 x 600
 // with a depth buffer, with the frame's services replaced by test ones.
 
-#include "RecordingDevice.h"
+#include "tests/support/RecordingDevice.h"
 #include "engine/app/DefaultGfxServices.h"
 #include "engine/render/Gfx_DX8.h"
 

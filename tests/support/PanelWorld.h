@@ -8,6 +8,7 @@
 #include "engine/core/Timer.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/ui/PanelManager.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,8 @@ struct PanelWorld : ::testing::Test {
     // Writes the document and hands it to its loaders.
     static bool LoadXml(const char* name, const std::string& text)
     {
-        std::FILE* f = std::fopen(name, "wb");
-        if (!f)
+        if (!test_support::WriteFileText(name, text))
             return false;
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
         std::unique_ptr<IDocumentLoad> reader(CreateXMLDocumentLoad(nullptr));
         return reader->Load(name) && !reader->HasError();
     }
