@@ -1,7 +1,6 @@
 #pragma once
-// Handlers of the game's vocabulary whose owners are not built yet: the
-// scene classes of chapters 1 to 7. Each logs that
-// it was reached and does nothing; its owner takes it over when it comes.
+// Handlers of the game's vocabulary that scene classes own, for the
+// application to register: each is defined beside its scene.
 
 class PanelControl;
 class PaneObject;
@@ -11,4 +10,3 @@ class PaneObject;
 void OnCh6VampAnimComplete(PaneObject* panel);
 // Action "LiftNoteClose": the lift scene of chapter 3 closes its note.
 void OnLiftNoteClose(PanelControl* control);
-
