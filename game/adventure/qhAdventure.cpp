@@ -17,7 +17,7 @@
 #include "game/adventure/qhAdventureCommon.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhApplication.h"
+#include "game/flow/qhLevelStack.h"
 
 #include "platform/Rand.h"
 
@@ -78,7 +78,7 @@ float RandomFraction(int modulo) { return float(platform::Rand() % modulo) / flo
 
 using namespace adventure;
 
-qhAdventure* GetTopAdventure() { return dynamic_cast<qhAdventure*>(qhApplication::Instance()->GetTopLevel()); }
+qhAdventure* GetTopAdventure() { return dynamic_cast<qhAdventure*>(qhLevelStack::Instance()->GetTopLevel()); }
 
 bool CountDownTimer(float& timer, float dt)
 {

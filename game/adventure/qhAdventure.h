@@ -10,7 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 #include <list>
 #include <string>
@@ -122,7 +122,7 @@ public:
     // Clicks, zones and the held node.
     virtual bool PickUpItem(TransformNode* item);
     virtual bool HoldItem(TransformNode* node, bool glide);
-    virtual bool ReleaseHeldItem(bool backToBar);
+    bool ReleaseHeldItem(bool backToBar) override;
     virtual bool OnZoneClick(TransformNode* zone, TransformNode* held);
     virtual bool OnZoneHover(TransformNode* zone, TransformNode* held, bool enter);
     // Called by the panel-create functions of the bar panels.
@@ -131,7 +131,7 @@ public:
     virtual void EndHOMode();
     // Every object of a group that becomes active.
     virtual void OnHOObjectActivated(TransformNode* object) {}
-    virtual TransformNode* GetHeldNode() { return m_held.Get(); }
+    TransformNode* GetHeldNode() override { return m_held.Get(); }
     // Highlights.
     virtual void AddHighlightEffect(TransformNode* node, const char* effect, bool attach, int level, bool checkUsed,
                                     bool forced);

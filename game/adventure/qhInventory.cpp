@@ -13,10 +13,10 @@
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhItem.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -375,7 +375,7 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     qhItem* item = ItemIn(button);
     if (!item || (m_hand.Get() && m_hand.Get()->GetFirstChild()))
         return;
-    qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     if (!top)
         return;
     const InventoryEntry* e = FindEntry(item->GetName());
@@ -429,7 +429,7 @@ void qhInventory::Update(float)
     if (!item)
         return;
     if (mouse->IsClicked(0)) {
-        qhLevel* top = qhApplication::Instance()->GetTopLevel();
+        qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
         if (top && top->OfferItem(item))
             UseUpItem(item);
         else

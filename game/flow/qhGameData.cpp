@@ -4,7 +4,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileScores.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 const ScoreTableInfo ScoreTables[kScoreTableCount] = {
     {"$ID_ADVENTURE", "adv", false},

@@ -9,13 +9,10 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
-#include "game/adventure/qhAdventure.h"
-#include "game/adventure/qhDiary.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhPendingHandlers.h"
-#include "game/minigames/qhMinigame.h"
+#include "game/flow/qhGameHooks.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
 #include "platform/Rand.h"
 #include "platform/System.h"
 
@@ -162,7 +159,7 @@ void qhGameManager::RunFaded(std::unique_ptr<CommandRecord> record, float fadeTi
 {
     record->fadeTime = fadeTime;
     record->transition = CommandRecord::kBlackScreen;
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->ReviewCommand(*record);
     RunCommand(std::move(record), true);
 }
@@ -178,7 +175,7 @@ void qhGameManager::BeginTransition(std::unique_ptr<CommandRecord> record)
     if (!record)
         return;
     if (record->blockAtStart)
-        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+        if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
             top->SetInputBlocked(true);
 
     if (record->transition == CommandRecord::kBlackScreen) {
@@ -217,7 +214,7 @@ void qhGameManager::OnBlackScreenShown(TransformNode* blackScreen)
     ExecuteCommand(*record);
     if (Model* black = m_blackScreen.Get())
         black->PlayAnimation("fadeout", record->fadeTime);
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel()) {
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel()) {
         if (record->fadeTime > 0.0f)
             top->BlockInputFor(record->fadeTime);
         else
@@ -262,7 +259,7 @@ qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade
 
     if (!CheckChapter(chapter, *record))
         return nullptr;
-    const qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    const qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     const std::string previousName = top ? top->GetName() : "";
     const int previousChapter = top ? top->GetChapter() : -1;
     RememberHeldItem();
@@ -311,15 +308,16 @@ void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
 
     if (!CheckChapter(chapter, *record))
         return;
-    const qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    const qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     const std::string previousName = top ? top->GetName() : "";
     const int previousChapter = top ? top->GetChapter() : -1;
     Gfx::Instance()->ShowCursor();
     HideGameplayPanels();
     SwitchPanel(nullptr, "MinigameMenu", kSceneFade, true);
-    if (qhLevel* level = CreateMinigame(record->name.c_str())) {
+    auto create = GetGameHooks().createMinigame;
+    if (qhLevel* level = create ? create(record->name.c_str()) : nullptr) {
         level->Load(record->name.c_str(), chapter, previousName.c_str(), previousChapter);
-        qhApplication::Instance()->PushLevel(level);
+        qhLevelStack::Instance()->PushLevel(level);
     }
     LowerGamePause("StartMinigame");
 }
@@ -329,7 +327,8 @@ bool qhGameManager::CheckChapter(int chapter, const CommandRecord& record)
     if (chapter <= 0 || chapter == m_currentChapter)
         return true;
     StopMusic();
-    qhDiary::Instance()->SetChapter(chapter);
+    if (auto startChapter = GetGameHooks().startChapter)
+        startChapter(chapter);
     m_currentChapter = chapter;
     m_pendingCommand = std::make_unique<CommandRecord>(record);
 
@@ -421,7 +420,7 @@ void qhGameManager::SwitchPanel(const char* from, const char* to, float fadeTime
         target->SetLayer(target->GetLayer() + 1, true);
         target->PlayAnimationNameCb("fadein", fadeTime, &LowerLayerAtEnd);
     }
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->SetBarPanel(target);
     if (!FindPanel("GameplayBackground"))
         panels->AddPanel("GameplayBackground", nullptr);
@@ -437,7 +436,7 @@ void qhGameManager::HideGameplayPanels()
 void qhGameManager::RememberHeldItem()
 {
     m_heldItemName.clear();
-    qhAdventure* scene = GetTopAdventure();
+    qhLevel* scene = qhLevelStack::Instance()->GetTopLevel();
     TransformNode* held = scene ? scene->GetHeldNode() : nullptr;
     if (!held)
         return;
@@ -450,7 +449,7 @@ void qhGameManager::BlockInput(float seconds)
     if (seconds <= 0.0f)
         return;
     if (m_inputBlockTimer < 0.0f)
-        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+        if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
             top->RunPendingChange(true);
     if (seconds > m_inputBlockTimer) {
         SetPanelsBlocked(true);
@@ -462,7 +461,7 @@ void qhGameManager::UnblockInput()
 {
     SetPanelsBlocked(false);
     if (m_inputBlockTimer > -0.5f)
-        if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+        if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
             top->RunPendingChange(false);
     m_inputBlockTimer = -1.0f;
 }
@@ -475,7 +474,7 @@ void qhGameManager::SetPanelsBlocked(bool blocked)
 
 void qhGameManager::BlockTopLevel(float seconds)
 {
-    qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     if (!top)
         return;
     if (seconds > 0.0f)
@@ -672,7 +671,7 @@ void qhGameManager::SetDifficulty(int difficulty)
     const wchar_t* found = panels->GetLocalisedText(difficulty == 2 ? "ID_DIF_Nightmare" : "ID_DIF_PieceOfCake");
     const std::wstring text = found ? found : L"";
     panels->SetLocalisedText("ID_DIF_Current", text.c_str());
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->RefreshHighlights();
 }
 
@@ -682,7 +681,7 @@ void DifficultyAction(PanelControl* control)
     qhGameManager* manager = qhGameManager::Instance();
     manager->SetDifficulty(name && std::strcmp(name, "Nightmare") == 0 ? 2 : 1);
     // The first scene of the game shows its highlights once more.
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         if (top->GetChapter() == 1 && std::strcmp(top->GetName(), "StairsDoor") == 0)
             top->RefreshHighlights();
 }

@@ -6,8 +6,8 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
 
 #include <cstring>
 

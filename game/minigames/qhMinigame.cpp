@@ -1,15 +1,15 @@
 #include "game/minigames/qhMinigame.h"
 
 #include "engine/core/Mouse.h"
-#include "engine/scene/Animator.h"
 #include "engine/core/StringUtils.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhHint.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhApplication.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <string>
 
@@ -190,7 +190,7 @@ qhHintSkipTimer* FindHintSkipTimer() { return Find<qhHintSkipTimer>(TransformNod
 
 void OnMinigameMenuAction(PanelControl* control)
 {
-    auto* game = dynamic_cast<qhMinigame*>(qhApplication::Instance()->GetTopLevel());
+    auto* game = dynamic_cast<qhMinigame*>(qhLevelStack::Instance()->GetTopLevel());
     if (!game || !control || !control->GetName())
         return;
     if (StartsWith(control->GetName(), "Button"))

@@ -11,7 +11,7 @@
 #include "engine/core/math/Random.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Model.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 #include <utility>
 #include <vector>

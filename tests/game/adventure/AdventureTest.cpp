@@ -1,6 +1,6 @@
 // The adventure scene base over a scene panel built by hand: a listed search
 // with labels on the bar, zones with exits and cursors, and missed clicks.
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "engine/core/Functors.h"
 #include "engine/scene/NodeSearch.h"
@@ -66,7 +66,7 @@ struct Adventure : GameWorld {
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         scene = new TestScene();
-        App()->PushLevel(scene);
+        Levels()->PushLevel(scene);
     }
     void TearDown() override
     {

@@ -10,9 +10,9 @@
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ struct Inventory : ::testing::Test {
         PanelManager::Instance();
         qhInventory::Destroy();
         qhGameManager::Destroy();
-        qhApplication::Instance()->PushLevel(&level);
+        qhLevelStack::Instance()->PushLevel(&level);
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         next = Control("b_next");

@@ -1,6 +1,6 @@
 #include "engine/resources/Saver.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhSceneFactory.h"
+#include "game/scenes/qhSceneFactory.h"
 #include "game/flow/qhStartPanels.h"
 
 #include <gtest/gtest.h>

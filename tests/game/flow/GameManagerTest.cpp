@@ -1,4 +1,5 @@
-#include "GameWorld.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/RecordingLevel.h"
 
 #include "engine/core/Mouse.h"
 #include "game/adventure/qhAdventure.h"
@@ -11,14 +12,14 @@ TEST_F(GameManager, FadedSceneSwitchRunsBehindTheBlackScreen)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* old = new RecordingLevel;
-    App()->PushLevel(old);
+    Levels()->PushLevel(old);
     EXPECT_EQ(gm->StartAdventure("Hall", 0, true), nullptr);
     EXPECT_TRUE(IsGlobalPaused());
     ASSERT_NE(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(App()->GetTopLevel(), old); // the old scene stays while the screen darkens
+    EXPECT_EQ(Levels()->GetTopLevel(), old); // the old scene stays while the screen darkens
 
     Run(1.0f); // the animation clock runs on the smoothed frame time
-    qhLevel* fresh = App()->GetTopLevel();
+    qhLevel* fresh = Levels()->GetTopLevel();
     ASSERT_NE(fresh, old);
     EXPECT_STREQ(fresh->GetName(), "Hall");
     EXPECT_FALSE(IsGlobalPaused()); // lowered by the request the transition ran
@@ -35,14 +36,14 @@ TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
     gm->StartMinigame("Lamps", 0, true);
     EXPECT_FALSE(IsGlobalPaused());
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
-    EXPECT_EQ(App()->GetTopLevel(), nullptr);
+    EXPECT_EQ(Levels()->GetTopLevel(), nullptr);
 }
 
 TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
 {
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
-    App()->PushLevel(level);
+    Levels()->PushLevel(level);
     gm->BlockInput(1.0f);
     gm->BlockInput(0.2f);
     EXPECT_FLOAT_EQ(gm->GetInputBlockTimer(), 1.0f);
@@ -61,7 +62,7 @@ TEST_F(GameManager, ReviewedDelayWaitsInTheQueueEvenWhilePaused)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewDelay = 1.0f;
-    App()->PushLevel(level);
+    Levels()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true); // raises the pause
     ASSERT_EQ(gm->GetDelayedCommands().size(), 1u);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
@@ -77,10 +78,10 @@ TEST_F(GameManager, UnknownTransitionDropsTheRecord)
     qhGameManager* gm = qhGameManager::Instance();
     auto* level = new RecordingLevel;
     level->reviewTransition = 7;
-    App()->PushLevel(level);
+    Levels()->PushLevel(level);
     gm->StartAdventure("Hall", 0, true);
     Run(0.5f);
-    EXPECT_EQ(App()->GetTopLevel(), level);
+    EXPECT_EQ(Levels()->GetTopLevel(), level);
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
 }
 
@@ -105,10 +106,10 @@ TEST_F(GameManager, SceneOfANewChapterWaitsForItsTextures)
     AddPanel("GameLoading");
     EXPECT_EQ(gm->StartAdventure("HouseStairs", 1, false), nullptr);
     EXPECT_TRUE(IsOpen("GameLoading"));
-    EXPECT_EQ(App()->GetTopLevel(), nullptr);
+    EXPECT_EQ(Levels()->GetTopLevel(), nullptr);
     gm->OnChapterLoaded(0); // the renderer reports the chapter's textures loaded
-    ASSERT_NE(App()->GetTopLevel(), nullptr);
-    EXPECT_STREQ(App()->GetTopLevel()->GetName(), "HouseStairs");
+    ASSERT_NE(Levels()->GetTopLevel(), nullptr);
+    EXPECT_STREQ(Levels()->GetTopLevel()->GetName(), "HouseStairs");
     EXPECT_EQ(gm->GetPendingCommand(), nullptr);
 }
 
@@ -212,8 +213,8 @@ TEST_F(GameManager, FrameRunsTheManagerThenOnlyTheTopLevelThenTheEngine)
 {
     auto* below = new RecordingLevel;
     auto* top = new RecordingLevel;
-    App()->PushLevel(below);
-    App()->PushLevel(top);
+    Levels()->PushLevel(below);
+    Levels()->PushLevel(top);
     g_frameLog.clear();
     top->log = &g_frameLog;
     qhGameManager::Instance()->AddDelayedCall(0.0f, 0, &LogManagerCall);
@@ -234,15 +235,15 @@ TEST_F(GameManager, FadedSwitchReplacesTheFactorySceneOnTheApplicationStack)
     qhGameManager* gm = qhGameManager::Instance();
     qhLevel* hall = gm->StartAdventure("Hall", 0, false);
     ASSERT_NE(dynamic_cast<qhAdventure*>(hall), nullptr);
-    EXPECT_EQ(App()->GetTopLevel(), hall);
+    EXPECT_EQ(Levels()->GetTopLevel(), hall);
     EXPECT_TRUE(IsOpen("ch0_Hall"));
 
     EXPECT_EQ(gm->StartAdventure("Entrance", 0, true), nullptr);
     RunGame(1.0f);
     // The bar panel's switch closed the old scene's panel and the old scene
     // with it; the new one is the only level and the player's resume point.
-    ASSERT_EQ(App()->GetLevels().size(), 1u);
-    auto* entrance = dynamic_cast<qhAdventure*>(App()->GetTopLevel());
+    ASSERT_EQ(Levels()->GetLevels().size(), 1u);
+    auto* entrance = dynamic_cast<qhAdventure*>(Levels()->GetTopLevel());
     ASSERT_NE(entrance, nullptr);
     EXPECT_STREQ(entrance->GetName(), "Entrance");
     EXPECT_FALSE(IsOpen("ch0_Hall"));

@@ -3,7 +3,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhHint.h"
-#include "game/flow/qhApplication.h"
+#include "game/flow/qhLevelStack.h"
 #include "game/minigames/qhLamps.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
@@ -36,7 +36,7 @@ TEST_F(MinigameBase, HelpShowsOncePerPlayerAndTheMenuButtonsDispatch)
     control.SetName("Button_skip");
     OnMinigameMenuAction(&control);
     EXPECT_EQ(game->wins, 0);
-    qhApplication::Instance()->PushLevel(game.get());
+    qhLevelStack::Instance()->PushLevel(game.get());
     for (const char* name : {"Button_skip", "Instr", "Other"}) {
         control.SetName(name);
         OnMinigameMenuAction(&control);

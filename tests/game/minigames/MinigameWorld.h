@@ -3,7 +3,7 @@
 // current player (game variables work), a scene root of their own and
 // small builders of node trees that stand in for the panels' documents.
 
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "engine/resources/Profile.h"
 #include "engine/resources/Saver.h"

@@ -1,4 +1,4 @@
-#include "game/flow/qhApplication.h"
+#include "game/main/qhApplication.h"
 
 #include "engine/core/Functors.h"
 #include "engine/core/Log.h"
@@ -13,16 +13,18 @@
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
-#include "game/adventure/qhLevel.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhHighScores.h"
-#include "game/flow/qhMenus.h"
-#include "game/flow/qhPendingHandlers.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
+#include "game/flow/qhStartPanels.h"
+#include "game/main/qhMenus.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
 #include "game/minigames/qhPrisonMine.h"
-#include "game/flow/qhStartPanels.h"
+#include "game/scenes/ch3/qhAdvCh3_Lift.h"
+#include "game/scenes/ch6/qhAdvCh6_VampireGuard.h"
 #include "platform/System.h"
 
 #include <algorithm>
@@ -60,7 +62,7 @@ void GlobalPauseOn(PaneObject*) { SetGlobalPause(true); }
 void GlobalPauseOff(PaneObject*) { SetGlobalPause(false); }
 void OnQuestionButtonAction(PanelControl* control)
 {
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->OnQuestionAnswer(control && SafeStrCmp(control->GetName(), "Yes") == 0);
 }
 
@@ -79,6 +81,9 @@ qhApplication::qhApplication()
     // "common.dat" replaces it when the profiles load.
     m_windowed = true;
     m_verticalSync = true;
+    // Made first, so the stack outlives the application and the levels that
+    // close with it still find it.
+    qhLevelStack::Instance();
     m_hoverInSlot.Disconnect();
     m_hoverOutSlot.Disconnect();
 }
@@ -182,7 +187,7 @@ std::string ReadLinkLine(const char* path)
 
 void qhApplication::OnExit()
 {
-    for (qhLevel* level : m_levels)
+    for (qhLevel* level : qhLevelStack::Instance()->GetLevels())
         level->Leave();
     if (Profile::Exists())
         Profile::Instance()->Save();
@@ -246,31 +251,10 @@ bool qhApplication::Update()
 {
     const float dt = Timer::Instance()->GetDelta();
     qhGameManager::Instance()->Update(dt);
-    if (qhLevel* top = GetTopLevel()) {
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel()) {
         qhInventory::Instance()->Update(dt);
         top->Update(dt);
     }
     Application::Update();
     return true;
 }
-
-void qhApplication::PushLevel(qhLevel* level)
-{
-    if (level)
-        m_levels.push_back(level);
-}
-
-void qhApplication::RemoveLevel(qhLevel* level)
-{
-    auto it = std::find(m_levels.begin(), m_levels.end(), level);
-    if (it == m_levels.end())
-        return;
-    const bool wasTop = std::next(it) == m_levels.end();
-    m_levels.erase(it);
-    if (wasTop && !m_levels.empty()) {
-        m_levels.back()->SetInputBlocked(false);
-        m_levels.back()->Resume();
-    }
-}
-
-qhLevel* qhApplication::GetTopLevel() const { return m_levels.empty() ? nullptr : m_levels.back(); }

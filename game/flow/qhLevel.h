@@ -1,5 +1,5 @@
 #pragma once
-// The base of every level on the application's level stack (adventure
+// The base of every level on the level stack (adventure
 // scenes and minigames): name and chapter, an input block with a timer, the
 // message box with its timeout and click-to-close, counted remarks and the
 // cursor kept over a pause. A level is the custom data of its own panel and
@@ -24,7 +24,7 @@ public:
     static constexpr float kTextFadeTime = 0.25f;
 
     qhLevel();
-    // Takes the level off the application's stack.
+    // Takes the level off the level stack.
     ~qhLevel() override;
 
     // Adventure scenes write their state here.
@@ -38,6 +38,10 @@ public:
     virtual void BlockInputFor(float seconds);
     // An inventory item offered to the level.
     virtual bool OfferItem(TransformNode* item) { return false; }
+    // The item on the pointer, if the level lets the player carry one, and
+    // its release (back to the bar, or dropped).
+    virtual TransformNode* GetHeldNode() { return nullptr; }
+    virtual bool ReleaseHeldItem(bool backToBar) { return false; }
     virtual void Activate();
     // A faded request of the game manager, before it runs.
     virtual void ReviewCommand(CommandRecord& record) {}

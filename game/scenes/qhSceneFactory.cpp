@@ -1,11 +1,11 @@
-#include "game/flow/qhSceneFactory.h"
+#include "game/scenes/qhSceneFactory.h"
 
 #include "engine/core/StringUtils.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevelStack.h"
 #include "game/scenes/ch1/Ch1Scenes.h"
 #include "game/scenes/ch2/Ch2Scenes.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
@@ -152,13 +152,13 @@ qhLevel* CreateSceneLevel(const char* name, int chapter, const char* previousNam
 {
     qhLevel* level = CreateSceneObject(name, chapter);
     // On top while it loads.
-    qhApplication::Instance()->PushLevel(level);
+    qhLevelStack::Instance()->PushLevel(level);
     level->Load(name, chapter, previousName, previousChapter);
     // A scene that forwards at once (a switch from its own load) is gone
     // by now; the scene it switched to has done the rest.
-    const std::list<qhLevel*>& levels = qhApplication::Instance()->GetLevels();
+    const std::list<qhLevel*>& levels = qhLevelStack::Instance()->GetLevels();
     if (std::find(levels.begin(), levels.end(), level) == levels.end())
-        return qhApplication::Instance()->GetTopLevel();
+        return qhLevelStack::Instance()->GetTopLevel();
     // Back in hand, unless the scene opened straight into a search.
     const std::string held = qhGameManager::Exists() ? qhGameManager::Instance()->GetHeldItemName() : "";
     auto* scene = dynamic_cast<qhAdventure*>(level);

@@ -4,8 +4,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/Storage.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/main/qhApplication.h"
 #include "platform/System.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The game's application: the engine's frame with the game's stack of
-// levels, its vocabulary of named actions and panel functions, the player
+// The game's application: the engine's frame over the game's level stack,
+// its vocabulary of named actions and panel functions, the player
 // profiles, the per-frame game update, the hidden debug key sequence and
 // the program's exit.
 
@@ -8,10 +8,7 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 
-#include <list>
 #include <string>
-
-class qhLevel;
 
 class qhApplication : public Application, public Singleton<qhApplication> {
 public:
@@ -37,17 +34,10 @@ public:
     // Game manager, inventory and top level, then the engine.
     bool Update() override;
 
-    // The level stack; the last level is on top.
-    void PushLevel(qhLevel* level);
-    void RemoveLevel(qhLevel* level);
-    qhLevel* GetTopLevel() const;
-    const std::list<qhLevel*>& GetLevels() const { return m_levels; }
-
     // Registers the game's actions and panel functions with Functors.
     static void RegisterGameFunctions();
 
 private:
-    std::list<qhLevel*> m_levels;
     SignalSlot m_hoverInSlot;
     SignalSlot m_hoverOutSlot;
 };

@@ -1,4 +1,4 @@
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <cstring>
 
@@ -18,7 +18,7 @@ constexpr const char* kDeletedPrefix = "__del__";
 
 void TextFadedAtEnd(CallbackArg node)
 {
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->OnTextFaded(FromCallbackArg<TransformNode*>(node));
     else if (auto* n = FromCallbackArg<TransformNode*>(node); n && n->GetName() &&
                                                             std::strncmp(n->GetName(), kDeletedPrefix, 7) == 0)
@@ -39,8 +39,8 @@ qhLevel::qhLevel() { m_pauseSlot.Connect<&qhLevel::OnPauseChanged>(GetSignal(Sig
 
 qhLevel::~qhLevel()
 {
-    if (qhApplication::Exists())
-        qhApplication::Instance()->RemoveLevel(this);
+    if (qhLevelStack::Exists())
+        qhLevelStack::Instance()->RemoveLevel(this);
     if (qhGameManager::Exists())
         qhGameManager::Instance()->RemoveDelayedCalls(this);
     m_pauseSlot.Disconnect();
@@ -181,13 +181,13 @@ void qhLevel::HideMessage()
 
 void OnDialogEndAction(PanelControl*)
 {
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->Activate();
 }
 
 void MGBackAction(PanelControl* control)
 {
-    qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     if (!top)
         return;
     top->Back(control);
@@ -197,6 +197,6 @@ void MGBackAction(PanelControl* control)
 
 void AdvTutAnimCompleted(PaneObject*)
 {
-    if (qhLevel* top = qhApplication::Instance()->GetTopLevel())
+    if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->ClearMessageFlag();
 }

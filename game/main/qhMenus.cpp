@@ -1,4 +1,4 @@
-#include "game/flow/qhMenus.h"
+#include "game/main/qhMenus.h"
 
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
