@@ -42,6 +42,12 @@ struct Ch6World : ScenePanelWorld {
     // A remark of that text was given (its variant counter has moved).
     static bool Remarked(const char* text) { return GetMessageCounter(text) >= 0; }
     bool Told(const char* text) const { return scene->GetCurrentMessage() == text; }
+    // The message shown goes, so that the next one can show.
+    void Quiet()
+    {
+        scene->HideMessage();
+        scene->ClearMessageFlag();
+    }
     static int Clue(int clue) { return qhDiary::Instance()->GetState().GetClueState(clue); }
     // The name of the command the game manager waits to run, "" for none.
     static std::string Requested()
