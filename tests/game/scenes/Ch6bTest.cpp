@@ -315,4 +315,25 @@ TEST_F(Ch6Blood, LastLetterClickSolvesThePuzzle)
     EXPECT_FALSE(Shown("bg_close"));
 }
 
+TEST_F(Ch6Blood, PrisonKeyLeadsThroughTheTranslationToTheLetters)
+{
+    Letters();
+    EXPECT_TRUE(Click("zone_l0")); // not yet
+    EXPECT_EQ(GetSceneVar("m_letter0"), 0);
+
+    auto* prison = Open<qhAdvCh6_Prison>("Prison", {"zone_camera", "bg_door2", "zone_goto_TableHO"});
+    EXPECT_TRUE(Click("zone_camera", Held("ch6key")));
+    EXPECT_EQ(prison->GetHeldNode(), nullptr);
+    qhAdvCh6_VampireGuard* guard = Guard();
+    ASSERT_EQ(guard->GetTutorials().size(), 1u);
+    guard->Activate();
+    Guard(); // no second translation
+    EXPECT_TRUE(scene->GetTutorials().empty());
+
+    Letters();
+    EXPECT_TRUE(Shown("bg_list"));
+    EXPECT_TRUE(Click("zone_l0"));
+    EXPECT_EQ(GetSceneVar("m_letter0"), 1);
+}
+
 } // namespace
