@@ -31,8 +31,7 @@ void qhAdvCh6_Mine::Load(const char* name, int chapter, const char* previousName
     Show(*this, "bg_open", m_entranceOpen);
     Show(*this, "zone_stones", m_stoneTaken);
     if (!puzzleWon)
-        if (TransformNode* puzzle = FindNode("zone_gomg_PrisonMine"))
-            AddMiddleHighlight(puzzle, true, false, true);
+        ForcedMiddleHighlight(*this, "zone_gomg_PrisonMine");
     SetGlobal("ch6_MineHO1_unloked", 1);
     m_secondSearchFinished = GlobalSet("ch6_MineHO2_finished");
     if (GlobalSet("ch6_MineHO1_finished")) {
