@@ -20,11 +20,11 @@
 #include "game/flow/qhLevelStack.h"
 #include "game/flow/qhStartPanels.h"
 #include "game/main/qhMenus.h"
-#include "game/main/qhPendingHandlers.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
 #include "game/minigames/qhPrisonMine.h"
 #include "game/scenes/ch3/qhAdvCh3_Lift.h"
+#include "game/scenes/ch6/qhAdvCh6_VampireGuard.h"
 #include "platform/System.h"
 
 #include <algorithm>
