@@ -1,6 +1,6 @@
 #include "game/scenes/ch6/qhAdvCh6_TubeLeft.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
