@@ -621,6 +621,8 @@ TEST_F(Ch7, ItemsOfOneSceneServeAnotherUpToTheChapterEnd)
 
     // Lamp pieces in the open and under the pillows; wires under a
     // magazine, in the entrance and in the lamp zoom.
+    EXPECT_STREQ(TopName(), "Elevator");
+    Go("Elevator");
     Take("item_ch7_lamp_index4_5");
     Take("item_ch7_lamp_index5_5");
     Go("Coffeetable");
