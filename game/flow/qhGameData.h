@@ -42,6 +42,7 @@ public:
     // A new game: the block starts empty.
     virtual void Reset() = 0;
     virtual bool Save(Saver& saver) = 0;
+    // False for a damaged block; the player data then resets it.
     virtual bool Load(Saver& saver) = 0;
 };
 

@@ -73,8 +73,9 @@ public:
     void OnMovieEnded(PaneObject* moviePanel);
     void PlayIntroNext();
 
-    // The scene factory: creates the scene class of (chapter, name), pushes
-    // and loads it and gives back the remembered held item.
+    // The scene factory (through the game hooks): creates the scene class
+    // of (chapter, name), pushes and loads it and gives back the remembered
+    // held item.
     qhLevel* CreateScene(const char* name, int chapter, const char* previousName, int previousChapter);
 
     // The command machinery.

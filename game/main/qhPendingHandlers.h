@@ -1,7 +1,7 @@
 #pragma once
-// Handlers of the game's vocabulary whose owners are not built yet: the
-// scene classes of chapters 1 to 7. Each logs that
-// it was reached and does nothing; its owner takes it over when it comes.
+// Handlers of the game's vocabulary whose owners are not built yet: scene
+// classes of the later chapters. Each logs that it was reached and does
+// nothing; its owner takes it over when it comes.
 
 class PaneObject;
 

@@ -13,6 +13,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 #include <cstring>
 
@@ -22,8 +23,8 @@ LampsTable g_state;
 
 TransformNode* Picture(const TransformNode* tile) { return tile ? tile->FindChild("l") : nullptr; }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::Lamps, {
-    &SaveLampsState, &LoadLampsState, [] { ApplyLampsState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::Lamps, &SaveLampsState, &LoadLampsState,
+                                              [] { ApplyLampsState(nullptr); });
 
 } // namespace
 

@@ -166,26 +166,6 @@ void qhMinigame::BackAfter(TransformNode* node, float seconds)
 
 void qhMinigame::OnBackWaitDone(TransformNode*) { Back(nullptr); }
 
-namespace {
-
-struct MinigameTableBlock : GameDataBlock {
-    MinigameTable table{};
-    void Reset() override { table.reset(); }
-    bool Save(Saver& saver) override { return table.save(saver); }
-    bool Load(Saver& saver) override { return table.load(saver); }
-};
-
-} // namespace
-
-bool RegisterMinigameTable(GameBlock which, MinigameTable table)
-{
-    static MinigameTableBlock blocks[int(GameBlock::Count)];
-    MinigameTableBlock& block = blocks[int(which)];
-    block.table = table;
-    SetGameDataBlock(which, &block);
-    return true;
-}
-
 qhHintSkipTimer* FindHintSkipTimer() { return Find<qhHintSkipTimer>(TransformNode::GetRoot(), "hs"); }
 
 void OnMinigameMenuAction(PanelControl* control)

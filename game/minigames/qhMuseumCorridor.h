@@ -81,8 +81,8 @@ struct MuseumCorridorRecord {
     int colour = 0;
 };
 std::vector<MuseumCorridorRecord>& MuseumCorridorState();
-bool SaveMuseumCorridorState(Saver& saver);
-bool LoadMuseumCorridorState(Saver& saver);
+bool SaveMuseumCorridorState(Saver& writer);
+bool LoadMuseumCorridorState(Saver& reader);
 // With null the table is emptied.
 void ApplyMuseumCorridorState(qhMuseumCorridor* minigame);
 void StoreStrokeState(qhMuseumCorridor* minigame, Model* stroke);

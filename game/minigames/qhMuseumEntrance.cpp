@@ -16,9 +16,8 @@ namespace {
 
 std::vector<MuseumEntranceRecord> g_state;
 
-const bool g_blockSet =
-    RegisterMinigameTable<&SaveMuseumEntranceState, &LoadMuseumEntranceState, &ApplyMuseumEntranceState>(
-        GameBlock::MuseumEntrance);
+const bool g_blockSet = RegisterMinigameTable(GameBlock::MuseumEntrance, &SaveMuseumEntranceState,
+                                              &LoadMuseumEntranceState, [] { ApplyMuseumEntranceState(nullptr); });
 
 Model* PieceNamed(qhMuseumEntrance* minigame, const std::string& name)
 {
@@ -177,30 +176,24 @@ void qhMuseumEntrance::ShowHelp() { ShowMessageText("$ID_MG_MSENTRANCE"); }
 
 std::vector<MuseumEntranceRecord>& MuseumEntranceState() { return g_state; }
 
-bool SaveMuseumEntranceState(Saver& saver)
+bool SaveMuseumEntranceState(Saver& writer)
 {
-    bool ok = saver.WriteInt(int(g_state.size()));
-    for (const MuseumEntranceRecord& r : g_state)
-        ok = saver.WriteString(r.name) && saver.WriteInt(r.depth) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) &&
-             ok;
-    return ok;
+    return SaveRecords(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) {
+        w.WriteString(r.name);
+        w.WriteInt(r.depth);
+        w.WriteFloat(r.x);
+        w.WriteFloat(r.y);
+    });
 }
 
-bool LoadMuseumEntranceState(Saver& saver)
+bool LoadMuseumEntranceState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!saver.ReadInt(count) || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        MuseumEntranceRecord r;
-        if (!saver.ReadString(r.name) || !saver.ReadInt(r.depth) || !saver.ReadFloat(r.x) || !saver.ReadFloat(r.y)) {
-            g_state.clear();
-            return false;
-        }
-        g_state.push_back(std::move(r));
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadInt(r.depth) &&
+               in.ReadFloat(r.x) &&
+               in.ReadFloat(r.y);
+    });
 }
 
 void ApplyMuseumEntranceState(qhMuseumEntrance* minigame)

@@ -61,8 +61,8 @@ struct MuseumEntranceRecord {
     float y = 0.0f;
 };
 std::vector<MuseumEntranceRecord>& MuseumEntranceState();
-bool SaveMuseumEntranceState(Saver& saver);
-bool LoadMuseumEntranceState(Saver& saver);
+bool SaveMuseumEntranceState(Saver& writer);
+bool LoadMuseumEntranceState(Saver& reader);
 // With null the table is emptied.
 void ApplyMuseumEntranceState(qhMuseumEntrance* minigame);
 void StoreMuseumEntranceState(qhMuseumEntrance* minigame);

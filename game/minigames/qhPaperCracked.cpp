@@ -12,6 +12,7 @@
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 #include <algorithm>
 
@@ -24,8 +25,8 @@ std::vector<PaperCrackedRecord> g_state;
 
 int LooseDepth(std::size_t i) { return 8 + 4 * int(i); }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, {
-    &SavePaperCrackedState, &LoadPaperCrackedState, [] { ApplyPaperCrackedState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, &SavePaperCrackedState, &LoadPaperCrackedState,
+                                              [] { ApplyPaperCrackedState(nullptr); });
 
 } // namespace
 

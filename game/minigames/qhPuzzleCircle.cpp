@@ -11,6 +11,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/minigames/LerpColor.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::vector<PuzzleCircleRecord> g_state;
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, {
-    &SavePuzzleCircleState, &LoadPuzzleCircleState, [] { ApplyPuzzleCircleState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, &SavePuzzleCircleState, &LoadPuzzleCircleState,
+                                              [] { ApplyPuzzleCircleState(nullptr); });
 
 } // namespace
 

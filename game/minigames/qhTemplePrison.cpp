@@ -45,7 +45,8 @@ Model* BlockNamed(qhTemplePrison* minigame, const std::string& name)
     return nullptr;
 }
 
-const bool g_blockSet = RegisterMinigameTable<&SaveTemplePrisonState, &LoadTemplePrisonState, &ApplyTemplePrisonState>(GameBlock::TemplePrison);
+const bool g_blockSet = RegisterMinigameTable(GameBlock::TemplePrison, &SaveTemplePrisonState, &LoadTemplePrisonState,
+                                              [] { ApplyTemplePrisonState(nullptr); });
 
 } // namespace
 
@@ -261,29 +262,22 @@ void qhTemplePrison::ShowHelp() { ShowMessageText("$ID_MG_TEMPLEPRISON"); }
 
 std::vector<TemplePrisonRecord>& TemplePrisonState() { return g_state; }
 
-bool SaveTemplePrisonState(Saver& saver)
+bool SaveTemplePrisonState(Saver& writer)
 {
-    bool ok = saver.WriteInt(int(g_state.size()));
-    for (const TemplePrisonRecord& r : g_state)
-        ok = saver.WriteString(r.name) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) && ok;
-    return ok;
+    return SaveRecords(writer, g_state, [](Saver& w, const TemplePrisonRecord& r) {
+        w.WriteString(r.name);
+        w.WriteFloat(r.x);
+        w.WriteFloat(r.y);
+    });
 }
 
-bool LoadTemplePrisonState(Saver& saver)
+bool LoadTemplePrisonState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!saver.ReadInt(count) || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        TemplePrisonRecord r;
-        if (!saver.ReadString(r.name) || !saver.ReadFloat(r.x) || !saver.ReadFloat(r.y)) {
-            g_state.clear();
-            return false;
-        }
-        g_state.push_back(std::move(r));
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, TemplePrisonRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadFloat(r.x) &&
+               in.ReadFloat(r.y);
+    });
 }
 
 void ApplyTemplePrisonState(qhTemplePrison* minigame)

@@ -244,3 +244,21 @@ void StartMinigameAtOnce(qhAdventure& scene, const char* name)
 }
 
 } // namespace script
+
+namespace script {
+
+void HighlightAlways(qhAdventure& scene, const char* name)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.AddHighlight(node, false, false, false);
+}
+
+void ForcedMiddleHighlight(qhAdventure& scene, const char* name)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.AddMiddleHighlight(node, true, false, true);
+}
+
+void ClueDoneUnseen(int clue) { qhDiary::Instance()->Deactivate(clue, false); }
+
+} // namespace script

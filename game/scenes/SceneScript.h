@@ -113,3 +113,14 @@ void SetNodeTag(qhAdventure& scene, const char* name, int tag);
 void StartMinigameAtOnce(qhAdventure& scene, const char* name);
 
 } // namespace script
+
+namespace script {
+
+// A plain highlight shown on every visit (no use check, not forced).
+void HighlightAlways(qhAdventure& scene, const char* name);
+// A middle highlight shown on every visit and every difficulty.
+void ForcedMiddleHighlight(qhAdventure& scene, const char* name);
+// A clue completed without activating it first.
+void ClueDoneUnseen(int clue);
+
+} // namespace script

@@ -10,6 +10,7 @@
 #include "game/scenes/ch2/Ch2Scenes.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
+#include "game/scenes/ch5/Ch5Scenes.h"
 #include "game/scenes/ch7/Ch7Scenes.h"
 
 #include <algorithm>
@@ -89,16 +90,16 @@ const SceneFactoryRow kSceneRows[] = {
     {4, "Painting", "qhAdvCh4_Painting", &NewScene<qhAdvCh4_Painting>},
     {4, "Seif", "qhAdvCh4_Seif", &NewScene<qhAdvCh4_Seif>},
     // Chapter 5
-    {5, "Entrance", "qhAdvCh5_Entrance", nullptr},
-    {5, "Corridor", "qhAdvCh5_Corridor", nullptr},
-    {5, "Exposition", "qhAdvCh5_Exposition", nullptr},
-    {5, "Boardzoom", "qhAdvCh5_BoardZoom", nullptr},
-    {5, "Storage", "qhAdvCh5_StorageHO", nullptr},
-    {5, "Office", "qhAdvCh5_Office", nullptr},
-    {5, "Hall", "qhAdvCh5_Hall", nullptr},
-    {5, "Bathroom", "qhAdvCh5_Bathroom", nullptr},
-    {5, "TableHO", "qhAdvCh5_TableHO", nullptr},
-    {5, "ExpositionLeft", "qhAdvCh5_ExpositionLeft", nullptr},
+    {5, "Entrance", "qhAdvCh5_Entrance", &NewScene<qhAdvCh5_Entrance>},
+    {5, "Corridor", "qhAdvCh5_Corridor", &NewScene<qhAdvCh5_Corridor>},
+    {5, "Exposition", "qhAdvCh5_Exposition", &NewScene<qhAdvCh5_Exposition>},
+    {5, "Boardzoom", "qhAdvCh5_BoardZoom", &NewScene<qhAdvCh5_BoardZoom>},
+    {5, "Storage", "qhAdvCh5_StorageHO", &NewScene<qhAdvCh5_StorageHO>},
+    {5, "Office", "qhAdvCh5_Office", &NewScene<qhAdvCh5_Office>},
+    {5, "Hall", "qhAdvCh5_Hall", &NewScene<qhAdvCh5_Hall>},
+    {5, "Bathroom", "qhAdvCh5_Bathroom", &NewScene<qhAdvCh5_Bathroom>},
+    {5, "TableHO", "qhAdvCh5_TableHO", &NewScene<qhAdvCh5_TableHO>},
+    {5, "ExpositionLeft", "qhAdvCh5_ExpositionLeft", &NewScene<qhAdvCh5_ExpositionLeft>},
     // Chapter 6
     {6, "Cell", "qhAdvCh6_Cell", nullptr},
     {6, "Lock", "qhAdvCh6_Lock", nullptr},
