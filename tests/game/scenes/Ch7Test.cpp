@@ -218,7 +218,7 @@ TEST_F(Ch7, EntranceGatesTheTableSearchByTheFourSearchFlags)
 
 TEST_F(Ch7, EntranceShowsTheChapterFlagsAndOpensItsCupboardOnce)
 {
-    Go("Entrance");
+    Go<qhAdvCh7_Entrance>("Entrance");
     EXPECT_EQ(Clue(0), ClueActive);
     for (const char* shown : {"bg_fire1", "bg_fire2", "bg_fire_extinguisher", "zone_shkaf"})
         EXPECT_TRUE(Shown(shown)) << shown;
@@ -293,7 +293,7 @@ TEST_F(Ch7, TableSearchesOpenByTheirFlagsAndEachGivesItsRewardOnce)
         ++visit;
         if (v.unlock)
             SetGlobalVar(v.unlock, 1);
-        qhAdventure* table = Go("TableHO");
+        qhAdventure* table = Go<qhAdvCh7_TableHO>("TableHO");
         ASSERT_NE(table, nullptr) << visit;
         EXPECT_EQ(table->GetStage(), v.stage) << visit;
         EXPECT_EQ(table->IsHOMode(), v.searching) << visit;
@@ -320,7 +320,7 @@ TEST_F(Ch7, TableSearchesOpenByTheirFlagsAndEachGivesItsRewardOnce)
 
 TEST_F(Ch7, ElevatorFiresGoOutOneByOneAndOpenTheWayToTheBox)
 {
-    Go("Elevator");
+    Go<qhAdvCh7_Elevator>("Elevator");
     EXPECT_EQ(Clue(2), ClueActive);
     EXPECT_EQ(Node("item_ch7_fire_extinguisher")->GetTag(), -1);
     EXPECT_EQ(Node("item_ch7_lamp_index4_5")->GetTag(), -1);
@@ -388,7 +388,7 @@ TEST_F(Ch7, ElevatorFiresGoOutOneByOneAndOpenTheWayToTheBox)
 
 TEST_F(Ch7, BoxOpensWithTheKeyOnly)
 {
-    Go("Box");
+    Go<qhAdvCh7_Box>("Box");
     EXPECT_EQ(GetGlobalVar("ch7_TableHO1_unloked"), 1);
     EXPECT_EQ(Clue(1), ClueActive);
     EXPECT_FALSE(Shown("bg_open"));
@@ -467,7 +467,7 @@ TEST_F(Ch7, TheChapterEndGoesWithTheElevatorWhenItIsLeftFirst)
 
 TEST_F(Ch7, CoffeeTableStaysStillUntilTheBoxIsOpen)
 {
-    Go("Coffeetable");
+    Go<qhAdvCh7_Coffeetable>("Coffeetable");
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(Shown(FormatText("zone_pillow_%i", i))) << i;
     for (int i = 1; i <= 5; ++i)
@@ -547,7 +547,7 @@ TEST_F(Ch7, PillowsAndMagazinesMoveInTheirOrderAndStayMoved)
 TEST_F(Ch7, LampWiresAreCutWithTheScissorsAndEachGivesAPiece)
 {
     SetGlobalVar("ch7_wire_on", 1);
-    Go("Lamp");
+    Go<qhAdvCh7_Lamp>("Lamp");
     EXPECT_EQ(GetGlobalVar("ch7_TableHO2_unloked"), 1);
     EXPECT_TRUE(Click("zone_wire1"));
     EXPECT_EQ(scene->GetCurrentMessage(), "$ID_CH7_Lamp_Wire");
