@@ -1,6 +1,6 @@
 #include "game/main/qhApplication.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/StringUtils.h"

@@ -3,8 +3,8 @@
 // lookups.
 
 #include "GfxFixture.h"
-#include "engine/render/DocumentLoading.h"
 #include "engine/render/Font.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/XmlDocument.h"
 
 #include <gtest/gtest.h>

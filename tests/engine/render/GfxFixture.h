@@ -3,6 +3,7 @@
 // with a depth buffer, with the frame's services replaced by test ones.
 
 #include "RecordingDevice.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/render/Gfx_DX8.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "CapturingDevice.h"
 #include "GfxFixture.h"
+#include "engine/app/DefaultGfxServices.h"
 
 #include <algorithm>
 #include <cstdlib>

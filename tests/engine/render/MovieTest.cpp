@@ -1,5 +1,5 @@
 #include "GfxFixture.h"
-#include "engine/render/Movie.h"
+#include "engine/scene/Movie.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // What the panel tests share: signals, actions, a fresh panel manager, the
 // mouse, a frame clock they step themselves and documents written on the spot.
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Timer.h"

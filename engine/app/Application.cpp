@@ -1,8 +1,8 @@
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 
+#include "engine/app/Functors.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Functors.h"
 #include "engine/core/IUpdate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
@@ -15,8 +15,8 @@
 #include "engine/resources/OnlineScores.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationManager.h"
-#include "engine/scene/TransformNode.h"
 #include "engine/scene/ParticleManager.h"
+#include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelControlEditBox.h"
@@ -32,8 +32,6 @@
 
 namespace {
 
-Application* g_instance = nullptr;
-platform::WindowHandle g_mainWindow = nullptr;
 int g_pauseCount = 1;
 bool g_paused = true;
 bool g_quit = false;
@@ -71,21 +69,17 @@ void EraseFirst(std::vector<T*>& list, T* item)
 Application::Application(void* instanceHandle) : m_instanceHandle(instanceHandle)
 {
     TraceScope trace("Application::Application");
-    g_instance = this;
 }
 
 Application::~Application()
 {
     TraceScope trace("Application::~Application");
-    if (g_instance == this)
-        g_instance = nullptr;
+    Unregister();
     if (m_window)
         platform::UnregisterWindowClass(m_name.c_str());
 }
 
-Application* Application::GetInstance() { return g_instance; }
-
-platform::WindowHandle Application::GetMainWindow() { return g_mainWindow; }
+Application* Application::GetInstance() { return static_cast<Application*>(IApplication::GetInstance()); }
 
 bool Application::SetErrorText(const char* text)
 {
@@ -184,7 +178,7 @@ bool Application::Initialize(const char* name, CreateRendererFunction createRend
     m_name = appName;
 
     if (parent) {
-        g_mainWindow = parent;
+        SetMainWindow(parent);
         platform::WindowRect rect;
         platform::GetWindowRect(parent, rect);
         m_windowedMode = DisplayMode{rect.left, rect.top, rect.right, rect.bottom, kWindowedStyle};
@@ -243,7 +237,7 @@ bool Application::CreateMainWindow()
         return SetErrorText("Can't create window");
     }
     m_window = window;
-    g_mainWindow = window;
+    SetMainWindow(window);
     platform::ShowAppWindow(window);
     return true;
 }
@@ -251,12 +245,12 @@ bool Application::CreateMainWindow()
 bool Application::InitDevice()
 {
     Gfx* gfx = Gfx::Instance();
-    gfx->SetWindowParams(g_mainWindow, &m_windowedMode, &m_fullscreenMode, &m_wideMode, m_windowedMode.style,
+    gfx->SetWindowParams(GetMainWindow(), &m_windowedMode, &m_fullscreenMode, &m_wideMode, m_windowedMode.style,
                          m_fullscreenMode.style, m_wideMode.style);
     if (!gfx->Init(m_width, m_height, m_windowed, m_colorDepth, m_verticalSync, m_depthBuffer))
         return false;
     Functors::Instance()->Initialize();
-    Mouse::Instance()->Init(g_mainWindow, m_width, m_height);
+    Mouse::Instance()->Init(GetMainWindow(), m_width, m_height);
     return true;
 }
 
@@ -412,8 +406,8 @@ void Application::OnSetCursor()
     Gfx* gfx = Gfx::Instance();
     if (gfx->IsWide())
         GetScreenSize(farX, farY);
-    platform::Point origin = platform::ClientToScreen(g_mainWindow, {0, 0});
-    platform::Point corner = platform::ClientToScreen(g_mainWindow, {farX, farY});
+    platform::Point origin = platform::ClientToScreen(GetMainWindow(), {0, 0});
+    platform::Point corner = platform::ClientToScreen(GetMainWindow(), {farX, farY});
     platform::Point cursor = platform::GetCursorPos();
     bool inside = cursor.x >= origin.x && cursor.y >= origin.y && cursor.x < corner.x && cursor.y < corner.y;
     if (!inside)
@@ -429,7 +423,7 @@ platform::LResult Application::AppProc(platform::WindowHandle window, std::uint3
 {
     using namespace platform;
     TraceScope trace("Application::AppProc");
-    Application* app = g_instance;
+    Application* app = GetInstance();
     switch (message) {
     case WM_CREATE:
         if (app)
@@ -438,8 +432,8 @@ platform::LResult Application::AppProc(platform::WindowHandle window, std::uint3
     case WM_DESTROY:
         if (app && app->m_window)
             g_quit = true;
-        if (window == g_mainWindow)
-            g_mainWindow = nullptr;
+        if (window == GetMainWindow())
+            SetMainWindow(nullptr);
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:

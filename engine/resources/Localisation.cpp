@@ -1,8 +1,7 @@
-// The panel manager's localisation table.
+#include "engine/resources/Localisation.h"
 
 #include "engine/core/Log.h"
 #include "engine/resources/File.h"
-#include "engine/ui/PanelManager.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ std::wstring& MissBuffer()
 
 } // namespace
 
-bool PanelManager::LoadLocalisation(const char* fileName)
+bool Localisation::LoadLocalisation(const char* fileName)
 {
     TextFileBuffer file(fileName);
     if (!file.IsValid())
@@ -32,7 +31,7 @@ bool PanelManager::LoadLocalisation(const char* fileName)
         if (c == L';') {
             inText = true;
         } else if (c == L'\n') {
-            m_localisation[key] = text;
+            m_texts[key] = text;
             key.clear();
             text.clear();
             inText = false;
@@ -48,12 +47,12 @@ bool PanelManager::LoadLocalisation(const char* fileName)
     return true;
 }
 
-const wchar_t* PanelManager::GetLocalisedText(const char* key)
+const wchar_t* Localisation::GetLocalisedText(const char* key)
 {
     if (!key || !*key)
         return nullptr;
-    auto found = m_localisation.find(key);
-    if (found != m_localisation.end())
+    auto found = m_texts.find(key);
+    if (found != m_texts.end())
         return found->second.c_str();
     std::wstring& miss = MissBuffer();
     miss.clear();
@@ -62,19 +61,19 @@ const wchar_t* PanelManager::GetLocalisedText(const char* key)
     return miss.c_str();
 }
 
-bool PanelManager::HasLocalisedText(const char* key) const
+bool Localisation::HasLocalisedText(const char* key) const
 {
-    return key && *key && m_localisation.count(key) != 0;
+    return key && *key && m_texts.count(key) != 0;
 }
 
-void PanelManager::SetLocalisedText(const char* key, const wchar_t* text)
+void Localisation::SetLocalisedText(const char* key, const wchar_t* text)
 {
     if (!key || !*key || !text) {
         Out_log("localisation error");
         return;
     }
-    auto found = m_localisation.find(key);
-    if (found == m_localisation.end()) {
+    auto found = m_texts.find(key);
+    if (found == m_texts.end()) {
         Out_log("can't find localisation:%s", key);
         return;
     }

@@ -1,6 +1,6 @@
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -18,7 +18,7 @@ void SetDocumentReader(DocumentReader reader)
 
 bool LoadDocument(const char* file, IData* context)
 {
-    Application* app = Application::GetInstance();
+    IApplication* app = IApplication::GetInstance();
     if (!file || (!g_reader && !app) || g_documentNesting >= kMaxDocumentNesting) {
         Out_log("can't load data:%s", file ? file : "");
         return false;

@@ -1,13 +1,12 @@
-#include "engine/render/GfxServices.h"
+#include "engine/app/DefaultGfxServices.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/Timer.h"
+#include "engine/render/Gfx.h"
 #include "engine/ui/PanelControlProgress.h"
 #include "engine/ui/PanelManager.h"
 #include "platform/Window.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -68,21 +67,6 @@ void OnDisplayModeChanged()
         app->OnDisplayModeChanged();
 }
 
-void SetSystemCursor(bool shown, void* cursor)
-{
-    if (!shown) {
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_ShowCursor(SDL_DISABLE);
-        return;
-    }
-    if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
-        SDL_ShowCursor(SDL_ENABLE);
-        return;
-    }
-    platform::SetArrowCursor();
-}
-
 void SetProgressValue(void* control, float value)
 {
     GuiProgress::SetValue(static_cast<PanelControl*>(control), value);
@@ -107,9 +91,16 @@ GfxServices DefaultGfxServices()
     s.getScreenSize = &GetScreenSize;
     s.setScreenSize = &SetScreenSize;
     s.onDisplayModeChanged = &OnDisplayModeChanged;
-    s.setSystemCursor = &SetSystemCursor;
+    s.setSystemCursor = &platform::SetSystemCursor;
     s.setProgressValue = &SetProgressValue;
     s.setFullscreenCheckBoxes = &SetFullscreenCheckBoxes;
     s.getDesktopSize = &platform::GetScreenSize;
     return s;
 }
+
+namespace {
+
+// The renderer starts with these services; its own table starts empty.
+const bool g_defaultServicesInstalled = (Gfx::SetServices(DefaultGfxServices()), true);
+
+} // namespace

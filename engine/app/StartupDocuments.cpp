@@ -2,14 +2,16 @@
 // the logo queue, and the loaders of its elements "Initialisation", "Logo",
 // "Data", "Loading", "Animations", "Localisation", "Show" and "Version".
 
-#include "engine/core/StartupDocuments.h"
+#include "engine/app/StartupDocuments.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/MusicManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/XmlDocument.h"
+#include "engine/scene/AnimationLoad.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControlProgress.h"
 #include "engine/ui/PanelManager.h"
@@ -187,7 +189,9 @@ public:
             if (!gfx)
                 return;
             if (load) {
-                gfx->StartLoading(std::uint32_t(val), panel, progress, done);
+                if (panel)
+                    panel->AddTextureRefs(val);
+                gfx->StartLoading(std::uint32_t(val), progress, done);
             } else {
                 gfx->SetLoadingProgress(progress);
                 gfx->RenderFrame();
@@ -200,7 +204,7 @@ public:
             // The loading panel's own textures stay through the switch.
             if (panel)
                 panel->AddTextureRefs(-1);
-            gfx->StartLoading(0, nullptr, nullptr, done);
+            gfx->StartLoading(0, nullptr, done);
         }
         gfx->RenderFrame();
         gfx->UpdateSprites();
@@ -213,7 +217,7 @@ public:
     static ILoadable* Create() { return new LocalisationLoad(); }
     void Load(ILoadable*, IElementLoad& element) override
     {
-        PanelManager::Instance()->LoadLocalisation(element.Attribute("name").GetString());
+        Localisation::Instance()->LoadLocalisation(element.Attribute("name").GetString());
     }
 };
 
@@ -245,17 +249,8 @@ LoaderRegistration g_initialisation("Initialisation", &InitialisationLoad::Creat
 LoaderRegistration g_logo("Logo", &LogoLoad::Create);
 LoaderRegistration g_data("Data", &DataLoad::Create);
 LoaderRegistration g_loading("Loading", &LoadingLoad::Create);
-LoaderRegistration g_animations("Animations", &AnimationsLoad::Create);
 LoaderRegistration g_localisation("Localisation", &LocalisationLoad::Create);
 LoaderRegistration g_show("Show", &ShowLoad::Create);
 LoaderRegistration g_version("Version", &VersionLoad::Create);
 
 } // namespace
-
-void AnimationsLoad::Load(ILoadable*, IElementLoad& element)
-{
-    const char* name = element.Attribute("name").GetString();
-    Application* app = Application::GetInstance();
-    if (name && app && !app->LoadData(name, nullptr))
-        Error(FormatText("Can't load file:%s", name));
-}

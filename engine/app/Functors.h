@@ -4,6 +4,7 @@
 // life), and the handlers of the signals that run them.
 
 #include "engine/core/Callback.h"
+#include "engine/core/IFunctors.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
@@ -16,47 +17,30 @@ class PaneObject;
 class MorphControl;
 class TransformNode;
 
-class Functors : public Singleton<Functors> {
+class Functors : public Singleton<Functors>, public IFunctors {
 public:
     using ActionFunction = void (*)(PanelControl* control);
     using PanelFunction = void (*)(PaneObject* pane);
     using MorphFactory = MorphControl* (*)(void* data);
 
-    // Ids of the built-in actions, in registration order.
-    enum BuiltIn {
-        ActionClose,
-        ActionAddPanel,
-        ActionNewPanel,
-        ActionPause,
-        ActionResume,
-        ActionForceResume,
-        ActionFadeIn,
-        ActionFadeOut,
-        ActionExit,
-        ActionFullscreen,
-        ActionTutClose,
-        ActionTutClick,
-        BuiltInCount
-    };
-
     Functors() = default;
-    virtual ~Functors() = default;
+    ~Functors() override = default;
 
     // Connects the four signals and registers the built-in actions.
     void Initialize();
 
     void AddActionFunc(const char* name, ActionFunction function);
-    int GetActionFuncID(const char* name);
+    int GetActionFuncID(const char* name) override;
     const char* GetActionName(int id) const;
     void AddPanelCreateFunc(const char* name, PanelFunction function);
-    int GetPanelCreateFuncID(const char* name);
+    int GetPanelCreateFuncID(const char* name) override;
     void AddPanelDestroyFunc(const char* name, PanelFunction function);
-    int GetPanelDestroyFuncID(const char* name);
+    int GetPanelDestroyFuncID(const char* name) override;
     void AddPanelAnimCompleteFunc(const char* name, PanelFunction function);
-    int GetPanelAnimCompleteFuncID(const char* name);
+    int GetPanelAnimCompleteFuncID(const char* name) override;
     void AddMorphClass(const char* name, MorphFactory factory);
     void AddMorphData(const char* name, MorphFactory factory);
-    MorphControl* CreateMorphClass(const char* className, const char* dataName);
+    MorphControl* CreateMorphClass(const char* className, const char* dataName) override;
 
     // Signal handlers.
     void OnControlAction(PanelControl* control);

@@ -1,4 +1,4 @@
-#include "engine/render/Movie.h"
+#include "engine/scene/Movie.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"

@@ -1,6 +1,6 @@
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
@@ -80,6 +80,9 @@ void TutCloseAction(PanelControl* control)
 }
 
 void TutClickAction(PanelControl*) { GetSignal(SignalTutorialEvent)->EmitObject(ToCallbackArg(1)); }
+
+// The loaders below the frame reach the tables through IFunctors.
+const bool g_provided = (IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); }), true);
 
 } // namespace
 

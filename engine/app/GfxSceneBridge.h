@@ -1,19 +1,30 @@
 #pragma once
 // The renderer as the scene graph's SceneGfx: every operation forwards to
-// the Gfx it was made for. Gfx makes and installs one when it is made.
+// the Gfx it was made for. Each renderer makes one when it is made (the
+// factory is installed when the program starts); it is installed from then
+// until the renderer releases its scene or is destroyed.
 
+#include "engine/render/SceneLink.h"
 #include "engine/scene/SceneGfx.h"
+
+#include <memory>
 
 class Gfx;
 
-class GfxSceneBridge final : public SceneGfx {
+class GfxSceneBridge final : public SceneGfx, public SceneAttachment {
 public:
     explicit GfxSceneBridge(Gfx& gfx) : m_gfx(gfx) {}
+    ~GfxSceneBridge() override { Uninstall(); }
+
+    // The factory the renderer makes its bridge with: made and installed.
+    static std::unique_ptr<SceneAttachment> Attach(Gfx& gfx);
 
     // Installs this bridge; Uninstall leaves the neutral renderer in its
     // place when this bridge is still the installed one.
     void Install();
     void Uninstall();
+    // Uninstalls and clears the model records.
+    void ReleaseScene() override;
 
     TextureHandle GetTexture(const char* name) override;
     int AddRefTexture(TextureHandle texture) override;

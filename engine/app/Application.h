@@ -3,6 +3,8 @@
 // focus handling, pause counter, keyboard routing and start-up state.
 
 #include "engine/core/Callback.h"
+#include "engine/core/IApplication.h"
+#include "engine/render/DisplayModes.h"
 #include "platform/Message.h"
 
 #include <cstdint>
@@ -34,16 +36,7 @@ struct DataVersion {
 };
 DataVersion& GetDataVersion();
 
-// Window rectangle and window style of one display mode.
-struct DisplayMode {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    std::uint32_t style = 0;
-};
-
-class Application {
+class Application : public IApplication {
 public:
     // Makes the renderer singleton; handed to Initialize.
     using CreateRendererFunction = void (*)();
@@ -52,7 +45,7 @@ public:
     static constexpr std::uint32_t kFullscreenStyle = 0x90000000;
 
     explicit Application(void* instanceHandle = nullptr);
-    virtual ~Application();
+    ~Application() override;
 
     // Renderer, actions and mouse; called last by Initialize.
     virtual bool InitDevice();
@@ -85,8 +78,6 @@ public:
 
     // The one application, or null before it is made and after it is gone.
     static Application* GetInstance();
-    // The window the frame draws into, null before it exists.
-    static platform::WindowHandle GetMainWindow();
 
     void SetInstance(void* instanceHandle) { m_instanceHandle = instanceHandle; }
     const char* GetErrorText() const { return m_errorText.empty() ? nullptr : m_errorText.c_str(); }
@@ -99,35 +90,35 @@ public:
     // The player's stored setting, before the renderer is made.
     void SetWindowed(bool windowed) { m_windowed = windowed; }
     // Two-letter language code, "EN" while none is set.
-    const char* GetLanguage() const;
+    const char* GetLanguage() const override;
     void SetLanguage(const char* language);
-    void SetStartPanelName(const char* name);
+    void SetStartPanelName(const char* name) override;
     const char* GetStartPanelName() const { return m_hasStartPanel ? m_startPanelName.c_str() : nullptr; }
     void SetPausePanelName(const char* name);
     const char* GetPausePanelName() const { return m_pausePanelName.c_str(); }
     void SetUserFolder(const char* folder);
     const char* GetUserFolder() const { return m_userFolder.c_str(); }
-    void GetScreenSize(int& width, int& height) const;
+    void GetScreenSize(int& width, int& height) const override;
     void SetScreenSize(int width, int height);
     const char* GetName() const { return m_name.c_str(); }
 
-    void AddUpdatable(IUpdate* object);
+    void AddUpdatable(IUpdate* object) override;
     // Leaves a null entry, dropped by the next update.
-    void RemoveUpdatable(IUpdate* object);
-    void AddEditBox(PanelControlEditBox* editBox);
-    void RemoveEditBox(PanelControlEditBox* editBox);
-    void AddHotkeyButton(PanelControlButton* button);
-    void RemoveHotkeyButton(PanelControlButton* button);
+    void RemoveUpdatable(IUpdate* object) override;
+    void AddEditBox(PanelControlEditBox* editBox) override;
+    void RemoveEditBox(PanelControlEditBox* editBox) override;
+    void AddHotkeyButton(PanelControlButton* button) override;
+    void RemoveHotkeyButton(PanelControlButton* button) override;
 
     // Reads one document with the XML or binary reader; a progress value
     // given for its name is shown once it has loaded.
-    bool LoadData(const char* name, IData* context);
+    bool LoadData(const char* name, IData* context) override;
 
     // One pass over the configuration document: with logos only its "Logo"
     // elements (then the logos show), else everything else.
     bool LoadConfig(const char* path, bool withLogos);
     // The current logo has finished: the next one, or the second pass.
-    void NextLogo();
+    void NextLogo() override;
     void QueueLogo(const char* name, float time, float hold, bool panel);
     std::size_t GetLogoCount() const { return m_logos.size(); }
     // Progress shown after the named document has loaded.

@@ -1,10 +1,31 @@
-#include "engine/render/GfxSceneBridge.h"
+#include "engine/app/GfxSceneBridge.h"
 
 #include "engine/render/Gfx.h"
 #include "engine/scene/Model.h"
+#include "engine/scene/ModelData.h"
 #include "engine/scene/Sprite.h"
 
+namespace {
+
+const bool g_attachInstalled = (Gfx::SetSceneAttachmentFactory(&GfxSceneBridge::Attach), true);
+
+} // namespace
+
+std::unique_ptr<SceneAttachment> GfxSceneBridge::Attach(Gfx& gfx)
+{
+    auto bridge = std::make_unique<GfxSceneBridge>(gfx);
+    bridge->Install();
+    return bridge;
+}
+
 void GfxSceneBridge::Install() { SceneGfx::Install(this); }
+
+void GfxSceneBridge::ReleaseScene()
+{
+    Uninstall();
+    if (ModelRegistry::Exists())
+        ModelRegistry::Instance()->Clear();
+}
 
 void GfxSceneBridge::Uninstall()
 {
