@@ -1,7 +1,7 @@
 #include "game/scenes/SceneScript.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/TransformNode.h"
