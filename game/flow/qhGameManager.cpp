@@ -126,6 +126,11 @@ qhGameManager::~qhGameManager()
 
 void qhGameManager::ExecuteCommand(const CommandRecord& record)
 {
+    // A record that got this far was accepted when it was made: a block
+    // started since then must not drop it (a faded request still holds the
+    // pause that only its execution lowers).
+    const bool wasRunning = m_runningRecord;
+    m_runningRecord = true;
     const char* name = record.name.c_str();
     if (Same(record.type, "StartAdventure"))
         StartAdventure(name, record.chapter, false);
@@ -139,7 +144,10 @@ void qhGameManager::ExecuteCommand(const CommandRecord& record)
         PanelManager::Instance()->NewPanel(name, nullptr);
     else if (Same(record.type, "AddPanel"))
         PanelManager::Instance()->AddPanel(name, nullptr);
+    m_runningRecord = wasRunning;
 }
+
+bool qhGameManager::IsRefused() const { return m_inputBlockTimer > 0.0f && !m_runningRecord; }
 
 void qhGameManager::RunCommand(std::unique_ptr<CommandRecord> record, bool useTransition)
 {
@@ -205,8 +213,11 @@ void qhGameManager::BeginTransition(std::unique_ptr<CommandRecord> record)
         for (const ref<PaneObject>& pane : panels->FindPanelRefs("*"))
             if (PaneObject* p = pane.Get(); p && !p->IsClosing())
                 p->PlayAnimation("fadein", record->fadeTime);
+    } else if (Same(record->type, "StartAdventure") || Same(record->type, "StartMinigame")) {
+        // Any other transition drops the record; the pause its execution
+        // would have lowered goes down here.
+        LowerGamePause(record->type.c_str());
     }
-    // Any other transition: the record is dropped.
 }
 
 void qhGameManager::OnBlackScreenShown(TransformNode* blackScreen)
@@ -251,7 +262,7 @@ void qhGameManager::UpdateDelayedCommands(float dt)
 
 qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = CommandRecord::Make("StartAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
@@ -280,7 +291,7 @@ qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade
 
 qhLevel* qhGameManager::StartMiniAdventure(const char* scene, int chapter, bool)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = CommandRecord::Make("StartMiniAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (!CheckChapter(chapter, *record))
@@ -300,7 +311,7 @@ qhLevel* qhGameManager::StartMiniAdventure(const char* scene, int chapter, bool)
 
 void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return;
     auto record = CommandRecord::Make("StartMinigame", name, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
@@ -516,16 +527,25 @@ void qhGameManager::Update(float dt)
 
 void qhGameManager::RunTimedCalls(float dt)
 {
-    for (auto it = m_timedCalls.begin(); it != m_timedCalls.end();) {
-        it->delay -= dt;
-        if (it->delay >= 0.0f) {
-            ++it;
+    // A callback may delete levels whose calls are further down the list, or
+    // add new calls: while the pass runs, removed calls are only marked, the
+    // calls added by it wait for the next pass, and the marked ones go after.
+    const bool nested = m_runningTimedCalls;
+    m_runningTimedCalls = true;
+    std::size_t count = m_timedCalls.size();
+    for (auto it = m_timedCalls.begin(); count > 0; ++it, --count) {
+        if (it->removed)
             continue;
-        }
+        it->delay -= dt;
+        if (it->delay >= 0.0f)
+            continue;
+        it->removed = true;
         const TimedCall due = *it;
-        it = m_timedCalls.erase(it);
         due.callback.Invoke(due.argument);
     }
+    m_runningTimedCalls = nested;
+    if (!nested)
+        m_timedCalls.remove_if([](const TimedCall& call) { return call.removed; });
 }
 
 void qhGameManager::AddDelayedCall(float delay, CallbackArg argument, const Callback& callback)
@@ -542,7 +562,11 @@ void qhGameManager::AddDelayedCall(float delay, CallbackArg argument, Callback::
 
 void qhGameManager::RemoveDelayedCalls(const void* object)
 {
-    m_timedCalls.remove_if([object](const TimedCall& call) { return call.callback.GetObject() == object; });
+    for (TimedCall& call : m_timedCalls)
+        if (call.callback.GetObject() == object)
+            call.removed = true;
+    if (!m_runningTimedCalls)
+        m_timedCalls.remove_if([](const TimedCall& call) { return call.removed; });
 }
 
 // ---- cursors ----

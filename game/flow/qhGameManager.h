@@ -45,6 +45,7 @@ struct TimedCall {
     Callback callback;
     float delay = 0.0f;
     CallbackArg argument = 0;
+    bool removed = false; // run or dropped; swept after the running pass
 };
 
 // The eight cursors: index, cursor model, program resource id.
@@ -143,6 +144,9 @@ public:
     Model* GetBlackScreen() const { return m_blackScreen.Get(); }
 
 private:
+    // Requests are dropped while the game-wide block runs, except those the
+    // manager executes from its own records.
+    bool IsRefused() const;
     void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
     // A faded request: the black screen over the fade time, after the top
     // level has reviewed it.
@@ -156,6 +160,8 @@ private:
     std::list<std::unique_ptr<CommandRecord>> m_delayedCommands;
     std::unique_ptr<CommandRecord> m_followUpCommand;
     float m_inputBlockTimer = -1.0f;
+    bool m_runningRecord = false;
+    bool m_runningTimedCalls = false;
     SignalSlot m_hoverInSlot;
     SignalSlot m_hoverOutSlot;
     std::string m_heldItemName;

@@ -1,7 +1,10 @@
 #include "GameWorld.h"
 
 #include "engine/core/Mouse.h"
+#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhInventory.h"
+#include "game/flow/qhMenus.h"
 
 namespace {
 
@@ -36,6 +39,68 @@ TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
     EXPECT_FALSE(IsGlobalPaused());
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
     EXPECT_EQ(App()->GetTopLevel(), nullptr);
+}
+
+TEST_F(GameManager, AcceptedFadedRequestRunsThroughALaterBlock)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* old = new RecordingLevel;
+    App()->PushLevel(old);
+    // The same handler starts the switch and then blocks input (an item
+    // flying into the bar does so).
+    gm->StartAdventure("Hall", 0, true);
+    gm->BlockInput(1.0f);
+    Run(5.0f);
+    ASSERT_NE(App()->GetTopLevel(), old);
+    EXPECT_STREQ(App()->GetTopLevel()->GetName(), "Hall");
+    EXPECT_FALSE(IsGlobalPaused());
+}
+
+TEST_F(GameManager, DroppedFadedRecordLowersItsPause)
+{
+    auto* level = new RecordingLevel;
+    level->reviewTransition = 7;
+    App()->PushLevel(level);
+    qhGameManager::Instance()->StartAdventure("Hall", 0, true);
+    EXPECT_FALSE(IsGlobalPaused());
+}
+
+TEST_F(GameManager, SecondChapterStartsWithItsItemWithOrWithoutABar)
+{
+    AddPanel("CHLoading");
+    for (const bool withBar : {false, true}) {
+        SCOPED_TRACE(withBar ? "bar bound" : "no bar");
+        qhInventory::Destroy();
+        ref<PaneObject> bar;
+        if (withBar) {
+            bar = PaneObject::Create(nullptr);
+            auto* button = new PanelControlButton();
+            button->SetName("btn_0");
+            button->AttachTo(bar.Get(), false);
+            qhInventory::Instance()->BindBar(bar.Get());
+        }
+        PanelControlButton start;
+        start.SetName("Start2");
+        SetGlobalPause(true); // the menu's action releases one pause level
+        StartAction(&start);
+        Run(1.0f);
+        qhGameManager* gm = qhGameManager::Instance();
+        if (gm->GetPendingCommand())
+            gm->OnChapterLoaded(0); // the chapter's textures are in
+        Run(1.0f);
+        ASSERT_NE(App()->GetTopLevel(), nullptr);
+        EXPECT_STREQ(App()->GetTopLevel()->GetName(), "Portrait");
+        EXPECT_NE(qhInventory::Instance()->FindEntry("3in1"), nullptr);
+        EXPECT_FALSE(IsGlobalPaused());
+        if (PaneObject* b = bar.Get())
+            b->Release();
+        PanelManager::Destroy();
+        while (qhLevel* top = App()->GetTopLevel())
+            delete top;
+        PanelManager::Instance();
+        AddPanel("CHLoading");
+    }
+    qhInventory::Destroy();
 }
 
 TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
@@ -130,6 +195,37 @@ TEST_F(GameManager, TimedCallsRunAfterTheirDelayAndWaitOverAPause)
     SetGlobalPause(false);
     gm->Update(0.6f);
     EXPECT_EQ(g_calls, 111);
+}
+
+// A level whose timed call deletes the level whose own call comes next.
+struct DeletingLevel : qhLevel {
+    qhLevel* victim = nullptr;
+    int* calls = nullptr;
+    void DeleteVictim(CallbackArg)
+    {
+        ++*calls;
+        delete victim;
+    }
+    void Count(CallbackArg) { ++*calls; }
+};
+
+TEST_F(GameManager, TimedCallMayDeleteTheLevelOfTheNextCall)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    int calls = 0;
+    auto* first = new DeletingLevel;
+    auto* second = new DeletingLevel;
+    first->calls = second->calls = &calls;
+    first->victim = second;
+    App()->PushLevel(first);
+    App()->PushLevel(second);
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::DeleteVictim>(first));
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::Count>(second));
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::Count>(first));
+    gm->Update(0.01f);
+    EXPECT_EQ(calls, 2); // the deleted level's call never runs
+    gm->Update(0.01f);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(GameManager, CursorIsAppliedOnTheFifthFrameAfterTheLastRequest)
