@@ -182,6 +182,22 @@ TEST_F(Adventure, ZonesShowTheirCursorAndExitsSwitch)
     EXPECT_EQ(qhGameManager::Instance()->GetCursorRequest(), 0);
 }
 
+TEST_F(Adventure, LeavingAfterTheNextSceneLoadedKeepsThatScenesRecord)
+{
+    scene->Classify(panel, bar);
+    // The next scene has loaded before this one's panel finished fading out.
+    SelectScene("Hall", 1);
+    scene->Leave();
+    SetSceneVar("door", 1);
+    const SceneRecord* selected = GetPlayerData()->GetSelectedSceneRecord();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->name, "Hall");
+    EXPECT_EQ(selected->variables.count("door"), 1u);
+    SelectScene("Test", 1);
+    EXPECT_EQ(GetSceneVar("door"), -1);
+    EXPECT_EQ(GetSceneVar("$m_stage"), 0); // the leaving scene saved into its own
+}
+
 TEST_F(Adventure, MissesOutsideASearchOnlyCount)
 {
     scene->Classify(panel, bar);
