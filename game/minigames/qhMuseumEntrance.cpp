@@ -10,6 +10,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameNodes.h"
 #include "game/minigames/MinigameTableBlock.h"
 
 namespace {
@@ -78,6 +79,7 @@ void qhMuseumEntrance::Load(const char* name, int chapter, const char*, int)
 
 void qhMuseumEntrance::SetupPuzzle(TransformNode* root)
 {
+    m_root = root;
     m_back = FindModelByPath(root, "back");
     m_item = FindModelByPath(root, "back/item");
     m_pieces = m_back ? m_back->CollectModels("me*", true) : std::vector<Model*>();
@@ -86,8 +88,8 @@ void qhMuseumEntrance::SetupPuzzle(TransformNode* root)
     m_hand = Model::Create(root);
     if (g_state.empty()) {
         for (Model* piece : m_pieces)
-            g_state.push_back({piece->GetName() ? piece->GetName() : "", piece->GetDepth(true, false),
-                               piece->GetPosition()->x, piece->GetPosition()->y});
+            g_state.push_back({piece->GetName() ? piece->GetName() : "", PathBelow(root, piece->GetParent()),
+                               piece->GetDepth(true, false), piece->GetPosition()->x, piece->GetPosition()->y});
     } else {
         ApplyMuseumEntranceState(this);
     }
@@ -118,7 +120,6 @@ bool qhMuseumEntrance::Update(float dt)
         }
         if (chosen == m_item && m_item) {
             if (CountOverItem() <= 1) {
-                m_finished = true;
                 Win(0);
                 DisableSkipButton();
             }
@@ -159,6 +160,11 @@ void qhMuseumEntrance::Release(Model* piece)
 
 void qhMuseumEntrance::Win(int)
 {
+    // The reward comes once, however the puzzle was solved; the heap takes
+    // no more input after it.
+    if (m_finished)
+        return;
+    m_finished = true;
     if (m_item)
         m_item->PlayAnimation("fadeout", 0.8f);
     qhGameManager::Instance()->SwitchPanel("MinigameMenu", "Inventory", 0.5f, false);
@@ -181,7 +187,7 @@ bool SaveMuseumEntranceState(Saver& saver)
 {
     bool ok = saver.WriteInt(int(g_state.size()));
     for (const MuseumEntranceRecord& r : g_state)
-        ok = saver.WriteString(r.name) && saver.WriteInt(r.depth) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) &&
+        ok = saver.WriteString(JoinParentPath(r.parent, r.name)) && saver.WriteInt(r.depth) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) &&
              ok;
     return ok;
 }
@@ -194,7 +200,10 @@ bool LoadMuseumEntranceState(Saver& saver)
         return false;
     for (int i = 0; i < count; ++i) {
         MuseumEntranceRecord r;
-        if (!saver.ReadString(r.name) || !saver.ReadInt(r.depth) || !saver.ReadFloat(r.x) || !saver.ReadFloat(r.y)) {
+        std::string stored;
+        const bool named = saver.ReadString(stored);
+        SplitParentPath(stored, r.parent, r.name);
+        if (!named || !saver.ReadInt(r.depth) || !saver.ReadFloat(r.x) || !saver.ReadFloat(r.y)) {
             g_state.clear();
             return false;
         }
@@ -211,6 +220,7 @@ void ApplyMuseumEntranceState(qhMuseumEntrance* minigame)
     }
     for (const MuseumEntranceRecord& r : g_state)
         if (Model* piece = PieceNamed(minigame, r.name)) {
+            RestoreParent(minigame->GetRoot(), piece, r.parent);
             piece->SetPosition({r.x, r.y});
             piece->SetDepth(r.depth, true, false);
         }
@@ -221,6 +231,10 @@ void StoreMuseumEntranceState(qhMuseumEntrance* minigame)
     for (MuseumEntranceRecord& r : g_state)
         if (Model* piece = PieceNamed(minigame, r.name)) {
             r.depth = piece->GetDepth(true, false);
+            // A piece in the hand keeps the place it was picked from.
+            if (piece->GetParent() == minigame->GetHand())
+                continue;
+            r.parent = PathBelow(minigame->GetRoot(), piece->GetParent());
             r.x = piece->GetPosition()->x;
             r.y = piece->GetPosition()->y;
         }

@@ -112,6 +112,21 @@ struct GameWorld : ::testing::Test {
         PanelManager::Instance()->AddDescriptor(std::move(desc));
     }
     static bool IsOpen(const char* name) { return PanelManager::Instance()->FindPanel(name) != nullptr; }
+    // A panel document of that name whose panels count how often one opens.
+    static int& Openings()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void AddCountedPanel(const char* name)
+    {
+        Functors::Instance()->AddPanelCreateFunc("counted", [](PaneObject*) { ++Openings(); });
+        auto desc = std::make_unique<PanelDesc>();
+        desc->name = name;
+        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("counted");
+        PanelManager::Instance()->AddDescriptor(std::move(desc));
+        Openings() = 0;
+    }
 
     // One frame: the timer, the manager, animations and panels.
     void Frame(float dt = 0.05f)
