@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/resources/Profile.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -18,6 +19,7 @@
 #include "game/minigames/qhMinigame.h"
 #include "platform/Rand.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 #include <cstring>
 
@@ -27,6 +29,15 @@ const CursorRow CursorTable[kCursorCount] = {
 };
 
 namespace {
+
+// The hot spots of the cursor pictures, by row of the cursor table: the
+// pointer's tip, the lens centre, the palm, the tips of the arrows.
+struct HotSpot {
+    int x, y;
+};
+constexpr HotSpot kCursorHotSpots[kCursorCount] = {
+    {0, 0}, {0, 0}, {12, 12}, {16, 16}, {16, 31}, {0, 0}, {31, 0}, {16, 0},
+};
 
 constexpr float kSceneFade = 0.3f;
 constexpr float kLoadingScreenTime = 3.0f;
@@ -118,6 +129,7 @@ qhGameManager::qhGameManager() : m_silenceTimer(DrawSilence()) {}
 
 qhGameManager::~qhGameManager()
 {
+    FreeCursors();
     if (Model* black = m_blackScreen.Get())
         black->Release();
 }
@@ -594,9 +606,27 @@ void qhGameManager::ApplyCursor(int index)
 
 void qhGameManager::LoadCursors(void* moduleInstance)
 {
-    // The cursors are drawn from their models; no system cursor resources
-    // come with the program, so the handles stay empty.
+    // The system cursors are pictures of the data set named after the
+    // cursor models; there is no module to take resources from.
     (void)moduleInstance;
+    FreeCursors();
+    for (int i = 0; i < kCursorCount; ++i) {
+        const std::string path = std::string("Data/Cursors/") + CursorTable[i].model + ".png";
+        const DecodedImage image = DecodeImageFile(path.c_str(), false);
+        if (image.IsValid())
+            m_cursors[i] = platform::CreateColorCursor(image.pixels.get(), image.width, image.height,
+                                                       kCursorHotSpots[i].x, kCursorHotSpots[i].y);
+        if (!m_cursors[i])
+            Out_log("qhGameManager::LoadCursors: no system cursor from %s", path.c_str());
+    }
+}
+
+void qhGameManager::FreeCursors()
+{
+    for (void*& cursor : m_cursors) {
+        platform::FreeCursor(cursor);
+        cursor = nullptr;
+    }
 }
 
 // ---- music ----

@@ -115,7 +115,9 @@ public:
     int GetCursorRequest() const { return m_cursorRequest; }
     int GetAppliedCursor() const { return m_cursorApplied; }
     void ApplyCursor(int index);
+    // The eight system cursors of the table, from their pictures.
     void LoadCursors(void* moduleInstance);
+    void* GetCursorHandle(int row) const { return row >= 0 && row < kCursorCount ? m_cursors[row] : nullptr; }
 
     // Music between scenes.
     void PlayNextTune();
@@ -148,6 +150,7 @@ private:
     // manager executes from its own records.
     bool IsRefused() const;
     void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
+    void FreeCursors();
     // A faded request: the black screen over the fade time, after the top
     // level has reviewed it.
     void RunFaded(std::unique_ptr<CommandRecord> record, float fadeTime);

@@ -1,10 +1,13 @@
 #include "GameWorld.h"
 
 #include "engine/core/Mouse.h"
+#include "engine/render/Gfx.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhMenus.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -243,6 +246,40 @@ TEST_F(GameManager, CursorIsAppliedOnTheFifthFrameAfterTheLastRequest)
     EXPECT_STREQ(CursorTable[11 - 6].model, "ArrowLeftUp");
     gm->SetCursor(14);
     EXPECT_EQ(gm->GetCursorRequest(), 0);
+}
+
+void* g_systemCursor = nullptr;
+
+TEST_F(GameManager, EachCursorRowShowsItsOwnSystemCursor)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    // The cursor pictures of the data set the build draws.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(QH_BINARY_DIR "/sample");
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->LoadCursors(nullptr);
+    std::filesystem::current_path(here);
+
+    const GfxServices saved = Gfx::Services();
+    GfxServices services = saved;
+    services.setSystemCursor = [](bool shown, void* cursor) { g_systemCursor = shown ? cursor : nullptr; };
+    Gfx::SetServices(services);
+    Gfx::Instance()->SetSystemCursor(true);
+    struct Case {
+        int request, row;
+    };
+    std::vector<void*> shown;
+    for (Case c : {Case{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}}) {
+        g_systemCursor = nullptr;
+        gm->ApplyCursor(c.request);
+        EXPECT_NE(g_systemCursor, nullptr) << c.request;
+        EXPECT_EQ(g_systemCursor, gm->GetCursorHandle(c.row)) << c.request;
+        if (g_systemCursor && std::find(shown.begin(), shown.end(), g_systemCursor) == shown.end())
+            shown.push_back(g_systemCursor);
+    }
+    EXPECT_EQ(shown.size(), std::size_t(kCursorCount)); // one cursor per row
+    Gfx::SetServices(saved);
 }
 
 TEST_F(GameManager, TunesAlternateWithSilence)
