@@ -141,8 +141,8 @@ void qhGameManager::ExecuteCommand(const CommandRecord& record)
     // A record that got this far was accepted when it was made: a block
     // started since then must not drop it (a faded request still holds the
     // pause that only its execution lowers).
-    const bool wasRunning = m_runningRecord;
-    m_runningRecord = true;
+    const bool wasRunning = m_runningOwnCall;
+    m_runningOwnCall = true;
     const char* name = record.name.c_str();
     if (Same(record.type, "StartAdventure"))
         StartAdventure(name, record.chapter, false);
@@ -156,10 +156,10 @@ void qhGameManager::ExecuteCommand(const CommandRecord& record)
         PanelManager::Instance()->NewPanel(name, nullptr);
     else if (Same(record.type, "AddPanel"))
         PanelManager::Instance()->AddPanel(name, nullptr);
-    m_runningRecord = wasRunning;
+    m_runningOwnCall = wasRunning;
 }
 
-bool qhGameManager::IsRefused() const { return m_inputBlockTimer > 0.0f && !m_runningRecord; }
+bool qhGameManager::IsRefused() const { return m_inputBlockTimer > 0.0f && !m_runningOwnCall; }
 
 void qhGameManager::RunCommand(std::unique_ptr<CommandRecord> record, bool useTransition)
 {
@@ -553,7 +553,12 @@ void qhGameManager::RunTimedCalls(float dt)
             continue;
         it->removed = true;
         const TimedCall due = *it;
+        // A scene's timed call (a chapter end starting its movie) is no
+        // player input: the game-wide block does not drop what it asks for.
+        const bool wasOwn = m_runningOwnCall;
+        m_runningOwnCall = true;
         due.callback.Invoke(due.argument);
+        m_runningOwnCall = wasOwn;
     }
     m_runningTimedCalls = nested;
     if (!nested)

@@ -147,7 +147,7 @@ public:
 
 private:
     // Requests are dropped while the game-wide block runs, except those the
-    // manager executes from its own records.
+    // manager makes itself: from its records and its timed calls.
     bool IsRefused() const;
     void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
     void FreeCursors();
@@ -163,7 +163,7 @@ private:
     std::list<std::unique_ptr<CommandRecord>> m_delayedCommands;
     std::unique_ptr<CommandRecord> m_followUpCommand;
     float m_inputBlockTimer = -1.0f;
-    bool m_runningRecord = false;
+    bool m_runningOwnCall = false; // a record or a timed call is running
     bool m_runningTimedCalls = false;
     SignalSlot m_hoverInSlot;
     SignalSlot m_hoverOutSlot;

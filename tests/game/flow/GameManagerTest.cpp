@@ -59,6 +59,18 @@ TEST_F(GameManager, AcceptedFadedRequestRunsThroughALaterBlock)
     EXPECT_FALSE(IsGlobalPaused());
 }
 
+void StartMovieLater(CallbackArg) { qhGameManager::Instance()->StartMovie("Main_P2", 0, true, true); }
+
+TEST_F(GameManager, TimedChapterEndStartsItsMovieThroughABlock)
+{
+    AddPanel("Main_P2");
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->AddDelayedCall(0.1f, 0, &StartMovieLater);
+    gm->BlockInput(2.0f); // an item still flying into the bar
+    Run(1.0f);
+    EXPECT_TRUE(IsOpen("Main_P2"));
+}
+
 TEST_F(GameManager, DroppedFadedRecordLowersItsPause)
 {
     auto* level = new RecordingLevel;
