@@ -187,8 +187,8 @@ bool SaveMuseumEntranceState(Saver& saver)
 {
     bool ok = saver.WriteInt(int(g_state.size()));
     for (const MuseumEntranceRecord& r : g_state)
-        ok = saver.WriteString(JoinParentPath(r.parent, r.name)) && saver.WriteInt(r.depth) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) &&
-             ok;
+        ok = saver.WriteString(JoinParentPath(r.parent, r.name)) && saver.WriteInt(r.depth) &&
+             saver.WriteFloat(r.x) && saver.WriteFloat(r.y) && ok;
     return ok;
 }
 

@@ -117,8 +117,7 @@ bool Fill(int index)
 // transparent ground. The game knows their hot spots.
 constexpr int kCursorSize = 32;
 
-template <class Inside>
-Canvas CursorShape(Inside inside)
+Canvas CursorShape(bool (*inside)(int, int))
 {
     Canvas c(kCursorSize, kCursorSize);
     for (int y = 0; y < kCursorSize; ++y)
@@ -160,6 +159,9 @@ bool InUpArrow(int x, int y)
     return (y >= 0 && y < 14 && dx <= y) || (y >= 14 && y < kCursorSize && dx <= 5);
 }
 
+// An arrow along the diagonal, tip at (0, 0).
+bool InLeftUpArrow(int x, int y) { return x >= 0 && y >= 0 && (x + y < 16 || (std::abs(x - y) <= 4 && x + y < 58)); }
+
 bool InDisc(int x, int y, int cx, int cy, int r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
 
 bool Cursors()
@@ -194,12 +196,8 @@ bool Cursors()
              return palm || finger || thumb;
          }},
         {"ArrowDown", [](int x, int y) { return InUpArrow(x, kCursorSize - 1 - y); }},
-        {"ArrowLeftUp", [](int x, int y) { return x >= 0 && y >= 0 && (x + y < 16 || (std::abs(x - y) <= 4 && x + y < 58)); }},
-        {"ArrowRightUp",
-         [](int x, int y) {
-             const int m = kCursorSize - 1 - x;
-             return m >= 0 && y >= 0 && (m + y < 16 || (std::abs(m - y) <= 4 && m + y < 58));
-         }},
+        {"ArrowLeftUp", &InLeftUpArrow},
+        {"ArrowRightUp", [](int x, int y) { return InLeftUpArrow(kCursorSize - 1 - x, y); }},
         {"ArrowUp", &InUpArrow},
     };
     for (const Row& row : rows)
