@@ -34,7 +34,7 @@ int main(int, char**)
     }
 
     Out_log("Version:%i.%i", 1, 0);
-    // No module instance on this platform: the cursors come from their models.
+    // No module instance on this platform: the cursors come from the data set.
     qhGameManager::Instance()->LoadCursors(nullptr);
     app->Run();
     SingletonDestroyList::Get().DestroyAll();
