@@ -368,6 +368,26 @@ void ClipCursor(WindowHandle window, const WindowRect* rect)
     SDL_SetWindowMouseRect(window->sdl, &r);
 }
 
+void* CreateColorCursor(const std::uint32_t* pixels, int width, int height, int hotX, int hotY)
+{
+    if (!pixels || width <= 0 || height <= 0 || hotX < 0 || hotY < 0 || hotX >= width || hotY >= height ||
+        !StartVideo())
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+void FreeCursor(void* cursor)
+{
+    if (cursor && State().videoStarted)
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+}
+
 void SetArrowCursor()
 {
     if (!State().videoStarted)

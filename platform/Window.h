@@ -87,6 +87,13 @@ void SetArrowCursor();
 // when null) or hidden. Nothing happens before the video system starts.
 void SetSystemCursor(bool shown, void* cursor);
 
+// A colour pointer of width x height pixels 0xAARRGGBB, rows top down, with
+// its hot spot; the system keeps its own copy of the pixels. Starts the video
+// system when needed; null when a pointer cannot be made. The handle is what
+// the renderer's system-cursor service shows.
+void* CreateColorCursor(const std::uint32_t* pixels, int width, int height, int hotX, int hotY);
+void FreeCursor(void* cursor);
+
 // Takes the next message: posted messages first, then WM_QUIT once quit was
 // posted, then a pending WM_PAINT. False when none is waiting.
 bool PeekMessage(Msg& msg);

@@ -15,9 +15,9 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/Tutorial.h"
 #include "game/adventure/qhAdventureCommon.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevelStack.h"
 
 #include "platform/Rand.h"
 
@@ -78,7 +78,7 @@ float RandomFraction(int modulo) { return float(platform::Rand() % modulo) / flo
 
 using namespace adventure;
 
-qhAdventure* GetTopAdventure() { return dynamic_cast<qhAdventure*>(qhApplication::Instance()->GetTopLevel()); }
+qhAdventure* GetTopAdventure() { return dynamic_cast<qhAdventure*>(qhLevelStack::Instance()->GetTopLevel()); }
 
 bool CountDownTimer(float& timer, float dt)
 {
@@ -192,7 +192,7 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
 void qhAdventure::Leave()
 {
     TraceScope scope("qhAdventure::Leave");
-    SelectScene(m_name.c_str(), m_chapter);
+    const SceneRecordScope own(m_name.c_str(), m_chapter);
     SetSceneVar("$m_stage", m_stage);
     if (m_displayedLabels.empty() && !m_groups.empty())
         ResetGroupStates();

@@ -10,7 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 #include <list>
 #include <string>
@@ -122,7 +122,7 @@ public:
     // Clicks, zones and the held node.
     virtual bool PickUpItem(TransformNode* item);
     virtual bool HoldItem(TransformNode* node, bool glide);
-    virtual bool ReleaseHeldItem(bool backToBar);
+    bool ReleaseHeldItem(bool backToBar) override;
     virtual bool OnZoneClick(TransformNode* zone, TransformNode* held);
     virtual bool OnZoneHover(TransformNode* zone, TransformNode* held, bool enter);
     // Called by the panel-create functions of the bar panels.
@@ -131,7 +131,7 @@ public:
     virtual void EndHOMode();
     // Every object of a group that becomes active.
     virtual void OnHOObjectActivated(TransformNode* object) {}
-    virtual TransformNode* GetHeldNode() { return m_held.Get(); }
+    TransformNode* GetHeldNode() override { return m_held.Get(); }
     // Highlights.
     virtual void AddHighlightEffect(TransformNode* node, const char* effect, bool attach, int level, bool checkUsed,
                                     bool forced);
@@ -169,6 +169,8 @@ public:
     void FlyFoundObject(TransformNode* node, const math::vector2& target, const Callback& onArrival);
     void OnGroupFinished(TransformNode* node);
     void OnEraserDone(TransformNode* eraser);
+    // The label shown for the group; null when there is none or it has gone.
+    TransformNode* DisplayedLabel(int group) const;
     void CheckCompositeComplete(TransformNode* piece);
 
     // Highlights by strength.
@@ -189,8 +191,9 @@ public:
     // State the scenes and the tests read.
     const std::vector<TransformNode*>& GetItems() const { return m_items; }
     const std::vector<TransformNode*>& GetZones() const { return m_zones; }
-    const std::vector<TransformNode*>& GetLabels() const { return m_labels; }
-    const std::vector<TransformNode*>& GetDisplayedLabels() const { return m_displayedLabels; }
+    // The labels as they are now; null for one whose bar panel has gone.
+    std::vector<TransformNode*> GetLabels() const;
+    std::vector<TransformNode*> GetDisplayedLabels() const;
     const std::vector<HOGroup>& GetGroups() const { return m_groups; }
     const std::vector<TransformNode*>& GetCandidates() const { return m_candidates; }
     const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_objectsInPlay; }
@@ -226,8 +229,9 @@ protected:
 
     std::vector<TransformNode*> m_items;
     std::vector<TransformNode*> m_zones;
-    std::vector<TransformNode*> m_labels;
-    std::vector<TransformNode*> m_displayedLabels;
+    // The labels live on the bar panel, which may go before the scene.
+    std::vector<ref<TransformNode>> m_labels;
+    std::vector<ref<TransformNode>> m_displayedLabels;
     std::vector<HOGroup> m_groups;
     std::vector<TransformNode*> m_candidates;
     std::vector<TransformNode*> m_objectsInPlay;

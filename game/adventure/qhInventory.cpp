@@ -13,10 +13,10 @@
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhItem.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -306,9 +306,12 @@ void qhInventory::ReturnItemToSlot(TransformNode* node)
 
 void qhInventory::UseUpItem(TransformNode* item)
 {
-    if (!item)
-        return;
-    const std::string name = item->GetName() ? item->GetName() : "";
+    if (item)
+        RemoveEntry(item->GetName() ? item->GetName() : "");
+}
+
+void qhInventory::RemoveEntry(const std::string& name)
+{
     m_entries.remove_if([&](const InventoryEntry& e) { return e.name == name; });
     int slot = 0;
     for (InventoryEntry& e : m_entries) {
@@ -329,8 +332,15 @@ void qhInventory::RemoveItemByName(const char* name)
 {
     if (!name || !*name)
         return;
-    if (m_bar.Get()) {
-        UseUpItem(FindItemNode(name));
+    if (PaneObject* bar = m_bar.Get()) {
+        // Complete or not, the entry goes and its model with it, so no button
+        // is left offering an item that has no entry.
+        for (qhItem* model : Collect<qhItem>(bar, name, true))
+            if (SafeStrCmp(model->GetName(), name) == 0) {
+                model->SetVisible(false);
+                model->Release();
+            }
+        RemoveEntry(name);
         return;
     }
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -375,7 +385,7 @@ void qhInventory::OnSlotClicked(PanelControl* button)
     qhItem* item = ItemIn(button);
     if (!item || (m_hand.Get() && m_hand.Get()->GetFirstChild()))
         return;
-    qhLevel* top = qhApplication::Instance()->GetTopLevel();
+    qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
     if (!top)
         return;
     const InventoryEntry* e = FindEntry(item->GetName());
@@ -429,7 +439,7 @@ void qhInventory::Update(float)
     if (!item)
         return;
     if (mouse->IsClicked(0)) {
-        qhLevel* top = qhApplication::Instance()->GetTopLevel();
+        qhLevel* top = qhLevelStack::Instance()->GetTopLevel();
         if (top && top->OfferItem(item))
             UseUpItem(item);
         else

@@ -1,10 +1,11 @@
 #include "game/flow/qhGameData.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileScores.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 const ScoreTableInfo ScoreTables[kScoreTableCount] = {
     {"$ID_ADVENTURE", "adv", false},
@@ -15,6 +16,10 @@ const ScoreTableInfo ScoreTables[kScoreTableCount] = {
 namespace {
 
 GameDataBlock* g_blocks[int(GameBlock::Count)] = {};
+const char* const kBlockNames[int(GameBlock::Count)] = {
+    "inventory", "LockBox", "PaperCracked", "PrisonMine", "PuzzleCircle",
+    "MuseumCorridor", "MuseumEntrance", "TemplePrison", "Lamps", "diary",
+};
 
 void WriteVariables(Saver& saver, const GameVariables& variables)
 {
@@ -115,9 +120,17 @@ bool qhUnique::Save(Saver& saver)
 
 bool qhUnique::Load(Saver& saver)
 {
-    for (GameDataBlock* block : g_blocks)
-        if (block && !block->Load(saver))
+    for (int which = 0; which < int(GameBlock::Count); ++which) {
+        GameDataBlock* block = g_blocks[which];
+        if (!block || block->Load(saver))
+            continue;
+        // A damaged block is dropped alone and the file goes on after it,
+        // unless the read has failed, when nothing more can be read.
+        block->Reset();
+        if (saver.HasError())
             return true;
+        Out_log("Player data: the %s block is damaged and dropped", kBlockNames[which]);
+    }
     if (!ReadVariables(saver, m_globals))
         return true;
     int count = 0;
@@ -191,6 +204,25 @@ void SelectScene(const char* name, int chapter)
 {
     if (qhUnique* data = GetPlayerData())
         data->SelectSceneRecord(name, chapter);
+}
+
+SceneRecordScope::SceneRecordScope(const char* name, int chapter)
+{
+    qhUnique* data = GetPlayerData();
+    if (!data)
+        return;
+    if (const SceneRecord* before = data->GetSelectedSceneRecord()) {
+        m_hadSelection = true;
+        m_name = before->name;
+        m_chapter = before->chapter;
+    }
+    data->SelectSceneRecord(name, chapter);
+}
+
+SceneRecordScope::~SceneRecordScope()
+{
+    if (m_hadSelection)
+        SelectScene(m_name.c_str(), m_chapter);
 }
 
 void SetSceneVar(const char* name, int value)

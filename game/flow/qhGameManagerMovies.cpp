@@ -6,8 +6,8 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
-#include "game/adventure/qhLevel.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
 
 #include <cstring>
 
@@ -64,7 +64,7 @@ const ChainRow kStoryChain[] = {
 
 PaneObject* qhGameManager::StartMovie(const char* name, int chapter, bool fade, bool skippable)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = Record("StartMovie", name ? name : "", chapter, kMovieFade, CommandRecord::kNoTransition);
     record->extra = skippable ? "skip" : "noskip";

@@ -2,12 +2,13 @@
 
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
+#include "game/flow/qhGameHooks.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhSceneFactory.h"
 
 qhLevel* qhGameManager::CreateScene(const char* name, int chapter, const char* previousName, int previousChapter)
 {
-    return CreateSceneLevel(name, chapter, previousName, previousChapter);
+    auto create = GetGameHooks().createScene;
+    return create ? create(name, chapter, previousName, previousChapter) : nullptr;
 }
 
 void OnMGDestroy(PaneObject* panel)

@@ -10,6 +10,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/minigames/ElementsDestroy.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ std::vector<TransformNode*> Positions(const TransformNode* switchNode)
     return Collect<TransformNode>(switchNode, "*", true);
 }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::LockBox, {
-    &SaveLockBoxState, &LoadLockBoxState, [] { ApplyLockBoxState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::LockBox, &SaveLockBoxState, &LoadLockBoxState,
+                                              [] { ApplyLockBoxState(nullptr); });
 
 } // namespace
 

@@ -1,15 +1,15 @@
 #include "game/minigames/qhMinigame.h"
 
 #include "engine/core/Mouse.h"
-#include "engine/scene/Animator.h"
 #include "engine/core/StringUtils.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhHint.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhApplication.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <string>
 
@@ -166,31 +166,11 @@ void qhMinigame::BackAfter(TransformNode* node, float seconds)
 
 void qhMinigame::OnBackWaitDone(TransformNode*) { Back(nullptr); }
 
-namespace {
-
-struct MinigameTableBlock : GameDataBlock {
-    MinigameTable table{};
-    void Reset() override { table.reset(); }
-    bool Save(Saver& saver) override { return table.save(saver); }
-    bool Load(Saver& saver) override { return table.load(saver); }
-};
-
-} // namespace
-
-bool RegisterMinigameTable(GameBlock which, MinigameTable table)
-{
-    static MinigameTableBlock blocks[int(GameBlock::Count)];
-    MinigameTableBlock& block = blocks[int(which)];
-    block.table = table;
-    SetGameDataBlock(which, &block);
-    return true;
-}
-
 qhHintSkipTimer* FindHintSkipTimer() { return Find<qhHintSkipTimer>(TransformNode::GetRoot(), "hs"); }
 
 void OnMinigameMenuAction(PanelControl* control)
 {
-    auto* game = dynamic_cast<qhMinigame*>(qhApplication::Instance()->GetTopLevel());
+    auto* game = dynamic_cast<qhMinigame*>(qhLevelStack::Instance()->GetTopLevel());
     if (!game || !control || !control->GetName())
         return;
     if (StartsWith(control->GetName(), "Button"))

@@ -9,9 +9,8 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Random.h"
-#include "engine/resources/Saver.h"
 #include "engine/scene/Model.h"
-#include "game/adventure/qhLevel.h"
+#include "game/flow/qhLevel.h"
 
 #include <utility>
 #include <vector>
@@ -85,44 +84,6 @@ void ShuffleMinigame(std::vector<T>& items, math::random& generator)
 }
 
 // HideNodeCallback (engine/app/Application.h) hides the node an animation ran on.
-
-// A minigame's progress table as a block of the player file, handed in once
-// before any player file is read.
-struct MinigameTable {
-    bool (*save)(Saver& writer);
-    bool (*load)(Saver& reader);
-    // A new game: the table empties.
-    void (*reset)();
-};
-enum class GameBlock;
-bool RegisterMinigameTable(GameBlock which, MinigameTable table);
-
-// The saved form of the record tables: the count as int, then each
-// record's fields. A failed read stops the load with what was read so far.
-template <class Record, class WriteFields>
-bool SaveRecords(Saver& writer, const std::vector<Record>& records, WriteFields writeFields)
-{
-    writer.WriteInt(int(records.size()));
-    for (const Record& record : records)
-        writeFields(writer, record);
-    return !writer.HasError();
-}
-
-template <class Record, class ReadFields>
-bool LoadRecords(Saver& reader, std::vector<Record>& records, ReadFields readFields)
-{
-    records.clear();
-    int count = 0;
-    if (!reader.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        Record record;
-        if (!readFields(reader, record))
-            return false;
-        records.push_back(record);
-    }
-    return true;
-}
 
 // The skip timer "hs" under the renderer's root (null without one).
 class qhHintSkipTimer;

@@ -25,9 +25,8 @@ constexpr float kStrokeFade = 0.07f;
 
 std::vector<MuseumCorridorRecord> g_state;
 
-const bool g_blockSet =
-    RegisterMinigameTable<&SaveMuseumCorridorState, &LoadMuseumCorridorState, &ApplyMuseumCorridorState>(
-        GameBlock::MuseumCorridor);
+const bool g_blockSet = RegisterMinigameTable(GameBlock::MuseumCorridor, &SaveMuseumCorridorState,
+                                              &LoadMuseumCorridorState, [] { ApplyMuseumCorridorState(nullptr); });
 
 // The digit a name starts with, -1 without one.
 int LeadingDigit(const TransformNode* node)
@@ -343,6 +342,12 @@ void qhMuseumCorridor::OnHoverOther()
 
 void qhMuseumCorridor::Win(int)
 {
+    // The reward comes once, however the puzzle was solved; the canvas takes
+    // no more strokes after it.
+    if (m_won)
+        return;
+    m_won = true;
+    m_finished = true;
     if (m_mask) {
         TransformNode* point = Find<TransformNode>(m_mask, "point");
         const math::vector2 target = point ? point->GetPositionIn(m_mask->GetParent()) : *m_mask->GetPosition();
@@ -379,29 +384,20 @@ void qhMuseumCorridor::ShowHelp() { ShowMessageText("$ID_MG_MASK"); }
 
 std::vector<MuseumCorridorRecord>& MuseumCorridorState() { return g_state; }
 
-bool SaveMuseumCorridorState(Saver& saver)
+bool SaveMuseumCorridorState(Saver& writer)
 {
-    bool ok = saver.WriteInt(int(g_state.size()));
-    for (const MuseumCorridorRecord& r : g_state)
-        ok = saver.WriteString(r.name) && saver.WriteInt(r.colour) && ok;
-    return ok;
+    return SaveRecords(writer, g_state, [](Saver& w, const MuseumCorridorRecord& r) {
+        w.WriteString(r.name);
+        w.WriteInt(r.colour);
+    });
 }
 
-bool LoadMuseumCorridorState(Saver& saver)
+bool LoadMuseumCorridorState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!saver.ReadInt(count) || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        MuseumCorridorRecord r;
-        if (!saver.ReadString(r.name) || !saver.ReadInt(r.colour)) {
-            g_state.clear();
-            return false;
-        }
-        g_state.push_back(std::move(r));
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, MuseumCorridorRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadInt(r.colour);
+    });
 }
 
 void ApplyMuseumCorridorState(qhMuseumCorridor* minigame)

@@ -73,6 +73,7 @@ private:
     math::vector2 m_eraserHome;
     TransformNode* m_mask = nullptr;
     bool m_finished = false;
+    bool m_won = false;
 };
 
 // The progress table: one record per stroke.
@@ -81,8 +82,8 @@ struct MuseumCorridorRecord {
     int colour = 0;
 };
 std::vector<MuseumCorridorRecord>& MuseumCorridorState();
-bool SaveMuseumCorridorState(Saver& saver);
-bool LoadMuseumCorridorState(Saver& saver);
+bool SaveMuseumCorridorState(Saver& writer);
+bool LoadMuseumCorridorState(Saver& reader);
 // With null the table is emptied.
 void ApplyMuseumCorridorState(qhMuseumCorridor* minigame);
 void StoreStrokeState(qhMuseumCorridor* minigame, Model* stroke);

@@ -12,6 +12,8 @@
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameTableBlock.h"
+#include "game/minigames/MinigameNodes.h"
 
 #include <algorithm>
 
@@ -24,8 +26,8 @@ std::vector<PaperCrackedRecord> g_state;
 
 int LooseDepth(std::size_t i) { return 8 + 4 * int(i); }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, {
-    &SavePaperCrackedState, &LoadPaperCrackedState, [] { ApplyPaperCrackedState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, &SavePaperCrackedState, &LoadPaperCrackedState,
+                                              [] { ApplyPaperCrackedState(nullptr); });
 
 } // namespace
 
@@ -67,7 +69,7 @@ void qhPaperCracked::Setup(TransformNode* root, int width, int height)
     if (g_state.empty()) {
         for (Model* piece : m_loose)
             g_state.push_back({piece->GetName(), piece->GetDepth(true, false), piece->GetPosition()->x,
-                               piece->GetPosition()->y, true, piece->GetColor()});
+                               piece->GetPosition()->y, true, piece->GetColor(), PathBelow(root, piece->GetParent())});
     } else {
         ApplyPaperCrackedState(this);
     }
@@ -248,7 +250,7 @@ std::vector<PaperCrackedRecord>& GetPaperCrackedState() { return g_state; }
 bool SavePaperCrackedState(Saver& writer)
 {
     return SaveRecords(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
-        w.WriteString(r.name);
+        w.WriteString(JoinParentPath(r.parent, r.name));
         w.WriteInt(r.depth);
         w.WriteFloat(r.x);
         w.WriteFloat(r.y);
@@ -260,8 +262,11 @@ bool SavePaperCrackedState(Saver& writer)
 bool LoadPaperCrackedState(Saver& reader)
 {
     return LoadRecords(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
-        return in.ReadString(r.name) &&
-               in.ReadInt(r.depth) &&
+        std::string stored;
+        if (!in.ReadString(stored))
+            return false;
+        SplitParentPath(stored, r.parent, r.name);
+        return in.ReadInt(r.depth) &&
                in.ReadFloat(r.x) &&
                in.ReadFloat(r.y) &&
                in.ReadBool(r.loose) &&
@@ -283,6 +288,7 @@ void ApplyPaperCrackedState(qhPaperCracked* game)
         Model* piece = root->FindModel(r.name.c_str());
         if (!piece)
             continue;
+        RestoreParent(root, piece, r.parent);
         piece->SetPosition(math::vector2(r.x, r.y));
         piece->SetDepth(r.depth, true, false);
         piece->SetColor(r.colour, 3);
@@ -303,6 +309,7 @@ void StorePaperCrackedState(qhPaperCracked* game, TransformNode* placedPiece)
         Model* piece = root->FindModel(r.name.c_str());
         if (!piece)
             continue;
+        r.parent = PathBelow(root, piece->GetParent());
         r.x = piece->GetPosition()->x;
         r.y = piece->GetPosition()->y;
         r.depth = piece->GetDepth(true, false);

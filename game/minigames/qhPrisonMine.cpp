@@ -66,7 +66,8 @@ PanelControl* TileOf(qhPrisonMine* minigame, int index)
     return nullptr;
 }
 
-const bool g_blockSet = RegisterMinigameTable<&SavePrisonMineState, &LoadPrisonMineState, &ApplyPrisonMineState>(GameBlock::PrisonMine);
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PrisonMine, &SavePrisonMineState, &LoadPrisonMineState,
+                                              [] { ApplyPrisonMineState(nullptr); });
 
 } // namespace
 
@@ -117,6 +118,8 @@ bool qhPrisonMine::Update(float dt)
 {
     if (!qhMinigame::Update(dt))
         return false;
+    if (m_won)
+        return true;
     Mouse* mouse = Mouse::Instance();
     const bool left = mouse->IsClicked(0);
     const bool right = mouse->IsClicked(1);
@@ -169,6 +172,9 @@ void qhPrisonMine::CheckSolved()
 
 void qhPrisonMine::Win(int)
 {
+    // The reward comes once, however the puzzle was solved.
+    if (m_won)
+        return;
     m_won = true;
     PlaySound("cmn_mg_win", -1.0f);
     if (m_item) {
@@ -204,29 +210,20 @@ void OnPrisonMineAction(PanelControl* control)
 
 std::vector<PrisonMineRecord>& PrisonMineState() { return g_state; }
 
-bool SavePrisonMineState(Saver& saver)
+bool SavePrisonMineState(Saver& writer)
 {
-    bool ok = saver.WriteInt(int(g_state.size()));
-    for (const PrisonMineRecord& r : g_state)
-        ok = saver.WriteInt(r.index) && saver.WriteInt(r.turns) && ok;
-    return ok;
+    return SaveRecords(writer, g_state, [](Saver& w, const PrisonMineRecord& r) {
+        w.WriteInt(r.index);
+        w.WriteInt(r.turns);
+    });
 }
 
-bool LoadPrisonMineState(Saver& saver)
+bool LoadPrisonMineState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!saver.ReadInt(count) || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        PrisonMineRecord r;
-        if (!saver.ReadInt(r.index) || !saver.ReadInt(r.turns)) {
-            g_state.clear();
-            return false;
-        }
-        g_state.push_back(r);
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, PrisonMineRecord& r) {
+        return in.ReadInt(r.index) &&
+               in.ReadInt(r.turns);
+    });
 }
 
 void ApplyPrisonMineState(qhPrisonMine* minigame)

@@ -66,8 +66,8 @@ struct PrisonMineRecord {
     int turns = 0;
 };
 std::vector<PrisonMineRecord>& PrisonMineState();
-bool SavePrisonMineState(Saver& saver);
-bool LoadPrisonMineState(Saver& saver);
+bool SavePrisonMineState(Saver& writer);
+bool LoadPrisonMineState(Saver& reader);
 // With null the table is emptied.
 void ApplyPrisonMineState(qhPrisonMine* minigame);
 void StorePrisonMineState(qhPrisonMine* minigame);

@@ -11,6 +11,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameTableBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::vector<PuzzleCircleRecord> g_state;
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, {
-    &SavePuzzleCircleState, &LoadPuzzleCircleState, [] { ApplyPuzzleCircleState(nullptr); }});
+const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, &SavePuzzleCircleState, &LoadPuzzleCircleState,
+                                              [] { ApplyPuzzleCircleState(nullptr); });
 
 } // namespace
 
@@ -89,7 +90,7 @@ bool qhPuzzleCircle::Update(float dt)
         Win(0);
     if (m_active && !m_rings.empty() &&
         std::all_of(m_rings.begin(), m_rings.end(), [](Model* r) { return r->GetTag() != 0; })) {
-        qhGameManager::Instance()->SwitchPanel("MinigameMenu", "Inventory", 0.5f, false);
+        // Win swaps the bar panel.
         Win(0);
         DisableSkipButton();
         m_active = false;

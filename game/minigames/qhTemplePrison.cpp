@@ -45,7 +45,8 @@ Model* BlockNamed(qhTemplePrison* minigame, const std::string& name)
     return nullptr;
 }
 
-const bool g_blockSet = RegisterMinigameTable<&SaveTemplePrisonState, &LoadTemplePrisonState, &ApplyTemplePrisonState>(GameBlock::TemplePrison);
+const bool g_blockSet = RegisterMinigameTable(GameBlock::TemplePrison, &SaveTemplePrisonState, &LoadTemplePrisonState,
+                                              [] { ApplyTemplePrisonState(nullptr); });
 
 } // namespace
 
@@ -192,9 +193,13 @@ bool qhTemplePrison::Update(float dt)
         }
         math::vector2 next = *m_picked->GetPosition();
         if (m_axis == AxisHorizontal) {
-            next.x += delta.x;
+            // The free run is clamped first: a fast move cannot carry the
+            // main block through others. It leaves when its run reaches the
+            // exit and the pointer pushes it past.
+            const float wanted = next.x + delta.x;
+            next.x = std::fmin(std::fmax(wanted, m_min), m_max);
             const char* name = m_picked->GetName();
-            if (name && name[0] && name[1] == 'm' && next.x > kExitX) {
+            if (name && name[0] && name[1] == 'm' && wanted > kExitX && next.x >= kExitX) {
                 m_picked->MoveToSpeed({427.0f, next.y}, 250.0f);
                 m_finished = true;
                 if (m_matrix)
@@ -203,7 +208,6 @@ bool qhTemplePrison::Update(float dt)
                 DisableSkipButton();
                 return true;
             }
-            next.x = std::fmin(std::fmax(next.x, m_min), m_max);
             m_picked->SetPosition(next);
         } else if (m_axis == AxisVertical) {
             next.y = std::fmin(std::fmax(next.y + delta.y, m_min), m_max);
@@ -261,29 +265,22 @@ void qhTemplePrison::ShowHelp() { ShowMessageText("$ID_MG_TEMPLEPRISON"); }
 
 std::vector<TemplePrisonRecord>& TemplePrisonState() { return g_state; }
 
-bool SaveTemplePrisonState(Saver& saver)
+bool SaveTemplePrisonState(Saver& writer)
 {
-    bool ok = saver.WriteInt(int(g_state.size()));
-    for (const TemplePrisonRecord& r : g_state)
-        ok = saver.WriteString(r.name) && saver.WriteFloat(r.x) && saver.WriteFloat(r.y) && ok;
-    return ok;
+    return SaveRecords(writer, g_state, [](Saver& w, const TemplePrisonRecord& r) {
+        w.WriteString(r.name);
+        w.WriteFloat(r.x);
+        w.WriteFloat(r.y);
+    });
 }
 
-bool LoadTemplePrisonState(Saver& saver)
+bool LoadTemplePrisonState(Saver& reader)
 {
-    g_state.clear();
-    int count = 0;
-    if (!saver.ReadInt(count) || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        TemplePrisonRecord r;
-        if (!saver.ReadString(r.name) || !saver.ReadFloat(r.x) || !saver.ReadFloat(r.y)) {
-            g_state.clear();
-            return false;
-        }
-        g_state.push_back(std::move(r));
-    }
-    return true;
+    return LoadRecords(reader, g_state, [](Saver& in, TemplePrisonRecord& r) {
+        return in.ReadString(r.name) &&
+               in.ReadFloat(r.x) &&
+               in.ReadFloat(r.y);
+    });
 }
 
 void ApplyTemplePrisonState(qhTemplePrison* minigame)

@@ -76,8 +76,8 @@ struct TemplePrisonRecord {
     float y = 0.0f;
 };
 std::vector<TemplePrisonRecord>& TemplePrisonState();
-bool SaveTemplePrisonState(Saver& saver);
-bool LoadTemplePrisonState(Saver& saver);
+bool SaveTemplePrisonState(Saver& writer);
+bool LoadTemplePrisonState(Saver& reader);
 // With null the table is emptied.
 void ApplyTemplePrisonState(qhTemplePrison* minigame);
 void StoreTemplePrisonState(qhTemplePrison* minigame);

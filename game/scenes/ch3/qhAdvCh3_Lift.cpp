@@ -8,7 +8,6 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameManager.h"
-#include "game/flow/qhPendingHandlers.h"
 #include "game/scenes/SceneScript.h"
 
 using namespace script;

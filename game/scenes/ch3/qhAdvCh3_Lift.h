@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/adventure/qhAdventure.h"
 
+class PanelControl;
 class ParticleEmitter;
 
 class qhAdvCh3_Lift : public qhAdventure {
@@ -31,3 +32,6 @@ private:
     bool m_noteOpen = false;
     ref<ParticleEmitter> m_sparks;
 };
+
+// Action "LiftNoteClose": the top lift scene closes its note.
+void OnLiftNoteClose(PanelControl* control);

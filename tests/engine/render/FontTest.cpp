@@ -2,7 +2,8 @@
 // "first" or by "id", dropped letters, duplicate names, the registry's
 // lookups.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/render/Font.h"
 #include "engine/resources/DocumentLoading.h"
 #include "engine/resources/XmlDocument.h"

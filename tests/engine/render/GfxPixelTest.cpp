@@ -3,7 +3,7 @@
 // full screen and captured pictures.
 
 #include "CapturingDevice.h"
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "engine/app/DefaultGfxServices.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/scene/Movie.h"
 #include "engine/scene/Movie.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Rectangle and polygon outlines drawn as renderer lines.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "engine/app/DefaultGfxServices.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Polygon.h"

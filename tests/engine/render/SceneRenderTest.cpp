@@ -3,7 +3,7 @@
 // device; the overlay's cursor and caption models.
 
 #include "CapturingDevice.h"
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "TestFiles.h"
 #include "engine/app/DefaultGfxServices.h"
 #include "engine/resources/BinaryDocument.h"

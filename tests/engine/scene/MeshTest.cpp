@@ -1,4 +1,4 @@
-#include "../render/GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "FakeSceneGfx.h"
 
 #include "engine/app/Application.h"

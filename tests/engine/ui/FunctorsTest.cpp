@@ -1,4 +1,4 @@
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
 
 #include "engine/app/Application.h"
 #include "engine/render/Gfx.h"

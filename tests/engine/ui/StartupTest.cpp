@@ -1,5 +1,5 @@
-#include "../render/GfxFixture.h"
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
+#include "tests/support/GfxFixture.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/DefaultGfxServices.h"

@@ -11,9 +11,9 @@
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
-#include "game/adventure/qhLevel.h"
-#include "game/flow/qhApplication.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevel.h"
+#include "game/flow/qhLevelStack.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ struct Inventory : ::testing::Test {
         PanelManager::Instance();
         qhInventory::Destroy();
         qhGameManager::Destroy();
-        qhApplication::Instance()->PushLevel(&level);
+        qhLevelStack::Instance()->PushLevel(&level);
         bar = PaneObject::Create(nullptr);
         bar->SetName("Inventory");
         next = Control("b_next");
@@ -236,6 +236,20 @@ TEST_F(Inventory, SingleItemsAndPlaceholders)
     EXPECT_TRUE(Inv()->AddItems("lamp", false));
     EXPECT_TRUE(Inv()->IsItemComplete("lamp"));
     EXPECT_EQ(Collect<qhItem>(bar, "lamp", true).size(), 1u);
+}
+
+TEST_F(Inventory, RemovingByNameDropsEntryAndModelWhetherCompleteOrNot)
+{
+    Inv()->BindBar(bar);
+    for (const char* added : {"Wire", "ch7_bottle_index1_5", "lamp"}) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(Inv()->AddItems(added, false));
+        const std::string base = Inv()->GetEntries().back().name;
+        Inv()->RemoveItemByName(base.c_str());
+        EXPECT_EQ(Inv()->FindEntry(base.c_str()), nullptr);
+        EXPECT_TRUE(Collect<qhItem>(bar, base.c_str(), true).empty());
+        EXPECT_EQ(SlotIn(0), -1);
+    }
 }
 
 TEST_F(Inventory, SlotClickOffersCompleteItemsAndHelpsWithIncompleteOnes)

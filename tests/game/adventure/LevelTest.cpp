@@ -1,4 +1,5 @@
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/RecordingLevel.h"
 #include "engine/resources/Localisation.h"
 
 #include <fstream>
@@ -84,18 +85,18 @@ TEST_F(Level, RemovingTheTopResumesTheLevelBelow)
 {
     auto* below = new RecordingLevel;
     auto* top = new RecordingLevel;
-    App()->PushLevel(below);
-    App()->PushLevel(top);
+    Levels()->PushLevel(below);
+    Levels()->PushLevel(top);
     below->SetInputBlocked(true);
     delete top;
-    EXPECT_EQ(App()->GetTopLevel(), below);
+    EXPECT_EQ(Levels()->GetTopLevel(), below);
     EXPECT_EQ(below->resumes, 1);
     EXPECT_FALSE(below->IsInputBlocked());
     auto* again = new RecordingLevel;
-    App()->PushLevel(again);
+    Levels()->PushLevel(again);
     delete below; // not the top: nothing resumes
     EXPECT_EQ(again->resumes, 0);
-    EXPECT_EQ(App()->GetLevels().size(), 1u);
+    EXPECT_EQ(Levels()->GetLevels().size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "engine/resources/Saver.h"
 #include "game/flow/qhGameData.h"
-#include "game/flow/qhSceneFactory.h"
 #include "game/flow/qhStartPanels.h"
+#include "game/minigames/qhLockBox.h"
+#include "game/minigames/qhMuseumCorridor.h"
+#include "game/minigames/qhTemplePrison.h"
+#include "game/scenes/qhSceneFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,24 @@ int Get(const GameVariables& variables, const char* name)
 {
     auto it = variables.find(name);
     return it == variables.end() ? -1 : it->second;
+}
+
+void WritePayload(const std::string& path, qhUnique& data)
+{
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite(path));
+    EXPECT_TRUE(data.Save(out));
+    ASSERT_TRUE(out.Close());
+}
+
+// The payload reads without a Saver error.
+void ReadPayload(const std::string& path, qhUnique& data)
+{
+    Saver in;
+    ASSERT_TRUE(in.OpenRead(path));
+    EXPECT_TRUE(data.Load(in));
+    EXPECT_FALSE(in.HasError());
+    in.Close();
 }
 
 TEST(SceneRecords, SameNameInTwoChaptersKeepsTwoRecordsAndReselectingCreatesNothing)
@@ -59,17 +80,9 @@ TEST(GameData, PayloadReadsBackInTheSameOrderWithoutTheCounters)
     written.SetResumeScene("Cell", 6);
     written.SetDifficulty(1);
     written.SetSystemCursor(true);
-    Saver out;
-    ASSERT_TRUE(out.OpenWrite(path));
-    EXPECT_TRUE(written.Save(out));
-    ASSERT_TRUE(out.Close());
-
+    WritePayload(path, written);
     qhUnique read;
-    Saver in;
-    ASSERT_TRUE(in.OpenRead(path));
-    EXPECT_TRUE(read.Load(in));
-    EXPECT_FALSE(in.HasError());
-    in.Close();
+    ReadPayload(path, read);
     std::remove(path.c_str());
 
     EXPECT_EQ(read.GetGlobals(), written.GetGlobals());
@@ -98,6 +111,54 @@ TEST(GameData, ShortPayloadShowsInTheSaverErrorFlag)
     EXPECT_TRUE(read.Load(in));
     EXPECT_TRUE(in.HasError());
     in.Close();
+    std::remove(path.c_str());
+}
+
+// Stands in for a minigame table while the payload is written, leaving the
+// table's count damaged in the file.
+struct DamagedTable : GameDataBlock {
+    int count = 0;
+    void Reset() override {}
+    bool Save(Saver& saver) override { return saver.WriteInt(count); }
+    bool Load(Saver&) override { return false; }
+};
+
+TEST(GameData, DamagedMinigameTableIsDroppedAloneAndTheRestLoads)
+{
+    const std::string path = std::string(QH_BINARY_DIR) + "/game_data_damaged_table.bin";
+    struct Case {
+        GameBlock table;
+        int count;
+    };
+    const Case cases[] = {{GameBlock::LockBox, -1}, {GameBlock::LockBox, 1 << 30}, {GameBlock::MuseumCorridor, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.table) << " " << c.count);
+        qhUnique written;
+        written.GetGlobals()["a"] = 4;
+        written.SelectSceneRecord("Storage", 5).variables["lid"] = 1;
+        written.SetResumeScene("Cell", 6);
+        TemplePrisonState() = {{"block", 10.0f, 20.0f}}; // a table after both
+        GameDataBlock* real = GetGameDataBlock(c.table);
+        ASSERT_NE(real, nullptr);
+        DamagedTable damaged;
+        damaged.count = c.count;
+        SetGameDataBlock(c.table, &damaged);
+        WritePayload(path, written);
+        SetGameDataBlock(c.table, real);
+
+        GetLockBoxState() = {{"old", "", 1, false}};
+        MuseumCorridorState() = {{"old", 1}};
+        TemplePrisonState().clear();
+        qhUnique read;
+        ReadPayload(path, read);
+        EXPECT_TRUE(GetLockBoxState().empty());
+        EXPECT_TRUE(MuseumCorridorState().empty());
+        EXPECT_TRUE(TemplePrisonState().size() == 1 && TemplePrisonState()[0].y == 20.0f);
+        EXPECT_EQ(read.GetGlobals(), written.GetGlobals());
+        EXPECT_TRUE(read.GetSceneRecords().size() == 1 && Get(read.GetSceneRecords()[0]->variables, "lid") == 1);
+        EXPECT_EQ(read.GetResumeScene(), "Cell");
+        TemplePrisonState().clear();
+    }
     std::remove(path.c_str());
 }
 

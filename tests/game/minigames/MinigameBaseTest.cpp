@@ -3,7 +3,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhHint.h"
-#include "game/flow/qhApplication.h"
+#include "game/flow/qhLevelStack.h"
 #include "game/minigames/qhLamps.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
@@ -36,7 +36,7 @@ TEST_F(MinigameBase, HelpShowsOncePerPlayerAndTheMenuButtonsDispatch)
     control.SetName("Button_skip");
     OnMinigameMenuAction(&control);
     EXPECT_EQ(game->wins, 0);
-    qhApplication::Instance()->PushLevel(game.get());
+    qhLevelStack::Instance()->PushLevel(game.get());
     for (const char* name : {"Button_skip", "Instr", "Other"}) {
         control.SetName(name);
         OnMinigameMenuAction(&control);
@@ -101,7 +101,7 @@ TEST_F(MinigameBase, TablesBelongToThePlayerFileAndANewGameEmptiesThem)
     for (GameBlock b : {GameBlock::LockBox, GameBlock::PaperCracked, GameBlock::PuzzleCircle, GameBlock::Lamps})
         EXPECT_NE(GetGameDataBlock(b), nullptr);
     GetLockBoxState().push_back({"s1", "", 2, true});
-    GetPaperCrackedState().push_back({"pp_1", 4, 0, 0, false, 0xFFFFFFFF});
+    GetPaperCrackedState().push_back({"pp_1", 4, 0, 0, false, 0xFFFFFFFF, ""});
     GetPuzzleCircleState().push_back({"pc_1", 0, 0xFFFFFFFF, 1});
     GetLampsState().valid = true;
     GetPlayerData()->Reset();

@@ -1,6 +1,6 @@
 // The factory makes the minigames of the mine, the temple prison, the
 // museum and the lift by their exact names.
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "game/minigames/qhMinigame.h"
 #include "game/minigames/qhMuseumCorridor.h"

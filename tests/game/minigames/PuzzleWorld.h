@@ -3,7 +3,7 @@
 // pane owns it and deletes it), a pointer driven frame by frame, and empty
 // "fadein" / "fadeout" animations so that fades end with their callbacks.
 
-#include "../flow/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationManager.h"

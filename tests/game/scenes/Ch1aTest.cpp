@@ -1,18 +1,15 @@
 // Scripts of the first chapter-1 scenes (front door, entrance hall, lock
 // box, the two searches) and the shared storm and safe pieces, run over
 // scene panels built in the test.
-#include "../flow/GameWorld.h"
+#include "tests/support/ScenePanelWorld.h"
 
 #include "engine/scene/Mover.h"
 #include "engine/scene/TransformNode.h"
-#include "engine/ui/PaneObject.h"
-#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_GarderobHO.h"
 #include "game/scenes/ch1/qhAdvCh1_LockBox.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,66 +17,21 @@ using namespace script;
 
 namespace {
 
-// The controls the next scene panel opens with, in a row 20 pixels apart.
-std::vector<std::string> g_nodes;
-
-void BuildScenePanel(PaneObject* pane)
-{
-    float x = 0.0f;
-    for (const std::string& name : g_nodes) {
-        auto* control = new PanelControlButton();
-        control->SetName(name.c_str());
-        control->SetRect({x, 0.0f}, {x + 10.0f, 10.0f});
-        control->AttachTo(pane, false);
-        x += 20.0f;
-    }
-}
-
-struct Ch1Scenes : GameWorld {
-    std::vector<std::unique_ptr<PanelControlButton>> loose;
+// The scenes here are reached through the game manager's switch, as the
+// player reaches them.
+struct Ch1Scenes : ScenePanelWorld {
+    Ch1Scenes() : ScenePanelWorld(1) {}
 
     void SetUp() override
     {
-        GameWorld::SetUp();
-        Functors::Instance()->AddPanelCreateFunc("ch1_test_scene", &BuildScenePanel);
+        ScenePanelWorld::SetUp();
+        // Where the scenes switch to.
         for (const char* name : {"HouseStairs", "StairsDoor", "Entrance", "EntranceHO", "LockBox", "GarderobHO",
-                                 "SeifFront", "Corridor"}) {
-            auto desc = std::make_unique<PanelDesc>();
-            desc->name = std::string("ch1_") + name;
-            desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch1_test_scene");
-            PanelManager::Instance()->AddDescriptor(std::move(desc));
-        }
-        AddPanel("Inventory");
-        AddPanel("GameLoading");
+                                 "SeifFront", "Corridor"})
+            Lay(name, {});
         AddPanel("Difficulty");
         qhGameManager::Instance()->SetDifficulty(1);
     }
-    void TearDown() override
-    {
-        GameWorld::TearDown();
-        loose.clear();
-    }
-    // Switches to the scene at once and answers it once it is on top.
-    template <class Scene = qhAdventure>
-    Scene* Enter(const char* name, std::vector<std::string> nodes)
-    {
-        g_nodes = std::move(nodes);
-        qhGameManager* gm = qhGameManager::Instance();
-        gm->StartAdventure(name, 1, false);
-        if (gm->GetPendingCommand())
-            gm->OnChapterLoaded(0);
-        PanelManager::Instance()->Update();
-        return dynamic_cast<Scene*>(App()->GetTopLevel());
-    }
-    // A node in the hand that is no part of the scene (an item of the bar).
-    TransformNode* Loose(const char* name)
-    {
-        loose.push_back(std::make_unique<PanelControlButton>());
-        loose.back()->SetName(name);
-        return loose.back().get();
-    }
-    static TransformNode* Node(qhAdventure* scene, const char* name) { return scene->FindNode(name); }
-    static const char* TopName() { return App()->GetTopLevel() ? App()->GetTopLevel()->GetName() : ""; }
 };
 
 TEST_F(Ch1Scenes, StormSoundsAndSafeDialDigits)
@@ -156,9 +108,9 @@ TEST_F(Ch1Scenes, FrontDoorAsksDifficultyDrawsCodeAndOpensWithTheKey)
     EXPECT_NE(a, b);
     EXPECT_GE(std::min(a, b), 1);
     EXPECT_LE(std::max(a, b), 9);
-    EXPECT_FALSE(Node(door, "bg_open")->IsVisible(false));
+    EXPECT_FALSE(Shown("bg_open"));
 
-    TransformNode* doorZone = Node(door, "zone_door");
+    TransformNode* doorZone = Node("zone_door");
     EXPECT_TRUE(door->OnZoneClick(doorZone, nullptr)); // locked: a remark
     EXPECT_LT(GetSceneVar("m_key_on"), 1);
     TransformNode* key = Loose("ch1_Housekey");
@@ -173,9 +125,8 @@ TEST_F(Ch1Scenes, FrontDoorAsksDifficultyDrawsCodeAndOpensWithTheKey)
     EXPECT_EQ(doorZone->GetTag(), 3);
 
     EXPECT_TRUE(door->OnZoneClick(doorZone, nullptr));
-    EXPECT_TRUE(Node(door, "bg_open")->IsVisible(false));
+    EXPECT_TRUE(Shown("bg_open"));
     EXPECT_TRUE(door->IsInputBlocked());
-    g_nodes.clear();
     Run(0.9f);
     EXPECT_STREQ(TopName(), "StairsDoor");
     Run(2.0f);
@@ -191,12 +142,12 @@ TEST_F(Ch1Scenes, EntranceBoardsFallOnceAfterThePuzzle)
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetStage(), -1); // no tutorial on difficulty 2
     EXPECT_EQ(GetGlobalVar("ch1_GarderobHO1_unloked"), 1);
-    TransformNode* corridor = Node(hall, "zone_goto_Corridor");
+    TransformNode* corridor = Node("zone_goto_Corridor");
     EXPECT_FALSE(corridor->IsVisible(false));
-    EXPECT_TRUE(Node(hall, "bg_boardA")->IsVisible(false));
+    EXPECT_TRUE(Shown("bg_boardA"));
     // The hidden exit still answers with the door remark.
     EXPECT_TRUE(hall->OnZoneClick(corridor, nullptr));
-    EXPECT_TRUE(Node(hall, "zone_goto_GarderobHO")->IsVisible(false));
+    EXPECT_TRUE(Shown("zone_goto_GarderobHO"));
 
     SetGlobalVar("ch1_LockBox_opened", 1);
     SetGlobalVar("ch1_LockBox_finished", 1);
@@ -204,17 +155,17 @@ TEST_F(Ch1Scenes, EntranceBoardsFallOnceAfterThePuzzle)
     hall = Enter("Entrance", nodes);
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(GetSceneVar("m_door_opened"), 1);
-    EXPECT_NE(Node(hall, "bg_boardA")->GetMover().Get(), nullptr);
-    EXPECT_TRUE(Node(hall, "zone_goto_Corridor")->IsVisible(false));
-    EXPECT_FALSE(Node(hall, "zone_goto_LockBox")->IsVisible(false));
-    EXPECT_FALSE(Node(hall, "zone_goto_GarderobHO")->IsVisible(false));
+    EXPECT_NE(Node("bg_boardA")->GetMover().Get(), nullptr);
+    EXPECT_TRUE(Shown("zone_goto_Corridor"));
+    EXPECT_FALSE(Shown("zone_goto_LockBox"));
+    EXPECT_FALSE(Shown("zone_goto_GarderobHO"));
     EXPECT_TRUE(hall->IsInputBlocked());
 
     Run(3.5f);
     hall = Enter("Entrance", nodes);
     ASSERT_NE(hall, nullptr);
-    EXPECT_EQ(Node(hall, "bg_boardA")->GetMover().Get(), nullptr);
-    EXPECT_FALSE(Node(hall, "bg_boardA")->IsVisible(false));
+    EXPECT_EQ(Node("bg_boardA")->GetMover().Get(), nullptr);
+    EXPECT_FALSE(Shown("bg_boardA"));
 }
 
 TEST_F(Ch1Scenes, LockBoxScrewsOpenTheBoxAndLaterForward)
@@ -228,19 +179,19 @@ TEST_F(Ch1Scenes, LockBoxScrewsOpenTheBoxAndLaterForward)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetStage(), 0);
     // Without the screwdriver a screw only hints.
-    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_1"), nullptr));
+    EXPECT_TRUE(Click("zone_screw_1"));
     EXPECT_LT(GetSceneVar("screw1"), 1);
 
     TransformNode* driver = Loose("ch1_Screwdriver");
     box->HoldItem(driver, false);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_TRUE(box->OnZoneClick(Node(box, ("zone_screw_" + std::to_string(i)).c_str()), driver));
+        EXPECT_TRUE(Click(("zone_screw_" + std::to_string(i)).c_str(), driver));
     EXPECT_EQ(GetSceneVar("screw6"), 1);
     EXPECT_EQ(box->GetHeldNode(), driver);
     EXPECT_LT(GetGlobalVar("ch1_LockBox_opened"), 1);
     // A screw already out takes the click and changes nothing.
-    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_3"), driver));
-    EXPECT_TRUE(box->OnZoneClick(Node(box, "zone_screw_7"), driver));
+    EXPECT_TRUE(Click("zone_screw_3", driver));
+    EXPECT_TRUE(Click("zone_screw_7", driver));
     EXPECT_EQ(GetGlobalVar("ch1_LockBox_opened"), 1);
     EXPECT_EQ(box->GetHeldNode(), nullptr);
 
@@ -284,8 +235,8 @@ TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
     EXPECT_EQ(listedBoxObjects, 1);
 
     // The apple: the knife is taken from its zone and halves it.
-    TransformNode* knifeZone = Node(search, "zone_knife");
-    TransformNode* appleZone = Node(search, "zone_apple");
+    TransformNode* knifeZone = Node("zone_knife");
+    TransformNode* appleZone = Node("zone_apple");
     EXPECT_TRUE(knifeZone->IsVisible(false));
     EXPECT_TRUE(search->OnZoneClick(knifeZone, nullptr));
     TransformNode* knife = search->GetHeldNode();
@@ -294,13 +245,11 @@ TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
     EXPECT_TRUE(search->OnZoneClick(appleZone, knife));
     EXPECT_EQ(GetSceneVar("m_apple_half"), 1);
     EXPECT_FALSE(appleZone->IsVisible(false));
-    for (const HOGroup& group : search->GetGroups())
-        if (group.name == "applehalf") {
-            EXPECT_FALSE(group.locked);
-        }
-    EXPECT_TRUE(Node(search, "applehalf")->IsVisible(false)); // unlocked, not collected
+    ASSERT_NE(Group("applehalf"), nullptr);
+    EXPECT_FALSE(Group("applehalf")->locked);
+    EXPECT_TRUE(Shown("applehalf")); // unlocked, not collected
 
-    TransformNode* boxZone = Node(search, "zone_box");
+    TransformNode* boxZone = Node("zone_box");
     EXPECT_TRUE(boxZone->IsVisible(false));
     EXPECT_TRUE(search->OnZoneClick(boxZone, nullptr));
     EXPECT_EQ(GetSceneVar("m_box_opened"), 1);

@@ -1,13 +1,10 @@
 // Chapter 1 upstairs scenes driven on scene panels built here: zones
 // clicked with and without held nodes, flags and scene variables, and the
 // switches the scenes ask for.
-#include "../flow/GameWorld.h"
+#include "tests/support/ScenePanelWorld.h"
 
 #include "engine/scene/NodeSearch.h"
-#include "engine/ui/PanelControl.h"
-#include "engine/ui/PaneObject.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/flow/qhSceneFactory.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
@@ -21,72 +18,8 @@ using namespace script;
 
 namespace {
 
-// The controls the next scene panel gets; "parent/child" nests one level.
-std::vector<std::string> g_nodes;
-
-void BuildScenePanel(PaneObject* pane)
-{
-    for (const std::string& path : g_nodes) {
-        const std::size_t slash = path.find('/');
-        auto* control = new PanelControlButton();
-        control->SetName(path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-        control->SetRect({0.0f, 0.0f}, {10.0f, 10.0f});
-        TransformNode* parent = pane;
-        if (slash != std::string::npos)
-            parent = Find<PanelControl>(pane, path.substr(0, slash).c_str());
-        control->AttachTo(parent, false);
-    }
-}
-
-struct Ch1b : GameWorld {
-    qhAdventure* scene = nullptr;
-
-    template <class T = qhAdventure>
-    T* Enter(const char* name, std::vector<std::string> nodes)
-    {
-        g_nodes = std::move(nodes);
-        Functors::Instance()->AddPanelCreateFunc("scene", &BuildScenePanel);
-        auto desc = std::make_unique<PanelDesc>();
-        desc->name = std::string("ch1_") + name;
-        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("scene");
-        PanelManager::Instance()->AddDescriptor(std::move(desc));
-        scene = dynamic_cast<qhAdventure*>(CreateSceneLevel(name, 1, "", 1));
-        EXPECT_NE(scene, nullptr);
-        return dynamic_cast<T*>(scene);
-    }
-    // The scene and its panels go, as a switch away does.
-    void Leave()
-    {
-        PanelManager::Destroy();
-        PanelManager::Instance();
-        scene = nullptr;
-    }
-    TransformNode* Node(const char* name) const { return scene->FindNode(name); }
-    bool Click(const char* zone, TransformNode* held = nullptr) { return scene->OnZoneClick(Node(zone), held); }
-    // A node to hold, standing for an inventory item of that name.
-    TransformNode* Held(const char* name)
-    {
-        auto* node = new PanelControlButton();
-        node->SetName(name);
-        node->AttachTo(scene->GetPanel(), false);
-        scene->HoldItem(node, false);
-        return node;
-    }
-    bool Highlighted(const char* name) const
-    {
-        for (const HighlightRecord& r : scene->GetHighlights())
-            if (r.node == Node(name))
-                return true;
-        return false;
-    }
-    // The scene a faded switch asks for, once the fade has run: the first
-    // request of the chapter waits for its textures as the pending command.
-    std::string Switch()
-    {
-        Run(1.0f);
-        const CommandRecord* c = qhGameManager::Instance()->GetPendingCommand();
-        return c ? c->name : "";
-    }
+struct Ch1b : ScenePanelWorld {
+    Ch1b() : ScenePanelWorld(1) {}
 };
 
 TEST(SeifDialDigit, FollowsTheDialAngle)
@@ -112,7 +45,7 @@ TEST_F(Ch1b, CupboardKeyIsNeverBehindTheFirstDoorAndShowsWhenItsDoorOpens)
         SetSceneVar("m_key", -1);
         for (int i = 0; i < 6; ++i)
             SetSceneVar(("m_key" + std::to_string(i)).c_str(), 0);
-        auto* cupboard = Enter<qhAdvCh1_Cupboard>("Cupboard", nodes);
+        auto* cupboard = Open<qhAdvCh1_Cupboard>("Cupboard", nodes);
         ASSERT_NE(cupboard, nullptr);
         EXPECT_EQ(cupboard->GetKeyCompartment(), -1);
         EXPECT_FALSE(Click(("zone_cb_" + std::to_string(first)).c_str()));
@@ -143,7 +76,7 @@ TEST_F(Ch1b, CupboardKeyIsNeverBehindTheFirstDoorAndShowsWhenItsDoorOpens)
 
 TEST_F(Ch1b, HouseDoorOpensOnlyAtTheEndOfATurnWithKeyAndHandle)
 {
-    auto* door = Enter<qhAdvCh1_HouseDoor>(
+    auto* door = Open<qhAdvCh1_HouseDoor>(
         "HouseDoor", {"zone_lock", "zone_handle", "bg_handle", "bg_key_0", "bg_key_1"});
     ASSERT_NE(door, nullptr);
     EXPECT_FALSE(Node("bg_handle")->IsVisible(false));
@@ -177,7 +110,7 @@ TEST_F(Ch1b, SeifFrontTurnsTheLowerDialOnlyWithTheHandleAndOpensOnTheCode)
     SelectScene("SeifFront", 1);
     SetSceneVar("m_angle_0", 0);
     SetSceneVar("m_angle_1", 0);
-    auto* front = Enter<qhAdvCh1_SeifFront>(
+    auto* front = Open<qhAdvCh1_SeifFront>(
         "SeifFront", {"zone_up", "zone_down", "bg_TopRuchka", "bg_BottomRuchka", "bg_TopNumbers",
                       "bg_BottomNumbers", "bg_BottomMultiply", "bg_BottomShadow"});
     ASSERT_NE(front, nullptr);
@@ -213,7 +146,7 @@ TEST_F(Ch1b, SafeDialsNeverStartOnTheirCode)
         SelectScene("SeifFront", 1);
         SetSceneVar("m_angle_0", -1);
         SetSceneVar("m_angle_1", -1);
-        auto* front = Enter<qhAdvCh1_SeifFront>("SeifFront", {"zone_up"});
+        auto* front = Open<qhAdvCh1_SeifFront>("SeifFront", {"zone_up"});
         ASSERT_NE(front, nullptr);
         EXPECT_NE(SeifDialDigit(front->GetSafe().targetAngle[0]), 8);
         EXPECT_NE(SeifDialDigit(front->GetSafe().targetAngle[1]), 3);
@@ -225,14 +158,14 @@ TEST_F(Ch1b, BathDrainsOnceAfterTheMovieAndTheDollScaresOnce)
 {
     const std::vector<std::string> nodes = {"zone_head", "zone_cep", "item_ch1_Handle", "bg_water",
                                             "bg_doll_head", "bg_doll_bg", "bg_White_screen"};
-    Enter<qhAdvCh1_Bath>("Bath", nodes);
+    Open<qhAdvCh1_Bath>("Bath", nodes);
     EXPECT_FALSE(Node("item_ch1_Handle")->IsVisible(false));
     EXPECT_FALSE(Click("zone_head")); // hidden while the water is in
     EXPECT_TRUE(Click("zone_cep"));
     EXPECT_EQ(GetSceneVar("m_after_movie"), 1);
 
     Leave();
-    auto* bath = Enter<qhAdvCh1_Bath>("Bath", nodes);
+    auto* bath = Open<qhAdvCh1_Bath>("Bath", nodes);
     EXPECT_EQ(GetGlobalVar("ch1_water_off"), 1);
     EXPECT_EQ(GetSceneVar("m_after_movie"), 0);
     EXPECT_TRUE(Node("item_ch1_Handle")->IsVisible(false));
@@ -251,7 +184,7 @@ TEST_F(Ch1b, BathDrainsOnceAfterTheMovieAndTheDollScaresOnce)
     EXPECT_EQ(scene->GetCurrentMessage(), "$ID_SCARY_CH1_KUKLA");
 
     Leave();
-    Enter<qhAdvCh1_Bath>("Bath", nodes);
+    Open<qhAdvCh1_Bath>("Bath", nodes);
     EXPECT_FALSE(Node("zone_head")->IsVisible(false));
     EXPECT_TRUE(Node("item_ch1_Handle")->IsVisible(false));
 }
@@ -260,7 +193,7 @@ TEST_F(Ch1b, RoomExitsLoseTheirHighlightForGoodExceptTheCouch)
 {
     const std::vector<std::string> nodes = {"zone_goto_RoomDoor", "zone_goto_Office", "zone_goto_Couch",
                                             "bg_door_open"};
-    Enter("Room1", nodes);
+    Open("Room1", nodes);
     EXPECT_TRUE(Node("zone_goto_RoomDoor")->IsVisible(false));
     EXPECT_FALSE(Node("zone_goto_Office")->IsVisible(false));
     EXPECT_TRUE(Highlighted("zone_goto_Couch"));
@@ -269,14 +202,14 @@ TEST_F(Ch1b, RoomExitsLoseTheirHighlightForGoodExceptTheCouch)
     Leave();
 
     SetGlobalVar("ch1_office_opened", 1);
-    Enter("Room1", nodes);
+    Open("Room1", nodes);
     EXPECT_TRUE(Node("zone_goto_Office")->IsVisible(false));
     EXPECT_TRUE(Node("bg_door_open")->IsVisible(false));
     EXPECT_TRUE(Highlighted("zone_goto_Office"));
     Click("zone_goto_Office");
     EXPECT_FALSE(Highlighted("zone_goto_Office"));
     Leave();
-    Enter("Room1", nodes);
+    Open("Room1", nodes);
     EXPECT_FALSE(Highlighted("zone_goto_Office"));
 }
 

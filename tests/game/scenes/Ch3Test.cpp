@@ -1,12 +1,7 @@
 // Chapter-3 scene scripts on scene panels built in the test: the shaft's
 // screws and crowbar, the worker's glasses and the dig-site photograph.
-#include "../flow/GameWorld.h"
+#include "tests/support/ScenePanelWorld.h"
 
-#include "engine/app/Functors.h"
-#include "engine/ui/PaneObject.h"
-#include "engine/ui/PanelControl.h"
-#include "game/flow/qhGameManager.h"
-#include "game/flow/qhPendingHandlers.h"
 #include "game/scenes/ch3/Ch3Scenes.h"
 
 #include <string>
@@ -14,55 +9,8 @@
 
 namespace {
 
-std::vector<std::string> g_nodes;
-
-struct Ch3 : GameWorld {
-    void SetUp() override
-    {
-        GameWorld::SetUp();
-        Functors::Instance()->AddPanelCreateFunc("ch3scene", [](PaneObject* pane) {
-            float x = 0.0f;
-            for (const std::string& name : g_nodes) {
-                auto* c = new PanelControlButton();
-                c->SetName(name.c_str());
-                c->SetRect({x, 0.0f}, {x + 100.0f, 100.0f});
-                c->AttachTo(pane, false);
-                x += 200.0f;
-            }
-        });
-    }
-    // Opens a scene of chapter 3 over a panel holding the named nodes.
-    template <class T>
-    T* Open(const char* name, std::vector<std::string> nodes, const char* previous = "")
-    {
-        g_nodes = std::move(nodes);
-        auto desc = std::make_unique<PanelDesc>();
-        desc->name = std::string("ch3_") + name;
-        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch3scene");
-        PanelManager::Instance()->AddDescriptor(std::move(desc));
-        auto* scene = new T();
-        App()->PushLevel(scene);
-        scene->Load(name, 3, previous, 3);
-        return scene;
-    }
-    static void Close(qhAdventure* scene)
-    {
-        scene->Leave();
-        if (PaneObject* panel = scene->GetPanel())
-            panel->Release();
-    }
-    static TransformNode* Node(qhAdventure* scene, const char* name) { return scene->FindNode(name); }
-    static bool Shown(qhAdventure* scene, const char* name) { return Node(scene, name)->IsVisible(false); }
-    // A node held in the hand, standing for an item of that name.
-    TransformNode* Held(qhAdventure* scene, const char* name)
-    {
-        auto* node = new PanelControlButton();
-        node->SetName(name);
-        node->AttachTo(scene->GetPanel(), false);
-        scene->Update(0.2f); // past the input pause of the last pick-up or drop
-        scene->HoldItem(node, false);
-        return node;
-    }
+struct Ch3 : ScenePanelWorld {
+    Ch3() : ScenePanelWorld(3) {}
 };
 
 TEST_F(Ch3, ScrewsComeOutOnceAndTheCrowbarLeavesForTheCorridor)
@@ -73,27 +21,27 @@ TEST_F(Ch3, ScrewsComeOutOnceAndTheCrowbarLeavesForTheCorridor)
         nodes.push_back("zone_vint" + std::to_string(n));
     }
     auto* vent = Open<qhAdvCh3_Vent>("Vent", nodes);
-    EXPECT_TRUE(vent->OnZoneClick(Node(vent, "zone_vint1"), nullptr));
+    EXPECT_TRUE(Click("zone_vint1"));
     EXPECT_EQ(GetGlobalVar("ch3_vint_hint_on"), 1);
     // Too early for the crowbar: it goes back to the bar.
-    TransformNode* fomka = Held(vent, "fomka");
-    vent->OnZoneClick(Node(vent, "zone_vent"), fomka);
+    TransformNode* fomka = Held("fomka");
+    Click("zone_vent", fomka);
     EXPECT_LE(GetGlobalVar("ch3_lom_on"), 0);
     vent->ReleaseHeldItem(false);
 
-    TransformNode* driver = Held(vent, "Screw-driver");
+    TransformNode* driver = Held("Screw-driver");
     for (int n : {1, 1, 2, 3}) {
-        EXPECT_TRUE(vent->OnZoneClick(Node(vent, ("zone_vint" + std::to_string(n)).c_str()), driver));
+        EXPECT_TRUE(Click(("zone_vint" + std::to_string(n)).c_str(), driver));
         EXPECT_EQ(vent->GetHeldNode(), driver);
     }
     EXPECT_LE(GetGlobalVar("ch3_reshetka_off"), 0);
     EXPECT_EQ(GetSceneVar("vint3"), 1);
-    EXPECT_TRUE(vent->OnZoneClick(Node(vent, "zone_vint4"), driver));
+    EXPECT_TRUE(Click("zone_vint4", driver));
     EXPECT_EQ(GetGlobalVar("ch3_reshetka_off"), 1);
     EXPECT_EQ(vent->GetHeldNode(), nullptr);
-    EXPECT_TRUE(Shown(vent, "bg_reshetka_on_floor"));
+    EXPECT_TRUE(Shown("bg_reshetka_on_floor"));
 
-    EXPECT_TRUE(vent->OnZoneClick(Node(vent, "zone_vent"), Held(vent, "fomka")));
+    EXPECT_TRUE(Click("zone_vent", Held("fomka")));
     EXPECT_EQ(GetGlobalVar("ch3_lom_on"), 1);
     EXPECT_TRUE(vent->IsInputBlocked());
     Run(3.5f);
@@ -104,28 +52,28 @@ TEST_F(Ch3, ScrewsComeOutOnceAndTheCrowbarLeavesForTheCorridor)
 TEST_F(Ch3, AHotGlassComesBackEmptyAndAColdOneServesTheWorker)
 {
     auto* dig = Open<qhAdvCh3_Dig>("Dig", {"zone_man", "bg_man", "bg_Light", "zone_goto_DigZoom"});
-    EXPECT_TRUE(Shown(dig, "zone_man"));
-    EXPECT_TRUE(dig->OnZoneClick(Node(dig, "zone_man"), Held(dig, "Plastic_glass_hot")));
+    EXPECT_TRUE(Shown("zone_man"));
+    EXPECT_TRUE(Click("zone_man", Held("Plastic_glass_hot")));
     EXPECT_LE(GetGlobalVar("ch3_worker_on"), 0);
-    EXPECT_TRUE(dig->OnZoneClick(Node(dig, "zone_man"), Held(dig, "Plastic_glass_cold")));
+    EXPECT_TRUE(Click("zone_man", Held("Plastic_glass_cold")));
     EXPECT_EQ(GetGlobalVar("ch3_worker_on"), 1);
     EXPECT_EQ(dig->GetStage(), 1);
-    Close(dig);
+    Leave();
     dig = Open<qhAdvCh3_Dig>("Dig", {"zone_man", "bg_man", "bg_Light", "zone_goto_DigZoom"});
-    EXPECT_FALSE(Shown(dig, "zone_man"));
+    EXPECT_FALSE(Shown("zone_man"));
 }
 
 TEST_F(Ch3, ThePhotographNeedsTheLightAndEndsTheChapter)
 {
     auto* zoom = Open<qhAdvCh3_DigZoom>("DigZoom", {"zone_all", "bg_light_on", "zone_battery"});
-    EXPECT_FALSE(Shown(zoom, "bg_light_on"));
-    EXPECT_TRUE(zoom->OnZoneClick(Node(zoom, "zone_all"), Held(zoom, "Photocamera")));
+    EXPECT_FALSE(Shown("bg_light_on"));
+    EXPECT_TRUE(Click("zone_all", Held("Photocamera")));
     EXPECT_EQ(zoom->GetHeldNode() != nullptr, true);
     zoom->ReleaseHeldItem(false);
-    EXPECT_TRUE(zoom->OnZoneClick(Node(zoom, "zone_all"), Held(zoom, "Wire")));
+    EXPECT_TRUE(Click("zone_all", Held("Wire")));
     EXPECT_EQ(GetGlobalVar("ch3_Dig_light_on"), 1);
-    EXPECT_TRUE(Shown(zoom, "bg_light_on"));
-    EXPECT_TRUE(zoom->OnZoneClick(Node(zoom, "zone_all"), Held(zoom, "Photocamera")));
+    EXPECT_TRUE(Shown("bg_light_on"));
+    EXPECT_TRUE(Click("zone_all", Held("Photocamera")));
     Run(0.5f);
     EXPECT_NE(GetPlayerData()->GetResumeScene(), "Entrance");
     Run(1.0f);
@@ -141,23 +89,23 @@ TEST_F(Ch3, TheLockTurnsOnlyAfterTheHintAndOpensOnTheCode)
 {
     const std::vector<std::string> nodes = {"zone_dg_1", "zone_dg_2", "zone_dg_3", "zone_dg_4", "bg_Layer 15"};
     SetGlobalVar("ch3_code", 1009);
-    auto* lock = Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes);
-    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_1"), nullptr));
-    Close(lock);
+    ASSERT_NE(Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes), nullptr);
+    EXPECT_TRUE(Click("zone_dg_1"));
+    Leave();
     // Not turned while locked: the wheels keep the digits set here.
     for (int n = 1; n <= 4; ++n) {
         const int start[] = {0, 9, 9, 8};
         SetSceneVar(("vint" + std::to_string(n)).c_str(), start[n - 1]);
     }
     SetGlobalVar("ch3_unlock_code", 1);
-    lock = Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes);
-    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_1"), nullptr)); // 1998
-    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_2"), nullptr)); // 1098: 9 wraps to 0
-    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_3"), nullptr)); // 1008
+    ASSERT_NE(Open<qhAdvCh3_LockersZoom>("LockersZoom", nodes), nullptr);
+    EXPECT_TRUE(Click("zone_dg_1")); // 1998
+    EXPECT_TRUE(Click("zone_dg_2")); // 1098: 9 wraps to 0
+    EXPECT_TRUE(Click("zone_dg_3")); // 1008
     EXPECT_LE(GetGlobalVar("ch3_code_solved"), 0);
-    EXPECT_TRUE(lock->OnZoneClick(Node(lock, "zone_dg_4"), nullptr)); // 1009
+    EXPECT_TRUE(Click("zone_dg_4")); // 1009
     EXPECT_EQ(GetGlobalVar("ch3_code_solved"), 1);
-    Close(lock);
+    Leave();
     EXPECT_EQ(GetSceneVar("vint2"), 0);
     EXPECT_EQ(GetSceneVar("vint4"), 9);
 }
@@ -172,17 +120,17 @@ TEST_F(Ch3, TheLiftDoorOpensTheNoteUntilItsCloseAction)
                                             "bg_note_close", "bg_black_screen", "zone_nasos"};
     auto* lift = Open<qhAdvCh3_Lift>("Lift", nodes);
     EXPECT_EQ(lift->GetStage(), 0);
-    EXPECT_FALSE(lift->OnZoneHover(Node(lift, "zone_gomg_RGPuzzle"), nullptr, true));
-    EXPECT_TRUE(lift->OnZoneClick(Node(lift, "zone_gomg_RGPuzzle"), nullptr));
+    EXPECT_FALSE(lift->OnZoneHover(Node("zone_gomg_RGPuzzle"), nullptr, true));
+    EXPECT_TRUE(Click("zone_gomg_RGPuzzle"));
     OnLiftNoteClose(nullptr); // no note open: nothing happens
     EXPECT_FALSE(lift->IsInputBlocked());
-    EXPECT_TRUE(lift->OnZoneClick(Node(lift, "zone_goto_Dig"), nullptr));
+    EXPECT_TRUE(Click("zone_goto_Dig"));
     EXPECT_TRUE(lift->IsNoteOpen());
-    EXPECT_TRUE(Shown(lift, "bg_lift_note"));
+    EXPECT_TRUE(Shown("bg_lift_note"));
     EXPECT_TRUE(lift->IsInputBlocked());
     OnLiftNoteClose(nullptr);
     EXPECT_FALSE(lift->IsNoteOpen());
-    EXPECT_FALSE(Shown(lift, "bg_note_close"));
+    EXPECT_FALSE(Shown("bg_note_close"));
     EXPECT_FALSE(lift->IsInputBlocked());
 }
 
@@ -198,7 +146,7 @@ TEST_F(Ch3, TheLockerCodeIsDrawnOncePerPlayer)
     EXPECT_GE(code, 1000);
     EXPECT_LE(code, 9999);
     EXPECT_EQ(corridor->GetStage(), 0);
-    Close(corridor);
+    Leave();
     SetGlobalVar("ch3_code", 42);
     corridor = Open<qhAdvCh3_Koridor3>("Koridor3", nodes);
     EXPECT_EQ(GetGlobalVar("ch3_code"), 42);

@@ -1,13 +1,10 @@
 // Chapter 4 scenes driven on scene panels built here: the office door and
 // its key, the attic stair, the hole in the storage room, the locker and
 // its oil, the painting's birds and the safe that ends the chapter.
-#include "../flow/GameWorld.h"
+#include "tests/support/ScenePanelWorld.h"
 
 #include "engine/scene/TransformNode.h"
-#include "engine/ui/PanelControl.h"
-#include "engine/ui/PaneObject.h"
 #include "game/adventure/qhAdventure.h"
-#include "game/flow/qhSceneFactory.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
 
@@ -19,67 +16,14 @@ using namespace script;
 
 namespace {
 
-std::vector<std::string> g_nodes;
-
-void BuildScenePanel(PaneObject* pane)
-{
-    for (const std::string& name : g_nodes) {
-        auto* control = new PanelControlButton();
-        control->SetName(name.c_str());
-        control->SetRect({0.0f, 0.0f}, {10.0f, 10.0f});
-        control->AttachTo(pane, false);
-    }
-}
-
-struct Ch4 : GameWorld {
-    qhAdventure* scene = nullptr;
-
-    // A fresh visit of the scene, made by the scene factory.
-    template <class T = qhAdventure>
-    T* Enter(const char* name, std::vector<std::string> nodes)
-    {
-        if (scene)
-            Leave();
-        g_nodes = std::move(nodes);
-        Functors::Instance()->AddPanelCreateFunc("ch4scene", &BuildScenePanel);
-        auto desc = std::make_unique<PanelDesc>();
-        desc->name = std::string("ch4_") + name;
-        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("ch4scene");
-        PanelManager::Instance()->AddDescriptor(std::move(desc));
-        scene = dynamic_cast<qhAdventure*>(CreateSceneLevel(name, 4, "", 4));
-        EXPECT_NE(dynamic_cast<T*>(scene), nullptr) << name;
-        return dynamic_cast<T*>(scene);
-    }
-    void Leave()
-    {
-        scene->Leave();
-        PanelManager::Destroy();
-        PanelManager::Instance();
-        scene = nullptr;
-    }
-    TransformNode* Node(const char* name) const { return scene->FindNode(name); }
-    bool Shown(const char* name) const { return Node(name)->IsVisible(false); }
-    bool Click(const char* zone, TransformNode* held = nullptr) { return scene->OnZoneClick(Node(zone), held); }
-    TransformNode* Held(const char* name)
-    {
-        auto* node = new PanelControlButton();
-        node->SetName(name);
-        node->AttachTo(scene->GetPanel(), false);
-        scene->HoldItem(node, false);
-        return node;
-    }
-    std::string Switch()
-    {
-        Run(1.0f);
-        const CommandRecord* c = qhGameManager::Instance()->GetPendingCommand();
-        return c ? c->name : "";
-    }
+struct Ch4 : ScenePanelWorld {
+    Ch4() : ScenePanelWorld(4) {}
 };
 
 TEST_F(Ch4, OfficeDoorRefusesUntilTheKeyOpensIt)
 {
     const std::vector<std::string> nodes = {"zone_goto_Office", "bg_dooropen", "zone_goto_Stairs", "bg_stair_open"};
-    Enter("Corridor", nodes);
+    Open("Corridor", nodes);
     EXPECT_EQ(GetGlobalVar("ch1_AtticHO1_unloked"), 1);
     EXPECT_FALSE(Shown("bg_dooropen"));
     EXPECT_TRUE(Click("zone_goto_Office"));
@@ -89,7 +33,7 @@ TEST_F(Ch4, OfficeDoorRefusesUntilTheKeyOpensIt)
     EXPECT_TRUE(Shown("bg_dooropen"));
     EXPECT_EQ(Node("zone_goto_Office")->GetTag(), 12);
 
-    Enter("Corridor", nodes);
+    Open("Corridor", nodes);
     EXPECT_TRUE(Shown("bg_dooropen"));
     EXPECT_EQ(Node("zone_goto_Office")->GetTag(), 12);
 }
@@ -97,7 +41,7 @@ TEST_F(Ch4, OfficeDoorRefusesUntilTheKeyOpensIt)
 TEST_F(Ch4, AtticStairOpensByItsHandleAndCloseAfterTheSearch)
 {
     const std::vector<std::string> nodes = {"zone_handle", "bg_handle", "bg_stair_down", "zone_goto_AtticHO"};
-    Enter("Stairs", nodes);
+    Open("Stairs", nodes);
     EXPECT_FALSE(Shown("zone_goto_AtticHO"));
     EXPECT_TRUE(Click("zone_goto_AtticHO")); // the remark, not the exit
     EXPECT_EQ(Switch(), "");
@@ -107,14 +51,14 @@ TEST_F(Ch4, AtticStairOpensByItsHandleAndCloseAfterTheSearch)
     EXPECT_TRUE(Shown("bg_stair_down"));
     EXPECT_FALSE(Shown("zone_handle"));
 
-    Enter("Stairs", nodes);
+    Open("Stairs", nodes);
     EXPECT_TRUE(Shown("zone_goto_AtticHO"));
     EXPECT_FALSE(Shown("bg_handle"));
 
     SetGlobalVar("ch1_AtticHO1_finished", 1);
-    Enter("Stairs", nodes);
+    Open("Stairs", nodes);
     EXPECT_FALSE(Shown("zone_goto_AtticHO"));
-    Enter("Corridor", {"zone_goto_Stairs", "bg_stair_open", "zone_goto_Office"});
+    Open("Corridor", {"zone_goto_Stairs", "bg_stair_open", "zone_goto_Office"});
     EXPECT_FALSE(Shown("zone_goto_Stairs"));
     EXPECT_TRUE(Shown("bg_stair_open"));
 }
@@ -126,19 +70,13 @@ TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
     for (int i = 0; i < 3; ++i)
         nodes.push_back("label_" + std::to_string(i));
     SetGlobalVar("ch1_AtticHO1_unloked", 1);
-    auto* attic = Enter<qhAdvCh4_AtticHO>("AtticHO", nodes);
+    auto* attic = Open<qhAdvCh4_AtticHO>("AtticHO", nodes);
     ASSERT_NE(attic, nullptr);
     ASSERT_TRUE(attic->IsHOMode());
-    auto group = [&](const char* name) -> const HOGroup* {
-        for (const HOGroup& g : attic->GetGroups())
-            if (g.name == name)
-                return &g;
-        return nullptr;
-    };
-    ASSERT_NE(group("buttleclose"), nullptr);
-    ASSERT_NE(group("Towel"), nullptr);
-    EXPECT_TRUE(group("buttleclose")->locked);
-    EXPECT_TRUE(group("Towel")->locked);
+    ASSERT_NE(Group("buttleclose"), nullptr);
+    ASSERT_NE(Group("Towel"), nullptr);
+    EXPECT_TRUE(Group("buttleclose")->locked);
+    EXPECT_TRUE(Group("Towel")->locked);
     EXPECT_TRUE(Shown("zone_bottle"));
     EXPECT_TRUE(Shown("zone_box"));
 
@@ -148,13 +86,13 @@ TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
     EXPECT_STREQ(corkscrew->GetName(), "bg_Corkscrew");
     EXPECT_TRUE(Click("zone_bottle", corkscrew));
     EXPECT_EQ(GetSceneVar("m_bottle_opened"), 1);
-    EXPECT_FALSE(group("buttleclose")->locked);
-    EXPECT_EQ(group("buttleclose")->active, 0); // collected as found
+    EXPECT_FALSE(Group("buttleclose")->locked);
+    EXPECT_EQ(Group("buttleclose")->active, 0); // collected as found
     EXPECT_FALSE(Shown("zone_bottle"));
 
     EXPECT_TRUE(Click("zone_box"));
     EXPECT_EQ(GetSceneVar("m_box_opened"), 1);
-    EXPECT_FALSE(group("Towel")->locked);
+    EXPECT_FALSE(Group("Towel")->locked);
     EXPECT_TRUE(Shown("bg_dooropen"));
 
     attic->EndHOMode();
@@ -165,7 +103,7 @@ TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
 
 TEST_F(Ch4, StorageHoleGivesItsKeyToTheMagnetOnceUncovered)
 {
-    Enter("Storage", {"zone_hole", "bg_Cover_off"});
+    Open("Storage", {"zone_hole", "bg_Cover_off"});
     EXPECT_TRUE(Shown("bg_Cover_off"));
     Click("zone_hole", Held("ch4magnet")); // the cover is still on
     EXPECT_LE(GetSceneVar("m_key_off"), 0);
@@ -178,7 +116,7 @@ TEST_F(Ch4, StorageHoleGivesItsKeyToTheMagnetOnceUncovered)
     EXPECT_TRUE(Click("zone_hole", Held("ch4magnet")));
     EXPECT_EQ(GetSceneVar("m_key_off"), 1);
 
-    Enter("Storage", {"zone_hole", "bg_Cover_off"});
+    Open("Storage", {"zone_hole", "bg_Cover_off"});
     EXPECT_FALSE(Shown("bg_Cover_off"));
 }
 
@@ -186,7 +124,7 @@ TEST_F(Ch4, LockerMovesOnlyOnOiledScrapes)
 {
     const std::vector<std::string> nodes = {"bg_Locker",  "zone_locker",          "zone_goto_Seif",
                                             "bg_oilspot", "zone_gomini_Painting", "zone_scrapes"};
-    Enter("Office", nodes);
+    Open("Office", nodes);
     const int birds = GetGlobalVar("ch4_birds");
     EXPECT_GE(birds, 4);
     EXPECT_LE(birds, 8);
@@ -205,7 +143,7 @@ TEST_F(Ch4, LockerMovesOnlyOnOiledScrapes)
     EXPECT_TRUE(Shown("zone_goto_Seif"));
     EXPECT_FALSE(Shown("zone_locker"));
 
-    Enter("Office", nodes);
+    Open("Office", nodes);
     EXPECT_EQ(GetGlobalVar("ch4_birds"), birds);
     EXPECT_TRUE(Shown("zone_goto_Seif"));
     EXPECT_FALSE(scene->IsInputBlocked());
@@ -221,7 +159,7 @@ TEST_F(Ch4, PaintingShowsTheBirdsBeyondFourAndKeepsThem)
         SetGlobalVar("ch4_birds", birds);
         std::vector<bool> first;
         for (int visit = 0; visit < 2; ++visit) {
-            Enter("Painting", nodes);
+            Open("Painting", nodes);
             std::vector<bool> shown;
             for (const std::string& n : nodes)
                 shown.push_back(Shown(n.c_str()));
@@ -240,7 +178,7 @@ TEST_F(Ch4, SafeOpensOnTwoAndTheBirdsThenTheOfficeEndsTheChapter)
     SelectScene("Seif", 4);
     SetSceneVar("m_angle_0", 80); // shows 1, the code is 2
     SetSceneVar("m_angle_1", 0);
-    auto* seif = Enter<qhAdvCh4_Seif>("Seif", {"zone_up", "zone_down", "bg_TopRuchka", "bg_BottomRuchka",
+    auto* seif = Open<qhAdvCh4_Seif>("Seif", {"zone_up", "zone_down", "bg_TopRuchka", "bg_BottomRuchka",
                                                  "bg_TopNumbers", "bg_BottomNumbers", "bg_Dogs", "bg_Birds"});
     ASSERT_NE(seif, nullptr);
     EXPECT_TRUE(seif->GetSafe().handleAttached);
@@ -257,7 +195,7 @@ TEST_F(Ch4, SafeOpensOnTwoAndTheBirdsThenTheOfficeEndsTheChapter)
     ResetGlobalPause();
     SetGlobalPause(false);
 
-    Enter("Office", {"bg_Locker", "zone_locker", "zone_goto_Seif", "zone_scrapes"});
+    Open("Office", {"bg_Locker", "zone_locker", "zone_goto_Seif", "zone_scrapes"});
     Run(1.5f);
     EXPECT_EQ(GetPlayerData()->GetResumeScene(), "Koridor1");
     EXPECT_EQ(GetPlayerData()->GetResumeChapter(), 3);

@@ -1,0 +1,7 @@
+#include "game/flow/qhGameHooks.h"
+
+qhGameHooks& GetGameHooks()
+{
+    static qhGameHooks hooks;
+    return hooks;
+}
