@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
 # first the check that the includes between module folders run one way and
-# close no cycle (tools/layercheck), then the whole suite, then the sanitizer stage (the suites labelled
-# "sanitize", rebuilt with AddressSanitizer and UndefinedBehaviorSanitizer),
+# close no cycle (tools/layercheck), then the whole suite, then the
+# sanitizer stage (the suites labelled "sanitize", rebuilt with
+# AddressSanitizer and UndefinedBehaviorSanitizer),
 # then the threaded suites (audio, archive, profiles and online scores, HTTP)
 # under ThreadSanitizer.
 # Tests that need a window run under Xvfb with Mesa's software OpenGL.
