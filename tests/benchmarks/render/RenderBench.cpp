@@ -252,6 +252,10 @@ void BM_SameSpritesBesideSdlOpenGL(benchmark::State& state)
         state.SkipWithError("no SDL opengl renderer");
         return;
     }
+    // One untimed frame each first: the driver compiles its shaders then.
+    scene.Frame();
+    glFinish();
+    sdl.Frame();
     double oursCpu = 0, oursWall = 0, sdlCpu = 0, sdlWall = 0;
     for (auto _ : state) {
         SDL_GL_MakeCurrent(sdl.window, sdl.ours);
@@ -278,6 +282,6 @@ void BM_SameSpritesBesideSdlOpenGL(benchmark::State& state)
     state.counters["draw_calls"] = counting->draws;
     state.counters["least_draw_calls"] = counting->runs;
 }
-BENCHMARK(BM_SameSpritesBesideSdlOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SameSpritesBesideSdlOpenGL)->Unit(benchmark::kMillisecond);
 
 } // namespace
