@@ -170,6 +170,7 @@ bool Application::Initialize(const char* name, CreateRendererFunction createRend
         return false;
     }
     TraceScope trace("Application::Initialize");
+    LogStartPhase("initialising");
     const char* appName = (name && *name) ? name : "Test";
 
     if (m_userFolder.empty())
