@@ -104,6 +104,15 @@ bool ReplaceFile(const std::string& source, const std::string& target)
 
 bool SetWorkingDir(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+namespace {
+const std::chrono::steady_clock::time_point g_loaded = std::chrono::steady_clock::now();
+}
+
+double MillisecondsSinceStart()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
+}
+
 std::uint32_t Milliseconds()
 {
     using namespace std::chrono;

@@ -24,6 +24,8 @@ bool ReplaceFile(const std::string& source, const std::string& target);
 // Changes the working folder; true on success.
 bool SetWorkingDir(const std::string& path);
 
+// Milliseconds since the program was loaded (before main).
+double MillisecondsSinceStart();
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 std::uint32_t Milliseconds();
 // High-resolution counter and its ticks per second.

@@ -33,6 +33,12 @@
 
 namespace {
 
+// One debug line per start-up phase, timed from the program's load.
+void LogStartPhase(const char* phase)
+{
+    platform::DebugOutput(FormatText("Start-up: %s at %.1f ms\n", phase, platform::MillisecondsSinceStart()));
+}
+
 int g_pauseCount = 1;
 bool g_paused = true;
 bool g_quit = false;
@@ -196,6 +202,7 @@ bool Application::Initialize(const char* name, CreateRendererFunction createRend
         return false;
     }
     TraceScope trace("Application::Initialize");
+    LogStartPhase("initialising");
     const char* appName = (name && *name) ? name : "Test";
 
     if (m_userFolder.empty())
@@ -220,11 +227,15 @@ bool Application::Initialize(const char* name, CreateRendererFunction createRend
     } else if (!CreateMainWindow()) {
         return false;
     }
+    LogStartPhase("window created");
 
     if (createRenderer)
         createRenderer();
     OnInit();
-    return InitDevice();
+    LogStartPhase("start-up documents read");
+    bool ready = InitDevice();
+    LogStartPhase("renderer ready");
+    return ready;
 }
 
 void Application::ComputeDisplayModes()
@@ -320,6 +331,10 @@ bool Application::RunStep()
     Gfx* gfx = Gfx::Instance();
     gfx->RenderFrame();
     gfx->UpdateSprites();
+    if (!m_firstFramePresented) {
+        m_firstFramePresented = true;
+        LogStartPhase("first frame presented");
+    }
     return true;
 }
 

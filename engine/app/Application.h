@@ -172,6 +172,7 @@ protected:
     int m_logicalWidth = 1280;
     int m_logicalHeight = 720;
     bool m_otherInstance = false;
+    bool m_firstFramePresented = false; // the start-up phases are logged once
     std::deque<LogoRecord> m_logos;
     std::string m_configPath;
     std::map<std::string, float> m_progress;

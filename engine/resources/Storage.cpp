@@ -91,31 +91,9 @@ bool Storage::ReadTree(std::FILE* stream, int node, int depth, int& leaves)
 }
 
 bool Storage::DecodeBits(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
-                         std::vector<std::uint8_t>& out) const
+                         DecodedBytes& out) const
 {
-    out.clear();
-    if (bits == 0)
-        return true;
-    if (m_tree.empty() || (bits + 7) / 8 > byteCount)
-        return false;
-    const HuffmanNode* nodes = m_tree.data();
-    int node = 0;
-    std::uint64_t count = 0;
-    for (std::size_t i = 0;; ++i) {
-        unsigned byte = bytes[i];
-        for (int b = 0; b < 8; ++b) {
-            if (nodes[node].IsLeaf()) {
-                out.push_back(nodes[node].symbol);
-                node = 0;
-            }
-            node = (byte >> b) & 1 ? nodes[node].right : nodes[node].left;
-            if (++count == bits) {
-                if (nodes[node].IsLeaf())
-                    out.push_back(nodes[node].symbol);
-                return true;
-            }
-        }
-    }
+    return m_decoder.Decode(bytes, byteCount, bits, out);
 }
 
 bool Storage::ReadHeader(std::FILE* stream, long base)
@@ -141,6 +119,7 @@ bool Storage::ReadHeader(std::FILE* stream, long base)
         Out_log("Archive: bad code tree");
         return false;
     }
+    m_decoder.Build(m_tree);
     std::int32_t reserved = 0;
     long records = std::ftell(stream) + 4;
     // Every record takes at least 16 bytes.
@@ -150,7 +129,7 @@ bool Storage::ReadHeader(std::FILE* stream, long base)
     }
 
     std::vector<std::uint8_t> coded;
-    std::vector<std::uint8_t> name;
+    DecodedBytes name;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t bits = 0, packed = 0, offset = 0, size = 0;
         if (!ReadInt32(stream, bits) || bits < 0 || (bits + 7LL) / 8 > fileSize - std::ftell(stream)) {
@@ -266,7 +245,7 @@ ArchiveEntrySlot* Storage::OpenEntry(const char* path)
     if (std::fseek(m_file, entry->offset, SEEK_SET) != 0)
         return nullptr;
     if (entry->packed) {
-        std::vector<std::uint8_t> code((std::size_t(entry->size) + 7) / 8);
+        DecodedBytes code((std::size_t(entry->size) + 7) / 8);
         if (std::fread(code.data(), 1, code.size(), m_file) != code.size() ||
             !DecodeBits(code.data(), code.size(), entry->size, slot->data)) {
             Out_log("Archive: can't read entry %s", lower.c_str());
@@ -353,7 +332,7 @@ int Storage::CloseEntry(const void* handle)
         m_current = nullptr;
         slot->size = 0;
         slot->inUse = false;
-        std::vector<std::uint8_t>().swap(slot->data);
+        DecodedBytes().swap(slot->data);
         return 0;
     }
     return -1;

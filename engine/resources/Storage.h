@@ -5,6 +5,8 @@
 // behind an 8-byte tag. Only the file functions (File.h) use it, always
 // between ArchiveLock and ArchiveUnlock.
 
+#include "engine/resources/HuffmanDecoder.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -14,15 +16,6 @@
 #include <vector>
 
 namespace file {
-
-// One node of the code tree; children are indices into the tree's node
-// list, -1 when absent.
-struct HuffmanNode {
-    std::uint8_t symbol = 0;
-    int left = -1;  // taken for a 0 bit
-    int right = -1; // taken for a 1 bit
-    bool IsLeaf() const { return left < 0 && right < 0; }
-};
 
 // The 8-byte tag in front of an archive, put together at run time so that
 // no program holds it as one piece before its appended data.
@@ -48,7 +41,7 @@ struct ArchiveEntrySlot {
     long size = 0;          // bytes (decoded length for a packed entry)
     bool packed = false;
     bool inUse = false;     // an open entry of size 0 keeps its slot
-    std::vector<std::uint8_t> data; // packed entries: the decoded bytes
+    DecodedBytes data; // packed entries: the decoded bytes
 };
 
 class Storage {
@@ -87,7 +80,7 @@ public:
     // Decodes `bits` bits of code from `bytes` with the tree; false when the
     // code runs past the given bytes.
     bool DecodeBits(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
-                    std::vector<std::uint8_t>& out) const;
+                    DecodedBytes& out) const;
 
 private:
     bool ReadTree(std::FILE* stream, int node, int depth, int& leaves);
@@ -96,6 +89,7 @@ private:
 
     ArchiveDirectory m_root;
     std::vector<HuffmanNode> m_tree; // node 0 is the root
+    HuffmanDecoder m_decoder;        // over m_tree
     std::array<ArchiveEntrySlot, kSlotCount> m_slots;
     std::vector<ArchiveEntrySlot*> m_open; // in order of opening
     ArchiveEntrySlot* m_current = nullptr;

@@ -3,6 +3,8 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/GlFunctions.h"
 
+#include <algorithm>
+
 namespace platform {
 
 VertexBuffer::VertexBuffer(int n, unsigned vertexFormat)
@@ -54,9 +56,14 @@ bool VertexBuffer::Prepare(int end) const
     const gl::Functions& f = gl::Get();
     f.BindBuffer(GL_ARRAY_BUFFER, name);
     if (end > sent) {
-        f.BufferSubData(GL_ARRAY_BUFFER, GLintptr(std::size_t(sent) * stride),
-                        GLsizeiptr(std::size_t(end - sent) * stride), data.data() + std::size_t(sent) * stride);
-        sent = end;
+        // Writing into storage that queued draws still read makes the
+        // driver wait for them, at every draw of a frame; fresh storage
+        // each time does not. The amount sent at least doubles, so a frame
+        // of many draws sends its vertices a few times, not once per draw.
+        const int upTo = std::min(count, std::max({end, 2 * sent, 256}));
+        f.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), nullptr, GL_DYNAMIC_DRAW);
+        f.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(upTo) * stride), data.data());
+        sent = upTo;
     }
     return true;
 }

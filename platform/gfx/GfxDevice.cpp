@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -181,7 +184,12 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
             return GfxResult::Fail;
     }
-    SDL_GL_SetSwapInterval(newParams.vsync ? 1 : 0);
+    // A window of our own follows the display; a hidden test window and full
+    // screen do as the settings say.
+    const bool paced = newParams.windowed && !ownsWindow;
+    driverVsync = (newParams.vsync || paced) && SDL_GL_SetSwapInterval(1) == 0;
+    if (!driverVsync)
+        SDL_GL_SetSwapInterval(0);
     params = newParams;
     int depthBits = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
@@ -290,8 +298,30 @@ GfxResult GfxDevice::Present()
     Record(GfxCall::Present);
     if (loss != LossState::None)
         return GfxResult::DeviceLost;
+    if (params.windowed && !ownsWindow)
+        PaceToDisplay();
     SDL_GL_SwapWindow(window);
+    lastPresentNs = std::uint64_t(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     return GfxResult::Ok;
+}
+
+void GfxDevice::PaceToDisplay()
+{
+    SDL_DisplayMode mode{};
+    int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    if (rate <= 0 || rate > 1000)
+        rate = 60;
+    // With the driver's vertical sync the swap itself waits; the sleep then
+    // ends a little early so it never costs a refresh, and only holds back
+    // a driver that says it waits and does not.
+    std::uint64_t period = 1000000000ull / std::uint64_t(rate);
+    if (driverVsync)
+        period -= std::min<std::uint64_t>(period / 8, 2000000);
+    auto due = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(lastPresentNs + period));
+    if (lastPresentNs && std::chrono::steady_clock::now() < due)
+        std::this_thread::sleep_until(due);
 }
 
 std::unique_ptr<Texture> GfxDevice::CreateTexture(int width, int height)

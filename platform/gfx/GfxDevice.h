@@ -70,6 +70,10 @@ public:
     // Clears the current render target (ClearTarget, ClearDepth). Asking
     // for depth without a depth buffer is an InvalidCall and clears nothing.
     GfxResult Clear(unsigned flags, std::uint32_t color, float depth = 1.0f);
+    // In a window of the program's own a frame is shown at most once per
+    // refresh of the display: through vertical sync where the driver gives
+    // it, else by sleeping to the refresh; full screen waits only when its
+    // present settings ask for vertical sync.
     GfxResult Present();
 
     std::unique_ptr<Texture> CreateTexture(int width, int height);
@@ -125,6 +129,7 @@ private:
     bool SetupArrays(const VertexBuffer& vertices, int end);
     void ForgetRenderTarget(const RenderTarget* gone);
     void Record(GfxCall call, int a = 0, int b = 0, int c = 0, int d = 0, const void* object = nullptr);
+    void PaceToDisplay();
 
     enum class LossState { None, Lost, NotReset };
 
@@ -133,6 +138,8 @@ private:
     bool startedVideo = false;
     void* context = nullptr;
     PresentParams params;
+    bool driverVsync = false;        // the swap waits for the vertical blank
+    std::uint64_t lastPresentNs = 0; // steady clock, for pacing a window
     bool backBufferDepth = false;
     LossState loss = LossState::None;
     bool inScene = false;

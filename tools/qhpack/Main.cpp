@@ -35,11 +35,16 @@ struct Input {
 
 bool ReadWhole(const fs::path& path, Bytes& out)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    out.resize(std::size_t(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
+    return in.gcount() == std::streamsize(size);
 }
 
 bool WriteWhole(const fs::path& path, const Bytes& data)
@@ -73,20 +78,55 @@ public:
         }
         m_root = queue.top().second;
         AssignCodes(m_root, {});
+        for (int s = 0; s < 256; ++s) {
+            m_longest = std::max(m_longest, m_codes[s].size());
+            m_lengths[s] = int(m_codes[s].size());
+            for (std::size_t i = 0; i < m_codes[s].size() && i < 64; ++i)
+                m_words[s] |= std::uint64_t(m_codes[s][i]) << i;
+        }
     }
 
     void Serialise(Bytes& out) const { Serialise(m_root, out); }
 
     std::uint64_t CodedBits(const Bytes& data) const
     {
-        std::uint64_t bits = 0;
+        std::uint64_t counts[256] = {};
         for (std::uint8_t b : data)
-            bits += m_codes[b].size();
+            ++counts[b];
+        std::uint64_t bits = 0;
+        for (int s = 0; s < 256; ++s)
+            bits += counts[s] * m_codes[s].size();
         return bits;
     }
 
     // Appends the code of data, least significant bit first.
     void Encode(const Bytes& data, Bytes& out) const
+    {
+        if (m_longest > kWordCode) {
+            EncodeBitByBit(data, out);
+            return;
+        }
+        // Whole codes into a word, whole bytes out of it.
+        std::uint64_t word = 0;
+        int used = 0;
+        for (std::uint8_t b : data) {
+            word |= m_words[b] << used;
+            used += m_lengths[b];
+            while (used >= 8) {
+                out.push_back(std::uint8_t(word));
+                word >>= 8;
+                used -= 8;
+            }
+        }
+        if (used)
+            out.push_back(std::uint8_t(word));
+    }
+
+private:
+    // Codes up to this length go through the word at once.
+    static constexpr std::size_t kWordCode = 56;
+
+    void EncodeBitByBit(const Bytes& data, Bytes& out) const
     {
         std::uint8_t current = 0;
         int used = 0;
@@ -103,7 +143,6 @@ public:
             out.push_back(current);
     }
 
-private:
     struct Node {
         int symbol;
         int left, right; // -1 for a leaf
@@ -144,6 +183,9 @@ private:
     std::vector<Node> m_nodes;
     int m_root = 0;
     std::vector<bool> m_codes[256];
+    std::uint64_t m_words[256] = {}; // the codes, first bit lowest
+    int m_lengths[256] = {};
+    std::size_t m_longest = 0;
 };
 
 void PutInt32(Bytes& out, std::int64_t value)
@@ -219,6 +261,7 @@ bool BuildArchive(const std::vector<Input>& inputs, Bytes& archive)
         r.packed = (packedBits + 7) / 8 < input.data.size();
         if (r.packed) {
             r.size = packedBits;
+            r.body.reserve(std::size_t((packedBits + 7) / 8));
             tree.Encode(input.data, r.body);
         } else {
             r.size = input.data.size();
@@ -251,6 +294,7 @@ bool BuildArchive(const std::vector<Input>& inputs, Bytes& archive)
         std::fprintf(stderr, "qhpack: the archive would pass 2 GB\n");
         return false;
     }
+    archive.reserve(std::size_t(offset));
     for (const Record& r : records)
         archive.insert(archive.end(), r.body.begin(), r.body.end());
     return true;

@@ -1,13 +1,18 @@
-// CPU time per frame to submit, sort and batch 5,000 sprites over 64
-// textures and 4 blend modes, beside the same sprites drawn with SDL2's
-// SDL_RenderGeometry on a software renderer; the ratio is reported.
+// 5,000 sprites over 64 textures and 4 blend modes: the CPU side of
+// submitting, sorting and batching them alone (a device that draws
+// nothing), and the whole frame over the real OpenGL device beside SDL2's
+// own "opengl" renderer drawing the same sprites.
 
+#include "engine/render/GlRenderDevice.h"
 #include "engine/render/Gfx_DX8.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -83,10 +88,12 @@ struct Scene {
     std::vector<BenchSprite> sprites = std::vector<BenchSprite>(kSprites);
     std::vector<TextureHandle> textures;
 
-    Scene()
+    bool ready = false;
+
+    explicit Scene(std::unique_ptr<RenderDevice> device = std::make_unique<NullDevice>())
     {
-        gfx = std::make_unique<Gfx_DX8>(std::make_unique<NullDevice>());
-        gfx->Init(800, 600, true, 32, false, false);
+        gfx = std::make_unique<Gfx_DX8>(std::move(device));
+        ready = gfx->Init(800, 600, true, 32, false, false);
         for (int t = 0; t < kTextures; ++t)
             textures.push_back(gfx->CreateTexture(32, 32));
         std::uint32_t seed = 4357;
@@ -109,61 +116,113 @@ struct Scene {
     }
 };
 
-struct SdlScene {
-    SDL_Surface* surface = nullptr;
+// Counts what reaches OpenGL: draw calls, and the least number possible,
+// the runs of equal texture and blend among the quads in draw order.
+class CountingDevice : public GlRenderDevice {
+public:
+    int draws = 0;
+    int runs = 0;
+    void SetTexture(int stage, DeviceTextureId texture) override
+    {
+        m_texture = texture;
+        GlRenderDevice::SetTexture(stage, texture);
+    }
+    void SetBlend(int source, int dest) override
+    {
+        m_blend = source * 64 + dest;
+        GlRenderDevice::SetBlend(source, dest);
+    }
+    void DrawIndexedQuads(int minVertex, int vertexCount, int startIndex, int triangles) override
+    {
+        ++draws;
+        if (draws == 1 || m_texture != m_lastTexture || m_blend != m_lastBlend)
+            ++runs;
+        m_lastTexture = m_texture;
+        m_lastBlend = m_blend;
+        GlRenderDevice::DrawIndexedQuads(minVertex, vertexCount, startIndex, triangles);
+    }
+    void StartFrame() { draws = runs = 0; }
+
+private:
+    DeviceTextureId m_texture = 0, m_lastTexture = 0;
+    int m_blend = 0, m_lastBlend = 0;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The same sprites drawn by SDL's "opengl" renderer on the window of our
+// device (a context of its own on the same window and driver), in the
+// order our renderer draws them; SDL batches SDL_RenderGeometry calls.
+struct SdlGlScene {
+    SDL_Window* window = nullptr;
+    SDL_GLContext ours = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::vector<SDL_Texture*> textures;
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
     std::vector<int> textureOf;
-    const SDL_BlendMode modes[4] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD, SDL_BLENDMODE_NONE};
     std::vector<int> modeOf;
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    const SDL_BlendMode modes[4] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD, SDL_BLENDMODE_NONE};
 
-    explicit SdlScene(const Scene& scene)
+    explicit SdlGlScene(const Scene& scene)
     {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        window = SDL_GL_GetCurrentWindow();
+        ours = SDL_GL_GetCurrentContext();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer)
             return;
         for (int t = 0; t < kTextures; ++t)
             textures.push_back(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32));
-        for (const BenchSprite& s : scene.sprites) {
-            for (const Vertex& v : s.quad.v)
+        std::vector<const BenchSprite*> order;
+        for (const BenchSprite& s : scene.sprites)
+            order.push_back(&s);
+        // Our draw order: sort key up, then the first vertex's x down.
+        std::stable_sort(order.begin(), order.end(), [](const BenchSprite* a, const BenchSprite* b) {
+            if (a->key != b->key)
+                return a->key < b->key;
+            return a->quad.v[0].x > b->quad.v[0].x;
+        });
+        for (const BenchSprite* s : order) {
+            for (const Vertex& v : s->quad.v)
                 vertices.push_back({{v.x, v.y}, {255, 255, 255, 255}, {v.u, v.v}});
-            textureOf.push_back(s.quad.texture - scene.textures.front());
-            modeOf.push_back(int(s.quad.blend));
+            textureOf.push_back(s->quad.texture - scene.textures.front());
+            modeOf.push_back(int(s->quad.blend));
         }
-        indices = {0, 1, 2, 1, 3, 2};
+        SDL_GL_MakeCurrent(window, ours);
     }
-    ~SdlScene()
+    ~SdlGlScene()
     {
         for (SDL_Texture* t : textures)
             SDL_DestroyTexture(t);
         if (renderer)
             SDL_DestroyRenderer(renderer);
-        if (surface)
-            SDL_FreeSurface(surface);
+        if (window && ours)
+            SDL_GL_MakeCurrent(window, ours);
     }
     void Frame()
     {
-        if (!renderer)
-            return;
         SDL_RenderClear(renderer);
         for (std::size_t i = 0; i < textureOf.size(); ++i) {
             SDL_Texture* t = textures[std::size_t(textureOf[i])];
             SDL_SetTextureBlendMode(t, modes[modeOf[i]]);
-            SDL_RenderGeometry(renderer, t, &vertices[i * 4], 4, indices.data(), 6);
+            SDL_RenderGeometry(renderer, t, &vertices[i * 4], 4, indices, 6);
         }
-        SDL_RenderPresent(renderer);
+        SDL_RenderFlush(renderer);
+        glFinish();
     }
 };
-
-double SecondsOf(void (*run)(void*), void* object)
-{
-    auto start = std::chrono::steady_clock::now();
-    run(object);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_SubmitSortBatch(benchmark::State& state)
 {
@@ -174,21 +233,55 @@ void BM_SubmitSortBatch(benchmark::State& state)
 }
 BENCHMARK(BM_SubmitSortBatch)->Unit(benchmark::kMicrosecond);
 
-// Both in the same run; "ratio" is SDL's time over ours.
-void BM_SdlRenderGeometryRatio(benchmark::State& state)
+// Both renderers draw the same 5,000 sprites into the same window with the
+// real OpenGL driver, one frame each per iteration, each finished
+// (glFinish) before its clock stops. Per frame: main-thread CPU time and
+// wall time of each, their ratios (ours over SDL's: below 1 is faster),
+// our draw calls and the least possible.
+void BM_SameSpritesBesideSdlOpenGL(benchmark::State& state)
 {
-    Scene scene;
-    SdlScene sdl(scene);
-    double ours = 0, theirs = 0;
+    auto device = std::make_unique<CountingDevice>();
+    CountingDevice* counting = device.get();
+    Scene scene(std::move(device));
+    if (!scene.ready) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    SdlGlScene sdl(scene);
+    if (!sdl.renderer) {
+        state.SkipWithError("no SDL opengl renderer");
+        return;
+    }
+    // One untimed frame each first: the driver compiles its shaders then.
+    scene.Frame();
+    glFinish();
+    sdl.Frame();
+    double oursCpu = 0, oursWall = 0, sdlCpu = 0, sdlWall = 0;
     for (auto _ : state) {
-        ours += SecondsOf([](void* s) { static_cast<Scene*>(s)->Frame(); }, &scene);
-        theirs += SecondsOf([](void* s) { static_cast<SdlScene*>(s)->Frame(); }, &sdl);
+        SDL_GL_MakeCurrent(sdl.window, sdl.ours);
+        counting->StartFrame();
+        double cpu = ThreadCpuSeconds(), wall = WallSeconds();
+        counting->Clear(0, true, false);
+        scene.Frame();
+        glFinish();
+        oursCpu += ThreadCpuSeconds() - cpu;
+        oursWall += WallSeconds() - wall;
+        cpu = ThreadCpuSeconds();
+        wall = WallSeconds();
+        sdl.Frame();
+        sdlCpu += ThreadCpuSeconds() - cpu;
+        sdlWall += WallSeconds() - wall;
     }
     double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["sdl_us"] = theirs / n * 1e6;
-    state.counters["ratio"] = ours > 0 ? theirs / ours : 0;
+    state.counters["ours_cpu_us"] = oursCpu / n * 1e6;
+    state.counters["sdl_cpu_us"] = sdlCpu / n * 1e6;
+    state.counters["ours_wall_us"] = oursWall / n * 1e6;
+    state.counters["sdl_wall_us"] = sdlWall / n * 1e6;
+    state.counters["cpu_ratio"] = sdlCpu > 0 ? oursCpu / sdlCpu : 0;
+    state.counters["wall_ratio"] = sdlWall > 0 ? oursWall / sdlWall : 0;
+    state.counters["draw_calls"] = counting->draws;
+    state.counters["least_draw_calls"] = counting->runs;
 }
-BENCHMARK(BM_SdlRenderGeometryRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameSpritesBesideSdlOpenGL)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reading a Huffman-packed 5 MB archive entry, beside zlib's inflate of the
-// same bytes; the packed read reports its speed relative to inflate.
+// same text; PackedVersusInflate times both in one loop and reports the
+// packed read's speed relative to inflate.
 
 #include "engine/resources/File.h"
 #include "engine/resources/Storage.h"
@@ -38,8 +39,6 @@ bool PrepareArchive()
     return ok;
 }
 
-double g_inflateSeconds = 0.0; // per run of the inflate benchmark
-
 void ReadPackedEntry(benchmark::State& state)
 {
     if (!PrepareArchive()) {
@@ -55,42 +54,65 @@ void ReadPackedEntry(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Text().size()));
 }
 
-void InflateSameBytes(benchmark::State& state)
+struct Deflated {
+    std::vector<Bytef> bytes;
+    uLongf size = 0;
+};
+
+const Deflated& SameBytesDeflated()
 {
-    const std::string& text = Text();
-    uLongf packedSize = compressBound(uLong(text.size()));
-    std::vector<Bytef> packed(packedSize);
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 6);
-    std::vector<Bytef> out(text.size());
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        uLongf outSize = uLongf(out.size());
-        benchmark::DoNotOptimize(uncompress(out.data(), &outSize, packed.data(), packedSize));
-    }
-    g_inflateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       double(state.iterations());
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+    static const Deflated deflated = [] {
+        const std::string& text = Text();
+        Deflated d;
+        d.size = compressBound(uLong(text.size()));
+        d.bytes.resize(d.size);
+        compress2(d.bytes.data(), &d.size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 6);
+        return d;
+    }();
+    return deflated;
 }
 
-// Runs after the inflate benchmark: the packed read's time over inflate's.
+void InflateSameBytes(benchmark::State& state)
+{
+    const Deflated& packed = SameBytesDeflated();
+    std::vector<Bytef> out(Text().size());
+    for (auto _ : state) {
+        uLongf outSize = uLongf(out.size());
+        benchmark::DoNotOptimize(uncompress(out.data(), &outSize, packed.bytes.data(), packed.size));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Text().size()));
+}
+
+// Each iteration reads the packed entry and inflates the same text once,
+// timing each side, so both see the same machine load; ratio is inflate's
+// time over the packed read's (1 = as fast as inflate).
 void PackedVersusInflate(benchmark::State& state)
 {
-    if (!PrepareArchive() || g_inflateSeconds <= 0.0) {
-        state.SkipWithError("needs InflateSameBytes first");
+    if (!PrepareArchive()) {
+        state.SkipWithError("no archive");
         return;
     }
+    const Deflated& packed = SameBytesDeflated();
     std::vector<char> out(Text().size());
-    double seconds = 0.0;
+    double packedSeconds = 0.0, inflateSeconds = 0.0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
         FileHandle f = FileOpen("big.xml", "rb");
         benchmark::DoNotOptimize(FileRead(out.data(), 1, out.size(), f));
         FileClose(f);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto middle = Clock::now();
+        uLongf outSize = uLongf(out.size());
+        benchmark::DoNotOptimize(
+            uncompress(reinterpret_cast<Bytef*>(out.data()), &outSize, packed.bytes.data(), packed.size));
+        auto stop = Clock::now();
+        packedSeconds += std::chrono::duration<double>(middle - start).count();
+        inflateSeconds += std::chrono::duration<double>(stop - middle).count();
     }
-    state.counters["packed_MBps"] = double(Text().size()) / (seconds / double(state.iterations())) / 1e6;
-    state.counters["inflate_MBps"] = double(Text().size()) / g_inflateSeconds / 1e6;
-    state.counters["ratio"] = g_inflateSeconds / (seconds / double(state.iterations()));
+    double n = double(state.iterations());
+    state.counters["packed_MBps"] = double(Text().size()) / (packedSeconds / n) / 1e6;
+    state.counters["inflate_MBps"] = double(Text().size()) / (inflateSeconds / n) / 1e6;
+    state.counters["ratio"] = inflateSeconds / packedSeconds;
 }
 
 } // namespace

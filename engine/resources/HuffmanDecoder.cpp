@@ -1,0 +1,134 @@
+#include "engine/resources/HuffmanDecoder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace file {
+
+namespace {
+
+constexpr int kLookups = 4;
+constexpr std::uint32_t kMask = (1u << HuffmanDecoder::kLookupBits) - 1;
+
+// Eight bytes as one little-endian word.
+std::uint64_t LoadWord(const std::uint8_t* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Writes the three symbols of a table entry; the caller advances by the
+// number that are real.
+void StoreSymbols(std::uint8_t* at, std::uint32_t entry)
+{
+    at[0] = std::uint8_t(entry >> 8);
+    at[1] = std::uint8_t(entry >> 16);
+    at[2] = std::uint8_t(entry >> 24);
+}
+
+int Shortest(const HuffmanNode* nodes, int node, int depth)
+{
+    if (nodes[node].IsLeaf())
+        return depth;
+    int left = Shortest(nodes, nodes[node].left, depth + 1);
+    int right = Shortest(nodes, nodes[node].right, depth + 1);
+    return left < right ? left : right;
+}
+
+} // namespace
+
+void HuffmanDecoder::Build(const std::vector<HuffmanNode>& nodes)
+{
+    m_nodes = nodes.data();
+    m_shortest = Shortest(m_nodes, 0, 0);
+    m_table.assign(std::size_t(1) << kLookupBits, 0);
+    for (std::uint32_t pattern = 0; pattern <= kMask; ++pattern) {
+        std::uint32_t count = 0, used = 0, symbols = 0;
+        int pos = 0;
+        int node = 0;
+        while (count < 3) {
+            node = 0;
+            while (!m_nodes[node].IsLeaf() && pos < kLookupBits)
+                node = (pattern >> pos++) & 1 ? m_nodes[node].right : m_nodes[node].left;
+            if (!m_nodes[node].IsLeaf())
+                break;
+            symbols |= std::uint32_t(m_nodes[node].symbol) << (8 * count);
+            used = std::uint32_t(pos);
+            ++count;
+        }
+        if (count == 0) // the code goes on past the lookup
+            m_table[pattern] = std::uint32_t(node) << 8;
+        else
+            m_table[pattern] = used | count << 4 | symbols << 8;
+    }
+}
+
+bool HuffmanDecoder::Decode(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
+                            DecodedBytes& out) const
+{
+    out.clear();
+    if (bits == 0)
+        return true;
+    if (!IsBuilt() || (bits + 7) / 8 > byteCount)
+        return false;
+
+    // Room for the longest result: every code as short as the shortest.
+    out.resize(std::size_t(bits / std::uint64_t(m_shortest)) + 3 * kLookups);
+    std::uint8_t* o = out.data();
+    const std::uint32_t* table = m_table.data();
+    const HuffmanNode* nodes = m_nodes;
+    std::uint64_t pos = 0;
+
+    // Up to four lookups per loaded word while they all look at bits inside
+    // the code and the word lies inside the buffer.
+    constexpr std::uint64_t kSpan = kLookups * kLookupBits;
+    static_assert(kSpan <= 57, "a loaded word holds at least 57 bits");
+    std::uint64_t byteLimit = byteCount >= 8 ? (std::uint64_t(byteCount) - 8) * 8 : 0;
+    std::uint64_t bitLimit = bits >= kSpan ? bits - kSpan : 0;
+    bool fast = byteCount >= 8 && bits >= kSpan;
+    std::uint64_t limit = byteLimit < bitLimit ? byteLimit : bitLimit;
+    while (fast && pos <= limit) {
+        std::uint64_t word = LoadWord(bytes + (pos >> 3)) >> (pos & 7);
+        std::uint32_t entry = 0;
+        int i = 0;
+        for (; i < kLookups; ++i) {
+            entry = table[word & kMask];
+            if (!(entry & 0x30))
+                break;
+            StoreSymbols(o, entry);
+            o += (entry >> 4) & 3;
+            pos += entry & 15;
+            word >>= entry & 15;
+        }
+        if (i == kLookups)
+            continue;
+        // A long code: walk on from the node the lookup reached.
+        pos += kLookupBits;
+        int node = int(entry >> 8);
+        while (!nodes[node].IsLeaf() && pos < bits) {
+            node = (bytes[pos >> 3] >> (pos & 7)) & 1 ? nodes[node].right : nodes[node].left;
+            ++pos;
+        }
+        if (!nodes[node].IsLeaf())
+            break; // the code is cut off at the end
+        *o++ = nodes[node].symbol;
+    }
+    out.resize(std::size_t(o - out.data()));
+
+    // The last bits one at a time.
+    int node = 0;
+    while (pos < bits) {
+        node = (bytes[pos >> 3] >> (pos & 7)) & 1 ? nodes[node].right : nodes[node].left;
+        ++pos;
+        if (nodes[node].IsLeaf()) {
+            out.push_back(nodes[node].symbol);
+            node = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace file

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Start-up, memory and idle CPU of the game at its menu, each beside a bare
+SDL window with an OpenGL context (bare_window) run the same way on the same
+display, one after the other in one run.
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" tests/benchmarks/app/menu_bench.py build
+
+Prints, for both programs: the first presented frame (ms after load), the
+peak resident memory at the menu (VmHWM, MB) and the CPU used while nothing
+moves (cores, all threads, over the measuring window), then the ratios.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+SETTLE = 8.0   # seconds for the logos to pass and the menu to settle
+MEASURE = 5.0  # seconds of idle CPU measured
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def run(command, first_frame_pattern, env):
+    out = tempfile.TemporaryFile(mode="w+")
+    proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
+    try:
+        time.sleep(SETTLE)
+        if proc.poll() is not None:
+            raise SystemExit("%s ended early" % command[0])
+        start = cpu_seconds(proc.pid)
+        time.sleep(MEASURE)
+        cores = (cpu_seconds(proc.pid) - start) / MEASURE
+        peak = peak_mb(proc.pid)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    out.seek(0)
+    match = re.search(first_frame_pattern, out.read())
+    first = float(match.group(1)) if match else float("nan")
+    return first, peak, cores
+
+
+def main():
+    if len(sys.argv) != 2 or not os.environ.get("DISPLAY"):
+        raise SystemExit("usage (with an X display): menu_bench.py BUILD_DIR")
+    build = os.path.abspath(sys.argv[1])
+    root = tempfile.mkdtemp(prefix="qh_menu_bench_")
+    home = os.path.join(root, "home")
+    runtime = os.path.join(root, "run")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy")
+
+    game = run([os.path.join(build, "quillhaven")], r"Start-up: first frame presented at ([0-9.]+) ms", env)
+    bare = run([os.path.join(build, "tests/benchmarks/app/bare_window"), "800", "600",
+                str(SETTLE + MEASURE + 10)], r"first_frame_ms=([0-9.]+)", env)
+
+    print("%-12s %16s %14s %12s" % ("", "first_frame_ms", "peak_rss_MB", "idle_cores"))
+    for name, figures in (("game", game), ("bare window", bare)):
+        print("%-12s %16.1f %14.1f %12.3f" % ((name,) + figures))
+    print("first frame ratio %.2f (goal 1.2 or less)" % (game[0] / bare[0]))
+    print("peak memory ratio %.2f (goal 1.3 or less)" % (game[1] / bare[1]))
+    print("idle cores at the menu %.3f (goal under 0.1; the bare window %.3f)" % (game[2], bare[2]))
+
+
+if __name__ == "__main__":
+    main()
