@@ -1,0 +1,50 @@
+// Any bytes as a sound file. The first byte picks the reader: a WAV file,
+// an Ogg Vorbis file decoded whole, or one streamed through the ring (the
+// way music plays, looping when bit 2 is set) for a few refills.
+
+#include "engine/audio/OggBuffer.h"
+#include "engine/audio/WavBuffer.h"
+#include "platform/audio/AudioDevice.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+using platform::AudioDevice;
+using platform::kNoSoundBuffer;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const std::string path = [] {
+        AudioDevice::SetBackend(platform::AudioBackend::ManualClock);
+        AudioDevice::Open();
+        return (std::filesystem::temp_directory_path() / ("qh_fuzz_sound_" + std::to_string(getpid()))).string();
+    }();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data + 1, 1, size - 1, f);
+        std::fclose(f);
+    }
+    const int mode = data[0] & 3;
+    const bool loop = (data[0] & 4) != 0;
+    if (mode == 0) {
+        AudioDevice::Release(CreateWavBuffer(path.c_str()));
+    } else if (mode == 1) {
+        AudioDevice::Release(OpenOggBuffer(path.c_str(), nullptr, false, kNoSoundBuffer));
+    } else {
+        OggVorbis_File decoder;
+        const platform::SoundBufferId ring = OpenOggBuffer(path.c_str(), &decoder, true, kNoSoundBuffer, loop);
+        if (ring != kNoSoundBuffer) {
+            for (int segment = 1; segment < 2 * kStreamSegments; ++segment)
+                FillStreamSegment(ring, segment % kStreamSegments, &decoder, loop);
+            ov_clear(&decoder);
+            AudioDevice::Release(ring);
+        }
+    }
+    std::remove(path.c_str());
+    return 0;
+}
