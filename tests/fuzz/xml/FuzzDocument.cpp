@@ -1,8 +1,8 @@
 // Any bytes as a document file read through every element loader the game
 // registers, without a context object, the way a damaged or misplaced
 // document reaches them. Built twice: as XML text and as a binary document.
+// The singletons stay between inputs: the loader registry is one of them.
 
-#include "engine/core/Singleton.h"
 #include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
 
@@ -32,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<IDocumentLoad> reader(QH_FUZZ_BINARY ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
         reader->Load(path.c_str());
     }
-    SingletonDestroyList::Get().DestroyAll();
     return 0;
 }
