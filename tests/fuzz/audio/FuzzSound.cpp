@@ -5,13 +5,11 @@
 #include "engine/audio/OggBuffer.h"
 #include "engine/audio/WavBuffer.h"
 #include "platform/audio/AudioDevice.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 using platform::AudioDevice;
 using platform::kNoSoundBuffer;
@@ -20,15 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const std::string path = [] {
+    static const bool opened = [] {
         AudioDevice::SetBackend(platform::AudioBackend::ManualClock);
-        AudioDevice::Open();
-        return (std::filesystem::temp_directory_path() / ("qh_fuzz_sound_" + std::to_string(getpid()))).string();
+        return AudioDevice::Open();
     }();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data + 1, 1, size - 1, f);
-        std::fclose(f);
-    }
+    (void)opened;
+    const std::string path = WriteFuzzInput("sound", data + 1, size - 1);
     const int mode = data[0] & 3;
     const bool loop = (data[0] & 4) != 0;
     if (mode == 0) {

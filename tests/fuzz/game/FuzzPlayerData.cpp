@@ -6,23 +6,15 @@
 #include "engine/core/Singleton.h"
 #include "engine/resources/Saver.h"
 #include "game/flow/qhGameData.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("qh_fuzz_player_" + std::to_string(getpid()))).string();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = WriteFuzzInput("player.prf", data, size);
     {
         qhUnique player;
         player.Reset();

@@ -4,24 +4,16 @@
 
 #include "engine/render/Font.h"
 #include "engine/resources/XmlDocument.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("qh_fuzz_font_" + std::to_string(getpid()) + ".xml")).string();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = WriteFuzzInput("font.xml", data, size);
     {
         gfxFont font(nullptr);
         std::unique_ptr<IDocumentLoad> reader(CreateXMLDocumentLoad(nullptr));

@@ -2,23 +2,15 @@
 // a few hundred frames) without a renderer.
 
 #include "engine/render/Movie.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("qh_fuzz_movie_" + std::to_string(getpid()) + ".ogv")).string();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = WriteFuzzInput("movie.ogv", data, size);
     {
         gfxVideo video;
         if (video.Open(path.c_str(), 64, 64))
