@@ -48,7 +48,7 @@ for line in "${fuzz_lines[@]}"; do
   read -r name fuzzer seeds <<<"$line"
   scratch="$root/build-fuzz/fuzz-runs/$name"
   mkdir -p "$scratch/new"
-  (cd "$scratch" && ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+  (cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1 ||
     { echo "fuzzer $name failed:"; tail -40 "$scratch/log"; exit 1; }) &
   pids+=($!)
