@@ -3,8 +3,9 @@
 # first the check that the includes between module folders run one way and
 # close no cycle (tools/layercheck), then the whole suite, then the
 # sanitizer stage (the suites labelled "sanitize", rebuilt with
-# AddressSanitizer and UndefinedBehaviorSanitizer),
-# then the threaded suites (audio, archive, profiles and online scores, HTTP)
+# AddressSanitizer and UndefinedBehaviorSanitizer), then a short run of
+# every fuzz target (clang), then the threaded suites (audio, archive,
+# profiles and online scores, HTTP)
 # under ThreadSanitizer.
 # Tests that need a window run under Xvfb with Mesa's software OpenGL.
 set -euo pipefail
@@ -33,6 +34,39 @@ echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
+
+echo "== fuzz build"
+# Every library instrumented for libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer (cmake/Fuzz.cmake); only the fuzzers are built.
+CXX=clang++ CC=clang cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DQH_FUZZ=ON -DQH_BENCHMARKS=OFF >/dev/null
+# name, fuzzer, seed corpus: read from the corpus replay tests.
+mapfile -t fuzz_lines < <(cat "$root"/build-fuzz/tests/fuzz/*/CTestTestfile.cmake |
+  sed -n 's/^add_test(\[=\[\(fuzz_[a-z0-9_]*\)_corpus\]=\] "\([^"]*\)_replay" "\([^"]*\)")$/\1 \2 \3/p')
+fuzzers=()
+for line in "${fuzz_lines[@]}"; do fuzzers+=("${line%% *}"); done
+cmake --build "$root/build-fuzz" --parallel "$jobs" --target "${fuzzers[@]}"
+echo "== fuzzing (${#fuzzers[@]} targets, 20 s each, in parallel)"
+# Each fuzzer starts from its seed corpus; an input that fails is written
+# into that folder (crash-*, timeout-*, oom-*), so it stays a regression
+# input of every later corpus replay. New coverage goes to a scratch folder.
+pids=()
+for line in "${fuzz_lines[@]}"; do
+  read -r name fuzzer seeds <<<"$line"
+  scratch="$root/build-fuzz/fuzz-runs/$name"
+  mkdir -p "$scratch/new"
+  (cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1 ||
+    { echo "fuzzer $name failed:"; tail -40 "$scratch/log"; exit 1; }) &
+  pids+=($!)
+done
+fuzz_failed=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || fuzz_failed=1
+done
+if [ "$fuzz_failed" -ne 0 ]; then
+  echo "fuzzing found failures; their inputs are kept in the corpus folders (git status shows them)"
+  exit 1
+fi
 
 echo "== thread sanitizer"
 tsan_suites=(test_engine_audio test_platform_audio test_engine_resources test_platform)

@@ -1,7 +1,9 @@
 #include "engine/audio/OggBuffer.h"
 
+#include "engine/core/Log.h"
 #include "engine/resources/File.h"
 
+#include <algorithm>
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
@@ -83,6 +85,7 @@ SoundBufferId OpenOggBuffer(const char* path, OggVorbis_File* decoder, bool stre
     std::memset(vf, 0, sizeof(*vf));
     if (ov_open_callbacks(file, vf, nullptr, 0, kFileCallbacks) != 0) {
         FileClose(file);
+        Out_log("Sound file is no Ogg Vorbis stream:%s", path);
         return kNoSoundBuffer;
     }
 
@@ -100,8 +103,14 @@ SoundBufferId OpenOggBuffer(const char* path, OggVorbis_File* decoder, bool stre
     } else {
         std::size_t bytes = kStreamRingBytes;
         if (!streaming) {
+            // The length comes from the last page's position, which a
+            // damaged file may set to anything: more than kMaxWholeSeconds
+            // is refused rather than allocated.
             const ogg_int64_t samples = ov_pcm_total(vf, -1);
-            bytes = samples > 0 ? static_cast<std::size_t>(samples) * static_cast<std::size_t>(format.BlockAlign()) : 0;
+            const ogg_int64_t most = ogg_int64_t(kMaxWholeSeconds) * std::max(format.sampleRate, 1);
+            bytes = samples > 0 && samples <= most
+                ? static_cast<std::size_t>(samples) * static_cast<std::size_t>(format.BlockAlign())
+                : 0;
         }
         buffer = AudioDevice::CreateBuffer(format, bytes, false);
         made = true;
@@ -124,6 +133,7 @@ SoundBufferId OpenOggBuffer(const char* path, OggVorbis_File* decoder, bool stre
     if (decoded == 0) {
         if (made)
             AudioDevice::Release(buffer);
+        Out_log("Ogg Vorbis file gives no sound that can be played:%s", path);
         return kNoSoundBuffer;
     }
     return buffer;

@@ -27,6 +27,8 @@ void CloseOggFile(OggVorbis_File* file);
 inline constexpr std::size_t kStreamSegmentBytes = 176400;
 inline constexpr int kStreamSegments = 4;
 inline constexpr std::size_t kStreamRingBytes = kStreamSegmentBytes * kStreamSegments;
+// The longest sound decoded whole; longer ones are streamed (music).
+inline constexpr int kMaxWholeSeconds = 600;
 
 // Opens the Ogg file into a buffer (16-bit, the stream's channels and rate,
 // no frequency control).

@@ -68,6 +68,9 @@ bool ReadWav(FileHandle file, WavData* wav)
     wav->format.channels = ReadLe16(fmt + 2);
     wav->format.sampleRate = static_cast<int>(ReadLe32(fmt + 4));
     wav->format.bitsPerSample = ReadLe16(fmt + 14);
+    if ((wav->format.channels != 1 && wav->format.channels != 2) ||
+        (wav->format.bitsPerSample != 8 && wav->format.bitsPerSample != 16))
+        return false;
 
     while (FileTell(file) + 8 <= fileSize) {
         char id[4];
@@ -98,8 +101,10 @@ SoundBufferId CreateWavBuffer(const char* path)
     WavData wav;
     const bool read = ReadWav(file, &wav);
     FileClose(file);
-    if (!read)
+    if (!read) {
+        Out_log("Sound file is no PCM WAV of 1 or 2 channels and 8 or 16 bits:%s", path);
         return kNoSoundBuffer;
+    }
 
     const int block = wav.format.BlockAlign();
     if (block <= 0)

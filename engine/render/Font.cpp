@@ -160,8 +160,9 @@ void LetterLoad::Load(ILoadable* parent, IElementLoad& element)
     const float th = owner->TextureHeight();
     glyph.left = static_cast<float>(x) / tw;
     glyph.top = static_cast<float>(y) / th;
-    glyph.right = static_cast<float>(x + w) / tw;
-    glyph.bottom = static_cast<float>(y + h) / th;
+    // Widened: a damaged file may give any two ints.
+    glyph.right = static_cast<float>(static_cast<long long>(x) + w) / tw;
+    glyph.bottom = static_cast<float>(static_cast<long long>(y) + h) / th;
     glyph.w = w;
     glyph.h = h;
     glyph.a = a;

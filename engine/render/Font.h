@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,13 @@ struct GlyphInfo {
     int a = 0; // space before the glyph
     int c = 0; // space after the glyph
 
-    // How far the glyph moves the pen, unscaled.
-    int Advance() const { return a + w + c; }
+    // How far the glyph moves the pen, unscaled; a damaged font file's
+    // numbers saturate instead of overflowing.
+    int Advance() const
+    {
+        const long long sum = static_cast<long long>(a) + w + c;
+        return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    }
 };
 
 class Gfx;

@@ -1,5 +1,21 @@
 #include "engine/resources/Loader.h"
 
+#include "engine/core/Log.h"
+
+namespace {
+
+thread_local int t_walks = 0;
+
+} // namespace
+
+DocumentWalkScope::DocumentWalkScope() : m_allowed(++t_walks <= kMaxNesting)
+{
+    if (!m_allowed)
+        Out_log("Documents nested too deeply: a document names itself");
+}
+
+DocumentWalkScope::~DocumentWalkScope() { --t_walks; }
+
 ElementAttribute IElementLoad::Attribute(const char* name) const { return ElementAttribute(name, *this); }
 
 int ElementAttribute::GetInt() const

@@ -105,6 +105,26 @@ struct LoaderRegistration {
     LoaderRegistration(const char* name, LoaderFactory factory) { RegisterLoader(name, factory); }
 };
 
+// One walk of a document while it lasts. Loaders may read documents of
+// their own (a document naming a document), so walks nest; on one thread
+// they nest at most kMaxNesting deep, which stops a document that names
+// itself, directly or through others.
+class DocumentWalkScope {
+public:
+    static constexpr int kMaxNesting = 32;
+
+    DocumentWalkScope();
+    ~DocumentWalkScope();
+    DocumentWalkScope(const DocumentWalkScope&) = delete;
+    DocumentWalkScope& operator=(const DocumentWalkScope&) = delete;
+
+    // False (with a log line) when this walk is one too deep.
+    bool Allowed() const { return m_allowed; }
+
+private:
+    bool m_allowed;
+};
+
 // One document reader. It owns every loader it creates and deletes them,
 // last created first, when it is deleted.
 class IDocumentLoad {
@@ -151,7 +171,8 @@ private:
 template <class Tree>
 void IDocumentLoad::WalkRoot(Tree& tree, typename Tree::Node root)
 {
-    if (!tree.Enter(root, 0)) {
+    DocumentWalkScope scope;
+    if (!scope.Allowed() || !tree.Enter(root, 0)) {
         SetError();
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
 #include "engine/resources/Profile.h"
+#include "engine/resources/XmlText.h"
 #include "platform/Http.h"
 
 #include <tinyxml.h>
@@ -278,8 +279,9 @@ void OnlineWininet::HandleReply(const std::string& reply)
     Table& table = m_tables[period];
     table.clear();
 
+    // A reply TinyXML stops reading early still gives the rows read before.
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    ParseXmlText(document, text.data(), text.size(), "online score reply");
     const TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), "HighestScores") != 0)
         return;

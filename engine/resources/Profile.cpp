@@ -77,14 +77,15 @@ bool Profile::Init(const char* text, const char* fallbackFolder)
 bool Profile::Load()
 {
     const bool common = ReadCommon() && !HasError();
-    if (!common || m_current < 0)
+    // A damaged common file may still have named the current player.
+    if ((!common && !m_commonKept) || m_current < 0)
         return false;
     if (!ReadPlayer(m_current)) {
         m_current = -1;
         m_player.reset();
         return false;
     }
-    return true;
+    return common;
 }
 
 bool Profile::Save()
@@ -110,11 +111,28 @@ void Profile::SetSettingsHandlers(SettingsSource source, SettingsSink sink)
 
 bool Profile::ReadCommon()
 {
-    if (!m_common || !OpenRead(CommonPath()))
+    m_commonKept = false;
+    if (!m_common)
         return false;
+    struct stat st {};
+    const bool exists = stat(CommonPath().c_str(), &st) == 0;
+    if (!OpenRead(CommonPath())) {
+        if (exists) {
+            m_commonKept = true;
+            Out_log("Can't open profile file, it is left as it is:%s", CommonPath().c_str());
+        }
+        return false;
+    }
     int version = 0;
-    if (!ReadInt(version) || version != g_commonVersion) {
+    if (!ReadInt(version)) {
         Close();
+        m_commonKept = true;
+        Out_log("Profile file damaged, it is left as it is:%s", CommonPath().c_str());
+        return false;
+    }
+    if (version != g_commonVersion) {
+        Close();
+        Out_log("Profile file of another version, started afresh:%s", CommonPath().c_str());
         return false;
     }
 
@@ -163,6 +181,12 @@ bool Profile::ReadCommon()
     bool result = m_common->Load(*this);
     if (ProfileScores* scores = m_common->GetScores())
         result = scores->Load(*this) && result;
+    // What a cut or damaged file did not hold would be lost for good if the
+    // file were written from what was read: it is kept as it is instead.
+    if (!result || HasError()) {
+        m_commonKept = true;
+        Out_log("Profile file damaged, read as far as it goes and left as it is:%s", CommonPath().c_str());
+    }
     Close();
 
     if (DropUnusableNames())
@@ -195,7 +219,7 @@ bool Profile::DropUnusableNames()
 
 bool Profile::WriteCommon()
 {
-    if (!m_common)
+    if (!m_common || m_commonKept)
         return false;
     return WriteFileSafely(*this, CommonPath(), [this](Saver& out) {
         out.WriteInt(g_commonVersion);

@@ -153,6 +153,9 @@ private:
     std::string m_playerName; // whose data m_player holds
     std::unique_ptr<ProfileCommon> m_common;
     std::vector<std::string> m_names;
+    // The common file exists but did not read completely: it is never
+    // written over, so the players it names past the damage stay in it.
+    bool m_commonKept = false;
     int m_current = -1;
     int m_page = 0;
     int m_pageCount = 0;

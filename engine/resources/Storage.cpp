@@ -53,6 +53,7 @@ bool Storage::OpenFile(const char* path)
         return false;
     if (!ReadHeader(stream, 0)) {
         std::fclose(stream);
+        Out_log("Archive damaged or cut short, not used:%s", path);
         return false;
     }
     return true;

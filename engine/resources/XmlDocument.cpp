@@ -3,29 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/File.h"
+#include "engine/resources/XmlText.h"
 
 #include <tinyxml.h>
 
 namespace {
-
-// TinyXML parses nested elements recursively; text nested deeper than the
-// walk allows is refused before it is parsed. Counts every "<" that opens
-// an element, so text in comments can only make the estimate higher.
-bool NestingWithinLimit(const char* text, int limit)
-{
-    int depth = 0;
-    for (const char* p = text; *p; ++p) {
-        if (p[0] == '<' && p[1] == '/') {
-            --depth;
-        } else if (p[0] == '/' && p[1] == '>') {
-            --depth;
-        } else if (p[0] == '<' && p[1] != '!' && p[1] != '?') {
-            if (++depth > limit)
-                return false;
-        }
-    }
-    return true;
-}
 
 struct XmlTree {
     using Node = const TiXmlElement*;
@@ -47,13 +29,8 @@ bool XMLDocumentLoad::Load(const char* path)
     TextFileBuffer buffer(path);
     if (!buffer.IsValid())
         return false;
-    if (!NestingWithinLimit(buffer.GetData(), kMaxDepth)) {
-        Out_log("Document nested too deeply:%s", path);
-        return false;
-    }
     TiXmlDocument document;
-    document.Parse(buffer.GetData());
-    if (document.Error())
+    if (!ParseXmlText(document, buffer.GetData(), std::size_t(buffer.GetSize()), path))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root) {

@@ -131,7 +131,7 @@ void AnimationLoad::End(ILoadable* parent)
         data.frameCount = static_cast<std::int32_t>(m_sprites.size());
         data.frames = new SpriteData[m_sprites.size()];
         for (std::size_t i = 0; i < m_sprites.size(); ++i)
-            data.frames[i] = m_sprites[i]->data;
+            data.frames[i] = m_sprites[i]->Take();
     }
     if (!m_frames.empty()) {
         data.indexListCount = static_cast<std::int32_t>(m_frames.size());
@@ -169,7 +169,7 @@ void MorphLoad::AddChild(ILoadable* child)
 {
     if (auto* s = dynamic_cast<SpriteLoad*>(child)) {
         static_cast<SpriteData&>(data).Free();
-        static_cast<SpriteData&>(data) = s->data;
+        static_cast<SpriteData&>(data) = s->Take();
     }
 }
 
@@ -258,7 +258,7 @@ void ModelLoad::End(ILoadable*)
         record.spriteCount = static_cast<std::int32_t>(m_sprites.size());
         record.sprites = new SpriteData[m_sprites.size()];
         for (std::size_t i = 0; i < m_sprites.size(); ++i)
-            record.sprites[i] = m_sprites[i]->data;
+            record.sprites[i] = m_sprites[i]->Take();
     }
     if (!m_animations.empty()) {
         record.animationCount = static_cast<std::int32_t>(m_animations.size());

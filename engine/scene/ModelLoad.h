@@ -20,8 +20,18 @@ void RegisterModelLoaders();
 class SpriteLoad : public ILoadable {
 public:
     SpriteLoad() { data.Init(); }
+    // A sprite no element took (one outside a model, or one of a walk
+    // stopped by damage) frees its texture name.
+    ~SpriteLoad() override { data.Free(); }
     void Load(ILoadable* parent, IElementLoad& element) override;
-    SpriteData data; // its texture passes to whoever copies the record
+    // The record for its new owner, who gets the texture name with it.
+    SpriteData Take()
+    {
+        SpriteData taken = data;
+        data.texture = nullptr;
+        return taken;
+    }
+    SpriteData data;
 };
 
 class FrameLoad : public ILoadable {

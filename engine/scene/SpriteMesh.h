@@ -32,8 +32,8 @@ public:
     // subset per texture slot. A sprite without a mesh draws nothing.
     void Draw3D(Gfx& gfx) override;
     // The mesh lives in the managed pool and survives a device reset.
-    bool OnDeviceLost(Gfx& gfx) { return true; }
-    bool OnDeviceReset(Gfx& gfx) { return true; }
+    bool OnDeviceLost(Gfx& gfx) override { return true; }
+    bool OnDeviceReset(Gfx& gfx) override { return true; }
 
     // Reads a mesh document with this sprite as its context object.
     bool InitFromFile(const char* file);

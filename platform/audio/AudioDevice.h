@@ -24,7 +24,8 @@ struct PcmFormat {
     int bitsPerSample = 16; // 8 (unsigned) or 16 (signed, little-endian)
     int sampleRate = 44100;
 
-    int BlockAlign() const { return channels * bitsPerSample / 8; }
+    // Widened: a damaged file's header may hold any two 16-bit values.
+    int BlockAlign() const { return static_cast<int>(static_cast<long long>(channels) * bitsPerSample / 8); }
     bool operator==(const PcmFormat&) const = default;
 };
 

@@ -65,6 +65,9 @@ TEST_F(AudioTest, WavFilesAreReadOrRefused)
     dataPastEnd[fmtEnd + 4] = 0xF0; // claims 240 bytes, holds 8
     std::vector<std::uint8_t> truncated(valid.begin(), valid.begin() + 30);
     std::vector<std::uint8_t> noData(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(fmtEnd));
+    std::vector<std::uint8_t> huge = valid; // 65535 channels of 65535 bits
+    for (std::size_t at : {22u, 23u, 34u, 35u})
+        huge[at] = 0xff;
 
     const struct {
         const char* name;
@@ -73,7 +76,7 @@ TEST_F(AudioTest, WavFilesAreReadOrRefused)
     } cases[] = {
         {"valid.wav", valid, 8},      {"tag3.wav", badTag, 0},          {"fmt_second.wav", fmtNotFirst, 0},
         {"odd.wav", oddChunk, 8},     {"past_end.wav", dataPastEnd, 8}, {"truncated.wav", truncated, 0},
-        {"no_data.wav", noData, 0},
+        {"no_data.wav", noData, 0},   {"huge.wav", huge, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

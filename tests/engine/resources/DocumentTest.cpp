@@ -161,6 +161,62 @@ TEST_F(Documents, DamagedDocumentsFail)
     }
 }
 
+// Texts that fooled a character count of "<" and "/>" into passing nesting
+// TinyXML then recursed through, or that end inside a UTF-8 sequence.
+TEST_F(Documents, GuardedTextsFailCleanlyAndPlainOnesStillLoad)
+{
+    auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+        const char* traced;
+    } cases[] = {
+        {"closes inside values", repeat("<A x=\"/>\">", 200000), false, ""},
+        {"closes inside comments", repeat("<!--</--><A>", 20000), false, ""},
+        {"cut UTF-8 sequence", "<?xml version=\"1.0\"?><A name=\"" + std::string(24, 'x') + "\xf0", false, ""},
+        {"wide, shallow", "<A name=\"r\">" + repeat("<A name=\"c\"/>", 3000) + "</A>", true, "E r p=null;"},
+        {"markup in values and comments", "<A name=\"/></\"><!-- </A> --><A name=\"in\"/></A>", true, "L in p=/></"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("text.xml", std::ios::binary) << c.text;
+        EXPECT_NE(LoadTrace(CreateXMLDocumentLoad(nullptr), "text.xml", c.loads).find(c.traced), std::string::npos)
+            << c.what;
+    }
+}
+
+// A loader that reads the document its element names, as "Data" does.
+class NestLoad : public ILoadable {
+public:
+    static ILoadable* Create() { return new NestLoad; }
+    void Load(ILoadable*, IElementLoad& e) override
+    {
+        ++s_loads;
+        std::unique_ptr<IDocumentLoad> nested(CreateXMLDocumentLoad(nullptr));
+        nested->Load(e.Attribute("name").GetString());
+    }
+    static inline int s_loads = 0;
+};
+
+TEST_F(Documents, DocumentNamingItselfStops)
+{
+    RegisterLoader("Nest", &NestLoad::Create);
+    std::ofstream("self.xml") << "<Root><Nest name=\"self.xml\"/></Root>";
+    NestLoad::s_loads = 0;
+    LoadTrace(CreateXMLDocumentLoad(nullptr), "self.xml");
+    EXPECT_EQ(NestLoad::s_loads, DocumentWalkScope::kMaxNesting);
+    // The bound holds per chain: the next load starts again from the top.
+    std::ofstream("two.xml") << "<Root><Nest name=\"one.xml\"/></Root>";
+    std::ofstream("one.xml") << "<A name=\"leaf\"/>";
+    EXPECT_NE(LoadTrace(CreateXMLDocumentLoad(nullptr), "two.xml").find("L leaf"), std::string::npos);
+    UnregisterLoader("Nest");
+}
+
 TEST(AttributeParsers, Vocabulary)
 {
     struct Case {

@@ -90,7 +90,8 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    OnlineScores* ConnectTo(const TestHttpServer& server, const std::string& portal, long timeoutMs = 5000)
+    OnlineScores* ConnectTo(const TestHttpServer& server, const std::string& portal, long timeoutMs = 5000,
+                            std::size_t maxReplyBytes = 64 * 1024)
     {
         OnlineScores* online = OnlineScores::Instance();
         OnlineSettings settings;
@@ -98,7 +99,7 @@ protected:
         settings.scrambleKey = kKey;
         settings.connectTimeoutMs = 2000;
         settings.totalTimeoutMs = timeoutMs;
-        settings.maxReplyBytes = 64 * 1024;
+        settings.maxReplyBytes = maxReplyBytes;
         online->SetSettings(settings);
         EXPECT_TRUE(online->Connect("127.0.0.1", "/hs/post.php", portal));
         return online;
@@ -233,6 +234,33 @@ TEST_F(OnlineScoresTest, BadServersAreCutOffAndTheChainGoesOn)
         ASSERT_TRUE(PumpUntil([&] { return m_listener.count > 0; }));
         EXPECT_EQ(server.GetRequestCount(), 4u);
         EXPECT_TRUE(online->HasError());
+        for (int period = kOnlineAll; period <= kOnlineDay; ++period)
+            EXPECT_EQ(online->GetCount(period, "m0"), 0);
+        online->Disconnect();
+    }
+}
+
+// Replies a damaged or hostile server may send: nesting deep enough to run
+// the worker's stack out, a UTF-8 sequence cut by the end of the reply.
+TEST_F(OnlineScoresTest, DamagedRepliesGiveEmptyTables)
+{
+    const std::string replies[] = {
+        [] {
+            std::string deep;
+            for (int i = 0; i < 170000; ++i)
+                deep += "<a>";
+            return deep;
+        }(),
+        "<HighestScores application=\"Quillhaven\"><Mode name=\"m0\"><Player name=\"\xf0",
+    };
+    for (const std::string& reply : replies) {
+        m_listener.count = 0;
+        TestHttpServer server([&](const TestHttpServer::Request&) {
+            return TestHttpServer::Reply{TestHttpServer::Behaviour::Answer, Scramble(reply)};
+        });
+        OnlineScores* online = ConnectTo(server, "p", 5000, 1 << 20);
+        ASSERT_TRUE(online->Request(5));
+        ASSERT_TRUE(PumpUntil([&] { return m_listener.count > 0; }));
         for (int period = kOnlineAll; period <= kOnlineDay; ++period)
             EXPECT_EQ(online->GetCount(period, "m0"), 0);
         online->Disconnect();

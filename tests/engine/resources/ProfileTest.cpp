@@ -204,6 +204,44 @@ TEST_F(ProfileTest, MissingAndUnreadableFilesKeepTheRightPlayer)
     EXPECT_EQ(profile->GetPlayerCount(), 1);
 }
 
+// A common file that does not read completely is never written over from
+// what was read: the players it names past the damage are kept in it.
+TEST_F(ProfileTest, DamagedCommonFileIsLeftAsItIs)
+{
+    Profile* profile = Profile::Instance();
+    for (const char* name : {"Bob", "Cid", "Ann"})
+        ASSERT_EQ(profile->SelectOrAddPlayer(name), Profile::kDone);
+    ASSERT_EQ(profile->SelectPlayer(0), Profile::kDone);
+    ASSERT_TRUE(profile->Save());
+    const Bytes whole = ReadBytes(CommonFile());
+    const Bytes afterBob = CommonBytes(4, 0, {"Bob"});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        int players; // read before the damage
+    } cases[] = {
+        {"cut after the current player's name", Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(afterBob.size() - 15)), 1},
+        {"cut in the score tables", Bytes(whole.begin(), whole.end() - 3), 3},
+        {"cut in the version", Bytes(whole.begin(), whole.begin() + 3), 0},
+        {"empty", Bytes(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(CommonFile(), c.bytes);
+        profile = Restart();
+        EXPECT_EQ(profile->GetPlayerCount(), c.players);
+        if (c.players > 0) {
+            EXPECT_STREQ(profile->GetCurrentName(), "Bob");
+            EXPECT_NE(CurrentData(), nullptr);
+        }
+        profile->Save();
+        profile->SelectOrAddPlayer("Dan");
+        Profile::Destroy();
+        EXPECT_EQ(ReadBytes(CommonFile()), c.bytes);
+        EXPECT_EQ(ReadBytes(PlayerFile("Cid")).empty(), false);
+    }
+}
+
 TEST_F(ProfileTest, ScoresKeepEachPlayersBestAndPresetsAreNotStored)
 {
     const std::string presets = m_home + "/scores.xml";
