@@ -366,6 +366,21 @@ void SetArrowCursor()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+void SetSystemCursor(bool shown, void* cursor)
+{
+    if (!shown) {
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    SetArrowCursor();
+}
+
 bool PeekMessage(Msg& msg)
 {
     Pump();

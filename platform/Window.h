@@ -81,6 +81,9 @@ void SetCursorPos(int x, int y);
 void ClipCursor(WindowHandle window, const WindowRect* rect);
 // The system's standard arrow pointer, visible.
 void SetArrowCursor();
+// The system pointer shown as the cursor given (an SDL cursor; the arrow
+// when null) or hidden. Nothing happens before the video system starts.
+void SetSystemCursor(bool shown, void* cursor);
 
 // Takes the next message: posted messages first, then WM_QUIT once quit was
 // posted, then a pending WM_PAINT. False when none is waiting.

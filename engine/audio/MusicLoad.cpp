@@ -1,7 +1,7 @@
 #include "engine/audio/MusicLoad.h"
 
 #include "engine/audio/MusicManager.h"
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 #include "platform/System.h"
 
 namespace {

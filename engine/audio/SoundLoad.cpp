@@ -2,7 +2,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 
 namespace {
 

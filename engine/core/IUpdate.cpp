@@ -1,15 +1,15 @@
 #include "engine/core/IUpdate.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 
 void IUpdate::Register()
 {
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->AddUpdatable(this);
 }
 
 void IUpdate::Unregister()
 {
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->RemoveUpdatable(this);
 }

@@ -1,6 +1,6 @@
 #include "engine/core/Mouse.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "platform/Window.h"
 
 bool Mouse::IsPointAllowed(const math::vector2& point) const
@@ -30,7 +30,7 @@ void WinMouse::SetPosition(const math::vector2& position)
 {
     m_position = position;
     platform::Point client{int(position.x / m_scaleX + m_offsetX), int(position.y / m_scaleY + m_offsetY)};
-    platform::Point screen = platform::ClientToScreen(Application::GetMainWindow(), client);
+    platform::Point screen = platform::ClientToScreen(IApplication::GetMainWindow(), client);
     platform::SetCursorPos(screen.x, screen.y);
 }
 

@@ -5,7 +5,17 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstdint>
 #include <vector>
+
+// Window rectangle and window style of one display mode.
+struct DisplayMode {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::uint32_t style = 0;
+};
 
 // A8R8G8B8 5, X8R8G8B8 4, A1R5G5B5 3, X1R5G5B5 2, R5G6B5 1, other 0.
 int FormatRank(DisplayFormat format);

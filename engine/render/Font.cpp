@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
-#include "engine/render/DocumentLoading.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/DocumentLoading.h"
 
 namespace {
 

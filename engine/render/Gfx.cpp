@@ -3,10 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Font.h"
-#include "engine/render/GfxSceneBridge.h"
 #include "engine/render/TextureRegistry.h"
-#include "engine/scene/ModelData.h"
-#include "engine/scene/TransformNode.h"
 #include "platform/System.h"
 
 #include "engine/render/ImageDecoder.h"
@@ -18,8 +15,9 @@
 
 namespace {
 
-GfxServices g_services = DefaultGfxServices();
+GfxServices g_services; // the application frame installs its services
 SceneNodeFactory g_nodeFactory = nullptr;
+SceneAttachmentFactory g_attachmentFactory = nullptr;
 bool g_preloadFinished = false;
 std::string g_currentModel;
 
@@ -30,9 +28,10 @@ constexpr double kPreloadBudget = 0.1;
 
 } // namespace
 
-Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this))
+Gfx::Gfx()
 {
-    m_sceneBridge->Install();
+    if (g_attachmentFactory)
+        m_scene = g_attachmentFactory(*this);
     m_fonts.Install();
 }
 
@@ -41,7 +40,26 @@ Gfx::Gfx() : m_sceneBridge(std::make_unique<GfxSceneBridge>(*this))
 Gfx::~Gfx()
 {
     m_fonts.Uninstall();
-    m_sceneBridge->Uninstall();
+    m_scene.reset();
+}
+
+void Gfx::DrawOutline(const math::rect& r, std::uint32_t argb)
+{
+    AddLine(r.min.x, r.min.y, r.max.x, r.min.y, argb);
+    AddLine(r.min.x, r.max.y, r.max.x, r.max.y, argb);
+    AddLine(r.min.x, r.min.y, r.min.x, r.max.y, argb);
+    AddLine(r.max.x, r.min.y, r.max.x, r.max.y, argb);
+}
+
+void Gfx::DrawOutline(const math::polygon& shape, std::uint32_t argb)
+{
+    const std::vector<math::vector2>& points = shape.GetWorldPoints();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const math::vector2& from = points[i];
+        const math::vector2& to = points[(i + 1) % n];
+        AddLine(from.x, from.y, to.x, to.y, argb);
+    }
 }
 
 void Gfx::SetServices(const GfxServices& services)
@@ -57,6 +75,11 @@ const GfxServices& Gfx::Services()
 void Gfx::SetSceneNodeFactory(SceneNodeFactory factory)
 {
     g_nodeFactory = factory;
+}
+
+void Gfx::SetSceneAttachmentFactory(SceneAttachmentFactory factory)
+{
+    g_attachmentFactory = factory;
 }
 
 bool Gfx::IsPreloadFinished()
@@ -316,12 +339,10 @@ void Gfx::SwitchTextureGroup(std::uint32_t mask)
     RenderFrame();
 }
 
-void Gfx::StartLoading(std::uint32_t group, TransformNode* panel, void* progress, const Callback& done)
+void Gfx::StartLoading(std::uint32_t group, void* progress, const Callback& done)
 {
     TraceScope scope("Gfx::StartLoading");
     m_groupDone = done;
-    if (panel)
-        panel->AddTextureRefs(int(group));
     SetLoadingProgress(progress);
     SwitchTextureGroup(group);
 }
@@ -468,19 +489,6 @@ void Gfx::RemoveCaption()
         caption->Release();
 }
 
-int Gfx::AddModelData(const char* id, const ModelData& record)
-{
-    return ModelRegistry::Instance()->AddModelData(id, record);
-}
-
-void Gfx::AddModelReference(const char* id, const char* ref) { ModelRegistry::Instance()->AddModelReference(id, ref); }
-
-void Gfx::ResolveModelReferences() { ModelRegistry::Instance()->ResolveModelReferences(); }
-
-int Gfx::FindModelData(const char* id) const { return ModelRegistry::Instance()->FindModelData(id); }
-
-const ModelData* Gfx::GetModelData(int index) const { return ModelRegistry::Instance()->GetModelData(index); }
-
 void Gfx::DebugPrint(const char* format, ...)
 {
     char line[512];
@@ -513,13 +521,12 @@ void Gfx::ReleaseResources()
     m_root = nullptr;
     m_overlay = nullptr;
     // Nothing of the scene is left to reach the renderer.
-    m_sceneBridge->Uninstall();
+    if (m_scene)
+        m_scene->ReleaseScene();
     m_meshSprites.clear();
     m_drawList.ResetPass();
     // The fonts give their textures back while the renderer still holds them.
     m_fonts.Clear();
-    if (ModelRegistry::Exists())
-        ModelRegistry::Instance()->Clear();
     m_textureGroups.clear();
     m_preloaded.clear();
     m_preloadQueue.clear();

@@ -8,6 +8,8 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Polygon.h"
+#include "engine/core/math/Rect.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/GfxServices.h"
@@ -31,10 +33,7 @@ struct GfxRect {
     int bottom = 0;
 };
 
-struct DisplayMode; // window rectangle and style of a screen mode (Application.h)
-struct ModelData;
-class GfxSceneBridge;
-class TransformNode;
+struct DisplayMode; // window rectangle and style of a screen mode (DisplayModes.h)
 
 class Gfx : public Singleton<Gfx> {
 public:
@@ -71,6 +70,11 @@ public:
     virtual Vertex* SubmitQuad(const Quad& quad) = 0;
     virtual Vertex* SubmitQuadFaded(const Quad& quad) = 0;
     virtual void AddLine(float fromX, float fromY, float toX, float toY, std::uint32_t color) = 0;
+    // The four edges of the rectangle as lines in the colour.
+    void DrawOutline(const math::rect& r, std::uint32_t argb);
+    // One line per edge of the polygon's last transform, the last point
+    // joined to the first.
+    void DrawOutline(const math::polygon& shape, std::uint32_t argb);
     // Meshes of the 3D mesh sprite (see MeshData.h).
     virtual MeshHandle CreateMesh(MeshSource& sprite, const std::vector<MeshVertex>& vertices,
                                   const std::vector<MeshFace>& faces) = 0;
@@ -136,9 +140,10 @@ public:
     void SwitchTextureGroup(std::uint32_t mask);
     void SetLoadingProgress(void* control) { m_progressControl = control; }
     // A loading screen: done runs once when the group's preload has run
-    // empty; the panel's textures get one more reference, the progress
-    // control follows the preload, and the group is switched to.
-    void StartLoading(std::uint32_t group, TransformNode* panel, void* progress, const Callback& done);
+    // empty, the progress control follows the preload, and the group is
+    // switched to. The caller gives the loading panel's textures their
+    // extra reference first.
+    void StartLoading(std::uint32_t group, void* progress, const Callback& done);
     void SetGroupDone(const Callback& callback) { m_groupDone = callback; }
     void SetProgress(float value);
     void PreloadStep();
@@ -174,24 +179,17 @@ public:
     void SetCaption(const wchar_t* text, const char* fontName, const float* position);
     void RemoveCaption();
 
-    // Model records (kept by ModelRegistry, which these forward to).
-    int AddModelData(const char* id, const ModelData& record);
-    void AddModelReference(const char* id, const char* ref);
-    void ResolveModelReferences();
-    // -1 when absent or when id is null.
-    int FindModelData(const char* id) const;
-    // Null when the index is not below the count.
-    const ModelData* GetModelData(int index) const;
-
     // Debug text of the frame.
     void DebugPrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
     const std::string& GetDebugText() const { return m_debugText; }
 
     // What the frame provides, and how the scene graph makes nodes.
-    // Starts with the frame's own services (DefaultGfxServices).
+    // Empty until the application frame installs its services.
     static void SetServices(const GfxServices& services);
     static const GfxServices& Services();
     static void SetSceneNodeFactory(SceneNodeFactory factory);
+    // Made with each renderer; none when it is not installed.
+    static void SetSceneAttachmentFactory(SceneAttachmentFactory factory);
 
     DrawList& GetDrawList() { return m_drawList; }
 
@@ -233,8 +231,8 @@ protected:
     std::set<std::string> m_preloaded;
     std::string m_debugText;
     float m_progressBase = 0.0f;
-    // This renderer as the scene graph's SceneGfx.
-    std::unique_ptr<GfxSceneBridge> m_sceneBridge;
+    // The scene graph's end of this renderer.
+    std::unique_ptr<SceneAttachment> m_scene;
 };
 
 // Made by the game's factory; answers a Gfx_DX8.

@@ -2,7 +2,8 @@
 // The services of the application frame that the renderer calls: the frame
 // time and its samples, the mouse, the screen size, the display-mode hook,
 // the loading bar, the "fullscreen" check boxes and the stopwatch of the
-// preload queue. The frame installs them; each one left empty does nothing.
+// preload queue. The frame installs them (DefaultGfxServices); each one left empty does
+// nothing.
 
 #include <cstdint>
 
@@ -38,7 +39,3 @@ struct GfxServices {
     // A pause of the given length (lost-device probing).
     void (*sleepMs)(unsigned milliseconds) = nullptr;
 };
-
-// The services over the application frame, the timer, the mouse and the
-// platform window.
-GfxServices DefaultGfxServices();

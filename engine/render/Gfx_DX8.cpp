@@ -1,6 +1,5 @@
 #include "engine/render/Gfx_DX8.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/DisplayModes.h"

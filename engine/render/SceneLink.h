@@ -2,6 +2,8 @@
 // What the renderer needs of the scene graph. The scene graph's node and
 // sprite classes implement these; the renderer never sees more of them.
 
+#include <memory>
+
 class Gfx;
 
 // A sprite as the draw list sees it.
@@ -61,6 +63,17 @@ public:
 protected:
     ~SceneNode() = default;
 };
+
+// The scene graph's end of a renderer: made with the renderer (by the
+// factory the scene side installs) and destroyed with it.
+class SceneAttachment {
+public:
+    virtual ~SceneAttachment() = default;
+    // The renderer lets go of its scene: nothing of the scene reaches the
+    // renderer any more, and the scene's model records go.
+    virtual void ReleaseScene() = 0;
+};
+using SceneAttachmentFactory = std::unique_ptr<SceneAttachment> (*)(Gfx& gfx);
 
 // Makes a plain node under the parent (or a root when parent is null); the
 // scene graph installs it. Without it the renderer has no scene.

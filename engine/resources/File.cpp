@@ -1,6 +1,6 @@
 #include "engine/resources/File.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/resources/Storage.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
@@ -24,7 +24,7 @@ void SubstituteLanguage(std::string& path)
     std::size_t at = path.find("%%");
     if (at == std::string::npos)
         return;
-    const Application* app = Application::GetInstance();
+    const IApplication* app = IApplication::GetInstance();
     const char* language = app ? app->GetLanguage() : "EN";
     path[at] = language[0];
     path[at + 1] = language[0] ? language[1] : '\0';

@@ -1,8 +1,8 @@
 #include "engine/resources/Profile.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/File.h"

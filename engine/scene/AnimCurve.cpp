@@ -1,6 +1,6 @@
 #include "engine/scene/AnimCurve.h"
 
-#include "game/minigames/LerpColor.h"
+#include "engine/core/math/Interpolation.h"
 
 namespace math {
 
@@ -44,7 +44,7 @@ int InterpolateKey(int prev, int next, float f)
 
 uint32_t InterpolateKey(uint32_t prev, uint32_t next, float f)
 {
-    return LerpColor(next, prev, f);
+    return math::LerpColor(prev, next, f, math::ChannelRounding::PerTerm);
 }
 
 } // namespace math

@@ -1,5 +1,6 @@
 #include "engine/scene/AnimationLoad.h"
 
+#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/AnimTracks.h"
@@ -93,12 +94,21 @@ const TrackType kTrackTypes[] = {
     {"", nullptr},
 };
 
+LoaderRegistration g_animations("Animations", &AnimationsLoad::Create);
 LoaderRegistration g_splines("Splines", &SplinesLoad::Create);
 LoaderRegistration g_spline("Spline", &SplineLoad::Create);
 LoaderRegistration g_point("Point", &PointLoad::Create);
 LoaderRegistration g_vertex2("Vertex2", &Vertex2Load::Create);
 
 } // namespace
+
+void AnimationsLoad::Load(ILoadable*, IElementLoad& element)
+{
+    const char* name = element.Attribute("name").GetString();
+    IApplication* app = IApplication::GetInstance();
+    if (name && app && !app->LoadData(name, nullptr))
+        Error(FormatText("Can't load file:%s", name));
+}
 
 std::string AnimationBaseName(const char* file)
 {

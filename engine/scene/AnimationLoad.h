@@ -25,6 +25,14 @@ private:
     std::string m_file;
 };
 
+// "Animations" (a start-up element): loads the document its "name" names;
+// its "Animation" children each name one animation document.
+class AnimationsLoad : public ILoadable {
+public:
+    static ILoadable* Create() { return new AnimationsLoad(); }
+    void Load(ILoadable* parent, IElementLoad& element) override;
+};
+
 class SplineLoad;
 
 class SplinesLoad : public ILoadable {

@@ -1,5 +1,6 @@
 #include "engine/scene/Model.h"
 
+#include "engine/resources/Localisation.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteAnim.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/SpriteImage.h"
 #include "engine/scene/SpriteMorph.h"
 #include "engine/scene/SpriteText.h"
-#include "engine/ui/PanelManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -566,7 +566,7 @@ namespace {
 // The localised text of key, empty when there is none.
 std::wstring Localised(const char* key)
 {
-    const wchar_t* text = PanelManager::Instance()->GetLocalisedText(key);
+    const wchar_t* text = Localisation::Instance()->GetLocalisedText(key);
     return text ? std::wstring(text) : std::wstring();
 }
 

@@ -1,9 +1,9 @@
 #include "engine/scene/ModelLoad.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
-#include "engine/core/StartupDocuments.h"
 #include "engine/core/StringUtils.h"
+#include "engine/scene/AnimationLoad.h"
 #include "engine/scene/SceneGfx.h"
 
 #include <cctype>
@@ -105,7 +105,7 @@ void AnimationLoad::Load(ILoadable* parent, IElementLoad& e)
     if (dynamic_cast<AnimationsLoad*>(parent)) {
         const char* name = nullptr;
         e.GetString("name", name);
-        Application* app = Application::GetInstance();
+        IApplication* app = IApplication::GetInstance();
         if (!name || !app)
             return;
         AnimationNameData context(name);

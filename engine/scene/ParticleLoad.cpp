@@ -1,8 +1,8 @@
 #include "engine/scene/ParticleLoad.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/DocumentLoading.h"
 #include "engine/resources/AttributeParsers.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/scene/SceneGfx.h"
 

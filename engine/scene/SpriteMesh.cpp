@@ -1,6 +1,6 @@
 #include "engine/scene/SpriteMesh.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/scene/ModelData.h"
@@ -85,7 +85,7 @@ void Sprite3D::Draw3D(Gfx& gfx)
 
 bool Sprite3D::InitFromFile(const char* file)
 {
-    Application* application = Application::GetInstance();
+    IApplication* application = IApplication::GetInstance();
     if (!application || !application->LoadData(file, this)) {
         Out_log("can't initialize 3d sprite:%s", file ? file : "");
         return false;

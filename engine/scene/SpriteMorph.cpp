@@ -1,6 +1,6 @@
 #include "engine/scene/SpriteMorph.h"
 
-#include "engine/core/Functors.h"
+#include "engine/core/IFunctors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
@@ -65,7 +65,8 @@ bool SpriteMorph::InitFromMorph(const MorphData* m)
             m_vertices[(m_cols + 1) * r + c] = {float(s.dx) + float(c) * float(s.w) / float(m_cols),
                                                 float(s.dy) + float(r) * float(s.h) / float(m_rows)};
 
-    m_controller.reset(Functors::Instance()->CreateMorphClass(m->className, m->data));
+    IFunctors* functors = IFunctors::Get();
+    m_controller.reset(functors ? functors->CreateMorphClass(m->className, m->data) : nullptr);
     if (m_controller)
         m_controller->Attach(this);
     if (GetOwner())

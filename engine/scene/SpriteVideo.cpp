@@ -2,9 +2,9 @@
 
 #include "engine/audio/MusicManager.h"
 #include "engine/core/Timer.h"
-#include "engine/render/Movie.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
+#include "engine/scene/Movie.h"
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteAnim.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/LogoObject.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SpriteImage.h"
@@ -37,7 +37,7 @@ void LogoObject::SetModel(const char* imageName)
     m_clickArea->SetName(imageName);
     int width = 800;
     int height = 600;
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->GetScreenSize(width, height);
     // One sprite showing the whole image over the window.
     SpriteData image;
@@ -68,7 +68,7 @@ void LogoObject::FrameUpdate()
         m_clickArea->SetColor(alpha(1.0f - (m_elapsed - m_holdEnd) / (m_total - m_holdEnd)), 3);
     } else {
         ref<PaneObject> self(this);
-        if (Application* app = Application::GetInstance())
+        if (IApplication* app = IApplication::GetInstance())
             app->NextLogo();
         if (self.IsValid())
             Release();

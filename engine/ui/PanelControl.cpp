@@ -1,7 +1,7 @@
 #include "engine/ui/PanelControl.h"
 
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/TraceScope.h"
@@ -149,7 +149,7 @@ math::vector2 PanelControl::PointerPosition() const
 
 PanelControlButton::~PanelControlButton()
 {
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->RemoveHotkeyButton(this);
 }
 
@@ -169,7 +169,7 @@ void PanelControlButton::Setup()
 {
     const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
     if (desc && !desc->shortcuts.empty())
-        if (Application* app = Application::GetInstance())
+        if (IApplication* app = IApplication::GetInstance())
             app->AddHotkeyButton(this);
     PanelControl::Setup();
     m_styleState = -1;

@@ -1,6 +1,6 @@
 #include "engine/ui/PanelControlEditBox.h"
 
-#include "engine/core/Application.h"
+#include "engine/core/IApplication.h"
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 
@@ -29,13 +29,13 @@ bool IsLetterOrDigit(std::uint8_t c)
 
 PanelControlEditBox::PanelControlEditBox()
 {
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->AddEditBox(this);
 }
 
 PanelControlEditBox::~PanelControlEditBox()
 {
-    if (Application* app = Application::GetInstance())
+    if (IApplication* app = IApplication::GetInstance())
         app->RemoveEditBox(this);
 }
 

@@ -2,8 +2,8 @@
 // "FadeOut", "PanelControl", "Action", "Shortcut", "Text", "Styles",
 // "Style", the four state styles and the transition rules.
 
-#include "engine/core/Application.h"
-#include "engine/core/Functors.h"
+#include "engine/core/IApplication.h"
+#include "engine/core/IFunctors.h"
 #include "engine/core/Log.h"
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/Loader.h"
@@ -48,17 +48,18 @@ public:
         const char* name = element.Attribute("name").GetString();
         if (!dynamic_cast<PanelsLoad*>(parent)) {
             // Outside "Panels" a panel only names the start panel.
-            if (Application* app = Application::GetInstance())
+            if (IApplication* app = IApplication::GetInstance())
                 app->SetStartPanelName(name);
             return;
         }
         auto desc = std::make_unique<PanelDesc>();
         desc->name = Text(name);
         desc->layer = element.Attribute("layer").GetInt();
-        Functors* functors = Functors::Instance();
-        desc->createFunc = functors->GetPanelCreateFuncID(element.Attribute("createFunc").GetString());
-        desc->destroyFunc = functors->GetPanelDestroyFuncID(element.Attribute("destroyFunc").GetString());
-        desc->animCompleteFunc = functors->GetPanelAnimCompleteFuncID(element.Attribute("animFunc").GetString());
+        if (IFunctors* functors = IFunctors::Get()) {
+            desc->createFunc = functors->GetPanelCreateFuncID(element.Attribute("createFunc").GetString());
+            desc->destroyFunc = functors->GetPanelDestroyFuncID(element.Attribute("destroyFunc").GetString());
+            desc->animCompleteFunc = functors->GetPanelAnimCompleteFuncID(element.Attribute("animFunc").GetString());
+        }
         desc->fadeable = element.Attribute("fadeable").GetBool();
         desc->modal = element.Attribute("modal").GetBool();
         desc->moveable = element.Attribute("moveable").GetBool();
@@ -147,7 +148,8 @@ public:
     void Load(ILoadable* parent, IElementLoad& element) override
     {
         const char* name = element.Attribute("name").GetString();
-        m_action.id = name ? Functors::Instance()->GetActionFuncID(name) : -1;
+        IFunctors* functors = IFunctors::Get();
+        m_action.id = name && functors ? functors->GetActionFuncID(name) : -1;
         const char* param = element.Attribute("param").GetString();
         m_action.hasParam = param && *param;
         m_action.param = Text(param);
@@ -309,8 +311,8 @@ private:
     // "close" and "tut_close" run last: one "tut_close", then one "close".
     static void MoveClosingActionsLast(BUTTON_DESCRIPTOR& button)
     {
-        const int close = Functors::ActionClose;
-        const int tutClose = Functors::ActionTutClose;
+        const int close = IFunctors::ActionClose;
+        const int tutClose = IFunctors::ActionTutClose;
         std::vector<BUTTON_DESCRIPTOR::Action> kept;
         bool any = false;
         for (const auto& action : button.actions) {

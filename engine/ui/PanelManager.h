@@ -2,8 +2,7 @@
 // Keeps the panel descriptors, opens panels by name beside the others
 // (AddPanel) or instead of them (NewPanel), chooses their opening and
 // closing transitions, blocks input under modal panels, switches music per
-// panel and runs every live panel's input pass once per frame. Also holds
-// the localisation table.
+// panel and runs every live panel's input pass once per frame.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
@@ -78,15 +77,6 @@ public:
     // Ticks or clears every "fullscreen" check box of the live panels.
     void SetFullscreenCheckBoxes(bool checked);
 
-    // Localisation table: one "key;text" per line of a UTF-16 file.
-    bool LoadLocalisation(const char* fileName);
-    // The key's text; a missing key answers the key itself (widened), a null
-    // or empty key null.
-    const wchar_t* GetLocalisedText(const char* key);
-    bool HasLocalisedText(const char* key) const;
-    // Replaces the text of a key that exists; never adds one.
-    void SetLocalisedText(const char* key, const wchar_t* text);
-
 private:
     PaneObject* BuildPanelFromDescriptor(const char* name, CustomData* level);
     PaneObject* CreatePane(const PanelDesc* desc, CustomData* level);
@@ -96,7 +86,6 @@ private:
 
     std::vector<std::unique_ptr<PanelDesc>> m_descriptors;
     std::vector<ref<PaneObject>> m_live;
-    std::map<std::string, std::wstring> m_localisation;
     std::map<std::string, std::unique_ptr<Style>> m_styles;
     std::list<ref<PaneObject>> m_open;
     std::list<ref<PaneObject>> m_closing;

@@ -1,7 +1,7 @@
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Functors.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"

@@ -2,11 +2,12 @@
 // node, pick-up of items, popups and the dark overlay.
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/Localisation.h"
 #include "engine/scene/Model.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -311,7 +312,7 @@ bool qhAdventure::ReleaseHeldItem(bool backToBar)
 bool qhAdventure::ShowItemHelp(const char* itemName)
 {
     const std::string key = std::string("ID_ITEMHELP_") + (itemName ? itemName : "");
-    if (!PanelManager::Instance()->HasLocalisedText(key.c_str()))
+    if (!Localisation::Instance()->HasLocalisedText(key.c_str()))
         return false;
     ShowMessage(("$" + key).c_str());
     return true;

@@ -2,10 +2,11 @@
 // silhouettes, found objects flying to the bar, and the penalty cursor.
 #include "game/adventure/qhAdventure.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/Localisation.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Model.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/SpriteAnim.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
-#include "engine/ui/PanelManager.h"
 #include "game/adventure/CrazyCursor.h"
 #include "game/adventure/qhAdventureCommon.h"
 #include "game/flow/qhGameManager.h"
@@ -183,7 +183,7 @@ void qhAdventure::ShowCountLabel(int group, const char* textKey)
         return;
     const int left = m_groups[std::size_t(group)].left;
     if (left > 0) {
-        const wchar_t* text = PanelManager::Instance()->GetLocalisedText(textKey);
+        const wchar_t* text = Localisation::Instance()->GetLocalisedText(textKey);
         label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
     } else {
         label->SetTextWide(L"");

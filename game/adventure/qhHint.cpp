@@ -1,6 +1,6 @@
 #include "game/adventure/qhHint.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/scene/ParticleEmitter.h"

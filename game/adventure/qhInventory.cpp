@@ -1,16 +1,16 @@
 #include "game/adventure/qhInventory.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Mover.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
-#include "engine/ui/PanelManager.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhGameData.h"
@@ -397,13 +397,13 @@ void qhInventory::OnButtonEnter(PanelControl* control)
     Model* text = FindModelByPath(control->GetParent(), "text");
     if (!item || !text)
         return;
-    PanelManager* panels = PanelManager::Instance();
+    Localisation* texts = Localisation::Instance();
     std::wstring tip;
     const InventoryEntry* e = FindEntry(item->GetName());
     if (e && !e->IsComplete())
-        if (const wchar_t* disabled = panels->GetLocalisedText("ID_DISABLED"))
+        if (const wchar_t* disabled = texts->GetLocalisedText("ID_DISABLED"))
             tip = disabled;
-    if (const wchar_t* own = panels->GetLocalisedText(FormatText("ID_%s", item->GetName())))
+    if (const wchar_t* own = texts->GetLocalisedText(FormatText("ID_%s", item->GetName())))
         tip += own;
     text->SetVisible(true);
     text->SetTextWide(tip.c_str());

@@ -1,6 +1,6 @@
 #include "game/flow/qhGameData.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/Profile.h"

@@ -1,10 +1,11 @@
 #include "game/flow/qhGameManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/Profile.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -633,7 +634,7 @@ void qhGameManager::OnControlHoverIn(TransformNode* control)
         SetCursor(10);
     } else if (std::strcmp(name, "bg_note_close") == 0) {
         const float position[2] = {20.0f, 50.0f};
-        Gfx::Instance()->SetCaption(PanelManager::Instance()->GetLocalisedText("ID_CURSOR_EXIT"), "and_22",
+        Gfx::Instance()->SetCaption(Localisation::Instance()->GetLocalisedText("ID_CURSOR_EXIT"), "and_22",
                                     position);
     } else if (std::strcmp(name, "Nightmare") == 0) {
         ShowDifficultyNodes(false, true);
@@ -667,10 +668,10 @@ void qhGameManager::SetDifficulty(int difficulty)
 {
     if (qhUnique* player = GetPlayerData())
         player->SetDifficulty(difficulty);
-    PanelManager* panels = PanelManager::Instance();
-    const wchar_t* found = panels->GetLocalisedText(difficulty == 2 ? "ID_DIF_Nightmare" : "ID_DIF_PieceOfCake");
+    Localisation* texts = Localisation::Instance();
+    const wchar_t* found = texts->GetLocalisedText(difficulty == 2 ? "ID_DIF_Nightmare" : "ID_DIF_PieceOfCake");
     const std::wstring text = found ? found : L"";
-    panels->SetLocalisedText("ID_DIF_Current", text.c_str());
+    texts->SetLocalisedText("ID_DIF_Current", text.c_str());
     if (qhLevel* top = qhLevelStack::Instance()->GetTopLevel())
         top->RefreshHighlights();
 }

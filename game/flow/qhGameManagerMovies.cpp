@@ -1,7 +1,7 @@
 // Story movies, the intro and the story chain of the game manager.
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/render/Gfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"

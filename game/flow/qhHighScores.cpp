@@ -1,6 +1,6 @@
 #include "game/flow/qhHighScores.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/OnlineScores.h"

@@ -1,8 +1,9 @@
 #include "game/flow/qhLevel.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
+#include "engine/resources/Localisation.h"
 #include "engine/scene/SpriteText.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
@@ -112,7 +113,7 @@ void qhLevel::ShowRemark(const char* textId, int variantCount, bool cycle)
             return;
         text = textId;
     }
-    if (!text.empty() && PanelManager::Instance()->HasLocalisedText(text.c_str() + 1))
+    if (!text.empty() && Localisation::Instance()->HasLocalisedText(text.c_str() + 1))
         ShowMessage(text.c_str());
 }
 

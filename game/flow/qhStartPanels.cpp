@@ -1,6 +1,6 @@
 #include "game/flow/qhStartPanels.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/resources/Profile.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"

@@ -1,6 +1,6 @@
 #include "game/main/qhApplication.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/StringUtils.h"
@@ -20,11 +20,11 @@
 #include "game/flow/qhLevelStack.h"
 #include "game/flow/qhStartPanels.h"
 #include "game/main/qhMenus.h"
-#include "game/main/qhPendingHandlers.h"
 #include "game/minigames/qhLockBox.h"
 #include "game/minigames/qhMinigame.h"
 #include "game/minigames/qhPrisonMine.h"
 #include "game/scenes/ch3/qhAdvCh3_Lift.h"
+#include "game/scenes/ch6/qhAdvCh6_VampireGuard.h"
 #include "platform/System.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // profiles, the per-frame game update, the hidden debug key sequence and
 // the program's exit.
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 

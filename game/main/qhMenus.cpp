@@ -1,9 +1,9 @@
 #include "game/main/qhMenus.h"
 
+#include "engine/app/Application.h"
+#include "engine/app/Functors.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
-#include "engine/core/Functors.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"

@@ -5,7 +5,7 @@
 // Also the shuffle the minigames lay out their puzzles with, the menu's
 // panel action and the factory that makes a minigame by its name.
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Random.h"
@@ -83,7 +83,7 @@ void ShuffleMinigame(std::vector<T>& items, math::random& generator)
     }
 }
 
-// HideNodeCallback (engine/core/Application.h) hides the node an animation ran on.
+// HideNodeCallback (engine/app/Application.h) hides the node an animation ran on.
 
 // The skip timer "hs" under the renderer's root (null without one).
 class qhHintSkipTimer;

@@ -1,14 +1,14 @@
 #include "game/minigames/qhPaperCracked.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
-#include "engine/ui/PanelManager.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
@@ -36,9 +36,9 @@ void qhPaperCracked::Load(const char* name, int chapter, const char*, int)
 {
     const int first = GetGlobalVar("ch1_Seif_number1");
     const int second = GetGlobalVar("ch1_Seif_number2");
-    PanelManager* panels = PanelManager::Instance();
-    panels->SetLocalisedText("ID_N1", FormatWide(L"%i", first));
-    panels->SetLocalisedText("ID_N2", FormatWide(L"%i", second));
+    Localisation* texts = Localisation::Instance();
+    texts->SetLocalisedText("ID_N1", FormatWide(L"%i", first));
+    texts->SetLocalisedText("ID_N2", FormatWide(L"%i", second));
     PaneObject* panel = OpenOwnPanel(name, chapter);
     if (!panel)
         return;

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
+#include "engine/core/math/Interpolation.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
@@ -10,7 +11,6 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
-#include "game/minigames/LerpColor.h"
 #include "game/minigames/MinigameTableBlock.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void RotAnim::Apply(float t, TransformNode* node)
 {
     if (!node)
         return;
-    const std::uint32_t colour = LerpColor(0xFFFFFFFF, 0xFF808080, t);
+    const std::uint32_t colour = math::LerpColor(0xFF808080, 0xFFFFFFFF, t, math::ChannelRounding::PerTerm);
     node->SetRotation((1.0f - t) * m_startAngle);
     node->SetColor(colour, 3);
 }

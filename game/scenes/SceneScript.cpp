@@ -220,6 +220,12 @@ bool SeifDials::Update(qhAdventure& scene, float dt)
     return false;
 }
 
+void RandomizeOverlayPhases(qhAdventure& scene)
+{
+    if (PaneObject* overlay = scene.GetOverlayPanel())
+        qhAdventure::RandomizeAnimPhase(overlay, "*");
+}
+
 } // namespace script
 
 namespace script {

@@ -98,6 +98,10 @@ struct SeifDials {
 // One more step of a dial.
 void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial);
 
+// Every frame animation of the scene's overlay panel starts at a random
+// phase.
+void RandomizeOverlayPhases(qhAdventure& scene);
+
 } // namespace script
 
 namespace script {

@@ -11,6 +11,7 @@
 #include "game/scenes/ch3/Ch3Scenes.h"
 #include "game/scenes/ch4/Ch4Scenes.h"
 #include "game/scenes/ch5/Ch5Scenes.h"
+#include "game/scenes/ch6/Ch6Scenes.h"
 
 #include <algorithm>
 #include <list>
@@ -100,25 +101,25 @@ const SceneFactoryRow kSceneRows[] = {
     {5, "TableHO", "qhAdvCh5_TableHO", &NewScene<qhAdvCh5_TableHO>},
     {5, "ExpositionLeft", "qhAdvCh5_ExpositionLeft", &NewScene<qhAdvCh5_ExpositionLeft>},
     // Chapter 6
-    {6, "Cell", "qhAdvCh6_Cell", nullptr},
-    {6, "Lock", "qhAdvCh6_Lock", nullptr},
-    {6, "CellWindow", "qhAdvCh6_CellWindow", nullptr},
-    {6, "Prison", "qhAdvCh6_Prison", nullptr},
-    {6, "Corridor1", "qhAdvCh6_Corridor1", nullptr},
-    {6, "Intersection", "qhAdvCh6_Intersection", nullptr},
-    {6, "IntersectionZoom", "qhAdvCh6_IntersectionZoom", nullptr},
-    {6, "Mine", "qhAdvCh6_Mine", nullptr},
-    {6, "VampireGuard", "qhAdvCh6_VampireGuard", nullptr},
-    {6, "GuardCloseup", "qhAdvCh6_GuardCloseup", nullptr},
-    {6, "Library", "qhAdvCh6_Library", nullptr},
-    {6, "Lab", "qhAdvCh6_Lab", nullptr},
-    {6, "TubeLeft", "qhAdvCh6_TubeLeft", nullptr},
-    {6, "TableHO", "qhAdvCh3_TableHO", nullptr},
-    {6, "MineHO", "qhAdvCh3_MineHO", nullptr},
-    {6, "TubeRightHO", "qhAdvCh3_TubeRightHO", nullptr},
-    {6, "BloodMG", "qhAdvCh3_BloodMG", nullptr},
-    {6, "EntranceHall", "qhAdvCh3_EntranceHall", nullptr},
-    {6, "Temple", "qhAdvCh3_Temple", nullptr},
+    {6, "Cell", "qhAdvCh6_Cell", &NewScene<qhAdvCh6_Cell>},
+    {6, "Lock", "qhAdvCh6_Lock", &NewScene<qhAdvCh6_Lock>},
+    {6, "CellWindow", "qhAdvCh6_CellWindow", &NewScene<qhAdvCh6_CellWindow>},
+    {6, "Prison", "qhAdvCh6_Prison", &NewScene<qhAdvCh6_Prison>},
+    {6, "Corridor1", "qhAdvCh6_Corridor1", &NewScene<qhAdvCh6_Corridor1>},
+    {6, "Intersection", "qhAdvCh6_Intersection", &NewScene<qhAdvCh6_Intersection>},
+    {6, "IntersectionZoom", "qhAdvCh6_IntersectionZoom", &NewScene<qhAdvCh6_IntersectionZoom>},
+    {6, "Mine", "qhAdvCh6_Mine", &NewScene<qhAdvCh6_Mine>},
+    {6, "VampireGuard", "qhAdvCh6_VampireGuard", &NewScene<qhAdvCh6_VampireGuard>},
+    {6, "GuardCloseup", "qhAdvCh6_GuardCloseup", &NewScene<qhAdvCh6_GuardCloseup>},
+    {6, "Library", "qhAdvCh6_Library", &NewScene<qhAdvCh6_Library>},
+    {6, "Lab", "qhAdvCh6_Lab", &NewScene<qhAdvCh6_Lab>},
+    {6, "TubeLeft", "qhAdvCh6_TubeLeft", &NewScene<qhAdvCh6_TubeLeft>},
+    {6, "TableHO", "qhAdvCh3_TableHO", &NewScene<qhAdvCh3_TableHO>},
+    {6, "MineHO", "qhAdvCh3_MineHO", &NewScene<qhAdvCh3_MineHO>},
+    {6, "TubeRightHO", "qhAdvCh3_TubeRightHO", &NewScene<qhAdvCh3_TubeRightHO>},
+    {6, "BloodMG", "qhAdvCh3_BloodMG", &NewScene<qhAdvCh3_BloodMG>},
+    {6, "EntranceHall", "qhAdvCh3_EntranceHall", &NewScene<qhAdvCh3_EntranceHall>},
+    {6, "Temple", "qhAdvCh3_Temple", &NewScene<qhAdvCh3_Temple>},
     // Chapter 7
     {7, "Entrance", "qhAdvCh7_Entrance", nullptr},
     {7, "Coffeetable", "qhAdvCh7_Coffeetable", nullptr},

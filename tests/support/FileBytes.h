@@ -1,8 +1,9 @@
 #pragma once
-// Whole files as bytes, for tests that check what was written byte for byte.
+// Whole files as bytes or text, for tests that write their input files and
+// check what was written byte for byte.
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test_support {
@@ -10,27 +11,10 @@ namespace test_support {
 using Bytes = std::vector<unsigned char>;
 
 // The file's bytes; empty when it cannot be read.
-inline Bytes ReadFileBytes(const std::string& path)
-{
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-// Writes the bytes as the whole file; false when it cannot be written.
-inline bool WriteFileBytes(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    return std::fclose(f) == 0;
-}
+Bytes ReadFileBytes(const std::string& path);
+// Writes the bytes (or the text) as the whole file; false when it cannot be
+// written.
+bool WriteFileBytes(const std::string& path, const Bytes& bytes);
+bool WriteFileText(const std::string& path, std::string_view text);
 
 } // namespace test_support

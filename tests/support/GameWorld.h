@@ -4,8 +4,8 @@
 // at the start of each test) and a current player in a home folder of the
 // test's own.
 
-#include "engine/core/Application.h"
-#include "engine/core/Functors.h"
+#include "engine/app/Application.h"
+#include "engine/app/Functors.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Timer.h"

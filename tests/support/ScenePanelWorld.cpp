@@ -75,6 +75,10 @@ qhAdventure* ScenePanelWorld::OpenScene(const char* name, std::vector<std::strin
 
 qhAdventure* ScenePanelWorld::EnterScene(const char* name, std::vector<std::string> nodes)
 {
+    // The panels a switch opens besides the scene's.
+    for (const char* panel : {"Inventory", "GameLoading"})
+        if (!PanelManager::Instance()->FindDescriptor(panel))
+            AddPanel(panel);
     Lay(name, std::move(nodes));
     qhGameManager* gm = qhGameManager::Instance();
     gm->StartAdventure(name, chapter, false);
@@ -100,14 +104,35 @@ void ScenePanelWorld::Leave()
     }
 }
 
-TransformNode* ScenePanelWorld::Node(const char* name) const { return scene->FindNode(name); }
+TransformNode* ScenePanelWorld::Node(const char* name) const
+{
+    if (!scene) {
+        ADD_FAILURE() << "no scene is open to find " << name << " in";
+        return nullptr;
+    }
+    return scene->FindNode(name);
+}
 
-bool ScenePanelWorld::Shown(const char* name) const { return Node(name)->IsVisible(false); }
+bool ScenePanelWorld::Shown(const char* name) const
+{
+    TransformNode* node = Node(name);
+    EXPECT_NE(node, nullptr) << name << " is not laid out";
+    return node && node->IsVisible(false);
+}
 
-bool ScenePanelWorld::Click(const char* zone, TransformNode* held) { return scene->OnZoneClick(Node(zone), held); }
+bool ScenePanelWorld::Click(const char* zone, TransformNode* held)
+{
+    TransformNode* node = Node(zone);
+    EXPECT_NE(node, nullptr) << zone << " is not laid out";
+    return node && scene->OnZoneClick(node, held);
+}
 
 TransformNode* ScenePanelWorld::Held(const char* name)
 {
+    if (!scene) {
+        ADD_FAILURE() << "no scene is open to hold " << name;
+        return Loose(name);
+    }
     auto* node = new PanelControlButton();
     node->SetName(name);
     node->AttachTo(scene->GetPanel(), false);
@@ -128,10 +153,24 @@ TransformNode* ScenePanelWorld::Loose(const char* name)
 bool ScenePanelWorld::Highlighted(const char* name) const
 {
     const TransformNode* node = Node(name);
+    if (!node)
+        return false;
     for (const HighlightRecord& r : scene->GetHighlights())
         if (r.node == node)
             return true;
     return false;
+}
+
+const HOGroup* ScenePanelWorld::Group(const char* name) const
+{
+    if (!scene) {
+        ADD_FAILURE() << "no scene is open to find the group " << name;
+        return nullptr;
+    }
+    for (const HOGroup& group : scene->GetGroups())
+        if (group.name == name)
+            return &group;
+    return nullptr;
 }
 
 std::string ScenePanelWorld::Switch(float seconds)

@@ -17,8 +17,8 @@
 //         ASSERT_NE(cellar, nullptr);
 //         EXPECT_TRUE(Click("zone_door"));               // with the hand empty
 //         EXPECT_TRUE(Click("zone_door", Held("key")));  // with "key" in hand
-//         EXPECT_EQ(script::GetSceneVar("m_door_opened"), 1);
-//         EXPECT_EQ(script::GetGlobalVar("ch5_cellar_open"), 1);
+//         EXPECT_EQ(GetSceneVar("m_door_opened"), 1);    // the scene's flag
+//         EXPECT_EQ(GetGlobalVar("ch5_cellar_open"), 1); // the game's flag
 //         EXPECT_TRUE(Shown("bg_door"));
 //         EXPECT_EQ(Switch(), "Hall");                   // the scene it asks for
 //         Open("Cellar", {"zone_door", "bg_door"});      // a fresh visit
@@ -28,8 +28,9 @@
 // the current one has left; Enter goes through the game manager's switch
 // instead, for scenes that forward or are reached by a switch (lay out the
 // scenes a switch reaches with Lay first). Node, Shown and Click act on the
-// scene opened last. Held puts a node of that name in the scene's hand;
-// Loose makes one that stays outside the scene (an item of the bar).
+// scene opened last, Group reads its search's groups, Highlighted its
+// highlights. Held puts a node of that name in the scene's hand; Loose makes
+// one that stays outside the scene (an item of the bar).
 
 #include "tests/support/GameWorld.h"
 
@@ -58,8 +59,9 @@ struct ScenePanelWorld : GameWorld {
     {
         return As<T>(OpenScene(name, std::move(nodes), previous), name);
     }
-    // The scene reached by the game manager's switch to it, answered at once:
-    // the level on top afterwards, which is another scene when it forwards.
+    // The scene reached by the game manager's switch to it, answered at once
+    // (with the bar and loading panels the switch opens): the level on top
+    // afterwards, which is another scene when it forwards.
     template <class T = qhAdventure>
     T* Enter(const char* name, std::vector<std::string> nodes)
     {
@@ -78,6 +80,8 @@ struct ScenePanelWorld : GameWorld {
     // A node of that name that is no part of the scene (an item of the bar).
     TransformNode* Loose(const char* name);
     bool Highlighted(const char* name) const;
+    // The search's group of that name; null when it lists none.
+    const HOGroup* Group(const char* name) const;
     // The scene a faded switch asks for once the fade has run (the first
     // request of the chapter waits as the pending command); "" for none.
     std::string Switch(float seconds = 1.0f);

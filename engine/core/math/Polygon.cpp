@@ -1,7 +1,6 @@
 #include "engine/core/math/Polygon.h"
 
 #include "engine/core/math/Matrix.h"
-#include "engine/render/Gfx.h"
 
 namespace math {
 
@@ -112,19 +111,6 @@ bool polygon::IntersectsRect(const rect& r) const
         allBelow = allBelow && w.y > r.max.y;
     }
     return !(allLeft || allRight || allAbove || allBelow);
-}
-
-void polygon::DrawOutline(std::uint32_t argb) const
-{
-    if (!Gfx::Exists() || m_world.empty())
-        return;
-    Gfx* gfx = Gfx::Instance();
-    const std::size_t n = m_world.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const vector2& from = m_world[i];
-        const vector2& to = m_world[(i + 1) % n];
-        gfx->AddLine(from.x, from.y, to.x, to.y, argb);
-    }
 }
 
 } // namespace math

@@ -47,9 +47,8 @@ public:
     bool Intersects(const polygon& other) const;
     bool IntersectsRect(const rect& r) const;
 
-    // One renderer line (Gfx::AddLine) per edge of the last transform's
-    // world points, in the colour, the last point joined to the first.
-    void DrawOutline(std::uint32_t argb) const;
+    // The points of the last transform, in order.
+    const std::vector<vector2>& GetWorldPoints() const { return m_world; }
 
 private:
     bool IsCircle() const { return m_points.size() == 2; }

@@ -1,7 +1,6 @@
 #include "engine/core/math/Rect.h"
 
 #include "engine/core/math/Matrix.h"
-#include "engine/render/Gfx.h"
 
 namespace math {
 
@@ -108,16 +107,5 @@ vector2 rect::Center() const { return vector2((min.x + max.x) / 2.0f, (min.y + m
 float rect::Width() const { return max.x - min.x; }
 
 float rect::Height() const { return max.y - min.y; }
-
-void rect::DrawOutline(std::uint32_t argb) const
-{
-    if (!Gfx::Exists())
-        return;
-    Gfx* gfx = Gfx::Instance();
-    gfx->AddLine(min.x, min.y, max.x, min.y, argb);
-    gfx->AddLine(min.x, max.y, max.x, max.y, argb);
-    gfx->AddLine(min.x, min.y, min.x, max.y, argb);
-    gfx->AddLine(max.x, min.y, max.x, max.y, argb);
-}
 
 } // namespace math

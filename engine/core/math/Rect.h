@@ -52,8 +52,6 @@ struct rect {
     float Width() const;
     float Height() const;
 
-    // The four edges as renderer lines (Gfx::AddLine) in the colour.
-    void DrawOutline(std::uint32_t argb) const;
 };
 
 } // namespace math

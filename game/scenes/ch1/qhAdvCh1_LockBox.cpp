@@ -1,7 +1,7 @@
 #include "game/scenes/ch1/qhAdvCh1_LockBox.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/scene/Animator.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/ch1/qhAdvCh1_StairsDoor.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/SignalManager.h"
 #include "engine/scene/TransformNode.h"

@@ -1,8 +1,8 @@
 #include "game/scenes/ch3/qhAdvCh3_Koridor3.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/Localisation.h"
 #include "engine/scene/Model.h"
-#include "engine/ui/PanelManager.h"
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameManager.h"
 #include "game/scenes/SceneScript.h"
@@ -18,7 +18,7 @@ void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previous
         code = platform::Rand() % 9000 + 1000;
         SetGlobal("ch3_code", code);
     }
-    PanelManager::Instance()->SetLocalisedText("ID_CH3_CODE", FormatWide(L"%04i", code));
+    Localisation::Instance()->SetLocalisedText("ID_CH3_CODE", FormatWide(L"%04i", code));
     m_workerHere = GlobalSet("ch3_worker_on");
     m_workerFailed = GlobalSet("ch3_worker_fail");
     Show(*this, "bg_in_active", false);

@@ -1,6 +1,6 @@
 #include "game/scenes/ch3/qhAdvCh3_Vent.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TransformNode.h"

@@ -3,8 +3,8 @@
 
 #include "AudioTestSupport.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/Volume.h"
-#include "engine/core/Application.h"
 #include "platform/System.h"
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
 #include "platform/audio/AudioDevice.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ inline std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& sample
 
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    test_support::WriteFileBytes(name, bytes);
     return name;
 }
 

@@ -1,7 +1,7 @@
 // Draw list order, runs of equal texture and blend mode, and the per-pass
 // limits, checked on the recorded device calls.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Display-mode search, the wide full-screen projection and mouse mapping,
 // resets and the lost device, the fade, and the pointer flags.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "engine/render/DisplayModes.h"
 #include "engine/scene/SpriteMesh.h"
 

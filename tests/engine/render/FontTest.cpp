@@ -2,9 +2,10 @@
 // "first" or by "id", dropped letters, duplicate names, the registry's
 // lookups.
 
-#include "GfxFixture.h"
-#include "engine/render/DocumentLoading.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/render/Font.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/XmlDocument.h"
 
 #include <gtest/gtest.h>

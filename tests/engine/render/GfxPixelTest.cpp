@@ -3,7 +3,8 @@
 // full screen and captured pictures.
 
 #include "CapturingDevice.h"
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/app/DefaultGfxServices.h"
 
 #include <algorithm>
 #include <cstdlib>

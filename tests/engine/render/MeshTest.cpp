@@ -1,7 +1,7 @@
 // Meshes of the 3D mesh sprite on the recording device: the vertex layout,
 // the material rectangles, damaged faces, and the 3D run of a pass.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 
 #include <cstring>
 #include <string>

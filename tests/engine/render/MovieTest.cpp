@@ -1,5 +1,6 @@
-#include "GfxFixture.h"
-#include "engine/render/Movie.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/scene/Movie.h"
+#include "engine/scene/Movie.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Rectangle and polygon outlines drawn as renderer lines.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Polygon.h"
 #include "engine/core/math/Rect.h"
@@ -21,7 +22,7 @@ TEST(Outline, RectAndPolygonEdgesBecomeLines)
 
     math::rect r;
     r.Set(1, 2, 30, 40);
-    r.DrawOutline(0xFF00FF00);
+    gfx->DrawOutline(r, 0xFF00FF00);
     math::polygon triangle;
     triangle.SetCount(3);
     triangle.SetPoint(0, math::vector2(0, 0));
@@ -30,7 +31,7 @@ TEST(Outline, RectAndPolygonEdgesBecomeLines)
     math::matrix3 moved(true);
     moved.SetTranslation(math::vector2(100, 200));
     triangle.Transform(moved);
-    triangle.DrawOutline(0xFFFF0000);
+    gfx->DrawOutline(triangle, 0xFFFF0000);
 
     const float expected[][4] = {{1, 2, 30, 2},       {1, 40, 30, 40},      {1, 2, 1, 40},       {30, 2, 30, 40},
                                  {100, 200, 110, 200}, {110, 200, 100, 210}, {100, 210, 100, 200}};

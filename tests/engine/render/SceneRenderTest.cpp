@@ -3,10 +3,11 @@
 // device; the overlay's cursor and caption models.
 
 #include "CapturingDevice.h"
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "TestFiles.h"
-#include "engine/render/DocumentLoading.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/resources/BinaryDocument.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
@@ -89,9 +90,9 @@ protected:
 
 TEST_P(SceneRender, ModelDrawsItsQuadsInRunsOfTextureAndBlend)
 {
-    int id = gfx->FindModelData("hall");
+    int id = ModelRegistry::Instance()->FindModelData("hall");
     ASSERT_NE(id, -1);
-    ASSERT_EQ(gfx->GetModelData(id)->spriteCount, 4);
+    ASSERT_EQ(ModelRegistry::Instance()->GetModelData(id)->spriteCount, 4);
 
     Model* model = Model::Create(nullptr);
     EXPECT_EQ(model->GetParent(), SceneNodeLink::NodeOf(gfx->GetRoot()));
@@ -150,7 +151,7 @@ TEST_P(SceneRender, CursorAndCaptionAreModelsUnderTheOverlay)
     gfx->SetCursorSprite("pointer", nullptr);
     Model* cursor = FindModelByPath(overlay, "_cursor_");
     ASSERT_NE(cursor, nullptr);
-    EXPECT_EQ(cursor->GetModelId(), gfx->FindModelData("pointer"));
+    EXPECT_EQ(cursor->GetModelId(), ModelRegistry::Instance()->FindModelData("pointer"));
     EXPECT_FALSE(cursor->IsVisible(false)); // the system cursor is the pointer
 
     gfx->SetSystemCursor(false);

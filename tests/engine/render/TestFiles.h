@@ -4,6 +4,7 @@
 
 #include "engine/render/ImageDecoder.h"
 #include "engine/resources/File.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,10 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
+using test_support::Bytes;
 
-inline void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (!bytes.empty())
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
-
-inline Bytes ReadBytes(const std::string& path)
-{
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            bytes.push_back(std::uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
+inline void WriteBytes(const std::string& path, const Bytes& bytes) { test_support::WriteFileBytes(path, bytes); }
+inline Bytes ReadBytes(const std::string& path) { return test_support::ReadFileBytes(path); }
 
 inline void PutLe16(Bytes& b, unsigned v)
 {
@@ -75,10 +58,7 @@ inline void WriteTga(const char* path, int width, int height)
             for (int k = 0; k < 4; ++k)
                 b.push_back(static_cast<unsigned char>(c >> (8 * k)));
         }
-    std::FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(test_support::WriteFileBytes(path, b));
 }
 
 // Runs `decode` on the bytes written to the test's own file `name`.

@@ -2,8 +2,8 @@
 // printable code is 8 x 10 with one pixel before and after (advance 10),
 // "W" advances 20, a space 8, and lines are 10 + 2 apart.
 
-#include "engine/render/DocumentLoading.h"
 #include "engine/render/TextFormatter.h"
+#include "engine/resources/DocumentLoading.h"
 
 #include <gtest/gtest.h>
 

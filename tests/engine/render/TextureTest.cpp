@@ -1,7 +1,7 @@
 // Textures by name: hashing, sharing and reference counts, power-of-two
 // upload with the filled edge, grey copies, and the group preload queue.
 
-#include "GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "TestFiles.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/ParticleTemplate.h"

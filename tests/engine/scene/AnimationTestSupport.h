@@ -9,6 +9,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/TransformNode.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,7 @@ public:
 // that file; with binary set, its qhxmlb conversion is loaded instead.
 inline bool LoadAnimationText(const std::string& file, const std::string& text, bool binary = false)
 {
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    test_support::WriteFileText(file, text);
     AnimationNameData context(file.c_str());
     std::string loaded = file;
     if (binary) {

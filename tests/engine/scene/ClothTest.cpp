@@ -1,4 +1,4 @@
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/scene/ClothControl.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/TransformNode.h"

@@ -1,7 +1,8 @@
-#include "../render/GfxFixture.h"
+#include "tests/support/GfxFixture.h"
 #include "FakeSceneGfx.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/scene/MeshLoad.h"
 #include "engine/scene/Model.h"

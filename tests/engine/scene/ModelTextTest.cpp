@@ -4,7 +4,8 @@
 
 #include "FakeSceneGfx.h"
 
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
@@ -119,7 +120,7 @@ TEST_F(ModelTextTest, TextSpriteSitsAboveTheModelAndSurvivesRebuilds)
 TEST_F(ModelTextTest, LocalisedKeysExpandTheirReferences)
 {
     WriteUtf16("model_text_loc.txt", L"ID_A;Hi $NAME$ $$\nNAME;Bob\nID_GONE;[$MISSING$]\n");
-    ASSERT_TRUE(PanelManager::Instance()->LoadLocalisation("model_text_loc.txt"));
+    ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("model_text_loc.txt"));
     struct Case {
         const char* text;
         const wchar_t* shown;

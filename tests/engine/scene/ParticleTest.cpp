@@ -5,7 +5,7 @@
 #include "FakeSceneGfx.h"
 
 #include "engine/core/SignalManager.h"
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/ParticleLoad.h"

@@ -4,7 +4,7 @@
 
 #include "FakeSceneGfx.h"
 
-#include "engine/render/DocumentLoading.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/SpriteText.h"
 

@@ -5,11 +5,11 @@
 #include "FakeSceneGfx.h"
 
 #include "engine/core/SignalManager.h"
-#include "engine/render/Movie.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/ModelLoad.h"
+#include "engine/scene/Movie.h"
 #include "engine/scene/SpriteVideo.h"
 
 #include <gtest/gtest.h>

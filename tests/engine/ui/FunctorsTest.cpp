@@ -1,6 +1,6 @@
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/render/Gfx.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"

@@ -1,4 +1,4 @@
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
 
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"

@@ -1,4 +1,4 @@
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
 
 #include "engine/scene/Model.h"
 #include "engine/scene/SpriteText.h"

@@ -1,7 +1,8 @@
-#include "PanelWorld.h"
-#include "../render/GfxFixture.h"
+#include "tests/support/PanelWorld.h"
+#include "tests/support/GfxFixture.h"
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
+#include "engine/app/DefaultGfxServices.h"
 #include "engine/ui/LogoObject.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"

@@ -1,4 +1,4 @@
-#include "PanelWorld.h"
+#include "tests/support/PanelWorld.h"
 
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"

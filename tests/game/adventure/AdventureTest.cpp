@@ -2,7 +2,7 @@
 // with labels on the bar, zones with exits and cursors, and missed clicks.
 #include "tests/support/GameWorld.h"
 
-#include "engine/core/Functors.h"
+#include "engine/app/Functors.h"
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"

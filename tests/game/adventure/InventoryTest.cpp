@@ -1,6 +1,7 @@
 // The inventory bar over a bar panel built by hand: six slot buttons, the two
 // scroll buttons and one counter text per button.
 #include "engine/core/SignalManager.h"
+#include "engine/resources/Localisation.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/NodeSearch.h"
@@ -250,7 +251,7 @@ TEST_F(Inventory, SlotClickOffersCompleteItemsAndHelpsWithIncompleteOnes)
         }
         std::fclose(f);
     }
-    ASSERT_TRUE(PanelManager::Instance()->LoadLocalisation("inventory_loc.txt"));
+    ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("inventory_loc.txt"));
     Inv()->BindBar(bar);
     ASSERT_TRUE(Inv()->AddItems("Screw", false));
     ASSERT_TRUE(Inv()->AddItems("Wire_index1_3", false));

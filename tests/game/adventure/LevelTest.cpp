@@ -1,5 +1,6 @@
 #include "tests/support/GameWorld.h"
 #include "tests/support/RecordingLevel.h"
+#include "engine/resources/Localisation.h"
 
 #include <fstream>
 
@@ -17,7 +18,7 @@ struct Level : GameWorld {
             out.put(char(c >> 8));
         }
         out.close();
-        ASSERT_TRUE(PanelManager::Instance()->LoadLocalisation("level_loc.txt"));
+        ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("level_loc.txt"));
     }
 
     // What successive remarks show (empty: nothing).

@@ -1,7 +1,7 @@
 #pragma once
-// What the minigame tests share: the game world of the flow tests with a
-// current player (game variables work), a scene root of their own and
-// small builders of node trees that stand in for the panels' documents.
+// What the minigame tests share: the game world with its current player
+// (game variables work), a scene root of their own and small builders of
+// node trees that stand in for the panels' documents.
 
 #include "tests/support/GameWorld.h"
 
@@ -10,8 +10,7 @@
 #include "engine/scene/Model.h"
 #include "game/flow/qhGameData.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
 struct MinigameWorld : GameWorld {
     static TransformNode*& SceneRoot()
@@ -20,23 +19,9 @@ struct MinigameWorld : GameWorld {
         return root;
     }
 
-    std::string home;
-
     void SetUp() override
     {
         GameWorld::SetUp();
-        std::string pattern = std::string(::testing::TempDir()) + "qhminiXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        Profile::Destroy();
-        Profile* profile = Profile::Instance();
-        profile->SetCommonFactory(&CreateCommon);
-        profile->SetUniqueFactory(&CreateUnique);
-        profile->Init("", "");
-        ASSERT_EQ(profile->SelectOrAddPlayer("Tester"), Profile::kDone);
-        ASSERT_NE(GetPlayerData(), nullptr);
         SceneRoot() = new TransformNode();
         TransformNode::SetRootProvider([] { return SceneRoot(); });
         root = new TransformNode();
@@ -50,9 +35,6 @@ struct MinigameWorld : GameWorld {
         delete SceneRoot();
         SceneRoot() = nullptr;
         GameWorld::TearDown();
-        Profile::Destroy();
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
 
     static TransformNode* Node(TransformNode* parent, const char* name, int tag = 0)
@@ -77,7 +59,7 @@ struct MinigameWorld : GameWorld {
     // Writes a progress table into a file, empties it and reads it back.
     bool SaveAndReload(bool (*save)(Saver&), bool (*load)(Saver&), void (*clear)())
     {
-        const std::string path = home + "/table.bin";
+        const std::string path = m_home + "/table.bin";
         Saver out;
         if (!out.OpenWrite(path) || !save(out) || !out.Close())
             return false;

@@ -29,8 +29,6 @@ struct Ch1Scenes : ScenePanelWorld {
         for (const char* name : {"HouseStairs", "StairsDoor", "Entrance", "EntranceHO", "LockBox", "GarderobHO",
                                  "SeifFront", "Corridor"})
             Lay(name, {});
-        AddPanel("Inventory");
-        AddPanel("GameLoading");
         AddPanel("Difficulty");
         qhGameManager::Instance()->SetDifficulty(1);
     }
@@ -247,10 +245,8 @@ TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
     EXPECT_TRUE(search->OnZoneClick(appleZone, knife));
     EXPECT_EQ(GetSceneVar("m_apple_half"), 1);
     EXPECT_FALSE(appleZone->IsVisible(false));
-    for (const HOGroup& group : search->GetGroups())
-        if (group.name == "applehalf") {
-            EXPECT_FALSE(group.locked);
-        }
+    ASSERT_NE(Group("applehalf"), nullptr);
+    EXPECT_FALSE(Group("applehalf")->locked);
     EXPECT_TRUE(Shown("applehalf")); // unlocked, not collected
 
     TransformNode* boxZone = Node("zone_box");

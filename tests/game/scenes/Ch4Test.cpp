@@ -73,16 +73,10 @@ TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
     auto* attic = Open<qhAdvCh4_AtticHO>("AtticHO", nodes);
     ASSERT_NE(attic, nullptr);
     ASSERT_TRUE(attic->IsHOMode());
-    auto group = [&](const char* name) -> const HOGroup* {
-        for (const HOGroup& g : attic->GetGroups())
-            if (g.name == name)
-                return &g;
-        return nullptr;
-    };
-    ASSERT_NE(group("buttleclose"), nullptr);
-    ASSERT_NE(group("Towel"), nullptr);
-    EXPECT_TRUE(group("buttleclose")->locked);
-    EXPECT_TRUE(group("Towel")->locked);
+    ASSERT_NE(Group("buttleclose"), nullptr);
+    ASSERT_NE(Group("Towel"), nullptr);
+    EXPECT_TRUE(Group("buttleclose")->locked);
+    EXPECT_TRUE(Group("Towel")->locked);
     EXPECT_TRUE(Shown("zone_bottle"));
     EXPECT_TRUE(Shown("zone_box"));
 
@@ -92,13 +86,13 @@ TEST_F(Ch4, AtticBottleOpensWithTheCorkscrewAndTheTowelWaitsForTheBox)
     EXPECT_STREQ(corkscrew->GetName(), "bg_Corkscrew");
     EXPECT_TRUE(Click("zone_bottle", corkscrew));
     EXPECT_EQ(GetSceneVar("m_bottle_opened"), 1);
-    EXPECT_FALSE(group("buttleclose")->locked);
-    EXPECT_EQ(group("buttleclose")->active, 0); // collected as found
+    EXPECT_FALSE(Group("buttleclose")->locked);
+    EXPECT_EQ(Group("buttleclose")->active, 0); // collected as found
     EXPECT_FALSE(Shown("zone_bottle"));
 
     EXPECT_TRUE(Click("zone_box"));
     EXPECT_EQ(GetSceneVar("m_box_opened"), 1);
-    EXPECT_FALSE(group("Towel")->locked);
+    EXPECT_FALSE(Group("Towel")->locked);
     EXPECT_TRUE(Shown("bg_dooropen"));
 
     attic->EndHOMode();

@@ -17,14 +17,6 @@ namespace {
 
 using Ch5b = Ch5World;
 
-const HOGroup* Group(const qhAdventure& search, const char* name)
-{
-    for (const HOGroup& g : search.GetGroups())
-        if (g.name == name)
-            return &g;
-    return nullptr;
-}
-
 const std::vector<std::string> kStorage = {
     "cavalierhorse", "spear",      "idol",         "light bulbs_1", "bg_cavalier", "bg_horse",    "bg_stone",
     "zone_horse",    "zone_knight", "zone_stone",  "label_ho1_0",   "label_ho1_1", "label_ho1_2", "label_ho2_0"};
@@ -37,7 +29,7 @@ TEST_F(Ch5b, StorageFirstSearchWaitsForTheCorridor)
     SetGlobalVar("ch1_StorageHO1_unloked", 1);
     Open("Storage", kStorage);
     EXPECT_TRUE(scene->IsHOMode());
-    EXPECT_EQ(Group(*scene, "light bulbs"), nullptr); // kept for the second search
+    EXPECT_EQ(Group("light bulbs"), nullptr); // kept for the second search
 }
 
 // The knight goes back on his horse, the stone slides off the idol; both
@@ -49,10 +41,10 @@ TEST_F(Ch5b, StorageKnightAndStoneUnlockTheirObjectsForGood)
     auto* storage = Open<qhAdvCh5_StorageHO>("Storage", kStorage);
     ASSERT_NE(storage, nullptr);
     ASSERT_TRUE(storage->IsHOMode());
-    ASSERT_NE(Group(*scene, "cavalierhorse"), nullptr);
-    ASSERT_NE(Group(*scene, "idol"), nullptr);
-    EXPECT_TRUE(Group(*scene, "cavalierhorse")->locked);
-    EXPECT_TRUE(Group(*scene, "idol")->locked);
+    ASSERT_NE(Group("cavalierhorse"), nullptr);
+    ASSERT_NE(Group("idol"), nullptr);
+    EXPECT_TRUE(Group("cavalierhorse")->locked);
+    EXPECT_TRUE(Group("idol")->locked);
     EXPECT_FALSE(Shown("cavalierhorse"));
     EXPECT_TRUE(Shown("zone_horse"));
     EXPECT_TRUE(Shown("zone_stone"));
@@ -65,19 +57,19 @@ TEST_F(Ch5b, StorageKnightAndStoneUnlockTheirObjectsForGood)
     EXPECT_STREQ(knight->GetName(), "bg_cavalier");
     EXPECT_TRUE(Click("zone_horse", knight));
     EXPECT_EQ(GetSceneVar("m_knight_on"), 1);
-    EXPECT_FALSE(Group(*scene, "cavalierhorse")->locked);
+    EXPECT_FALSE(Group("cavalierhorse")->locked);
     EXPECT_TRUE(Shown("cavalierhorse"));
     EXPECT_FALSE(Shown("bg_horse"));
     EXPECT_FALSE(Shown("zone_horse"));
 
     EXPECT_TRUE(Click("zone_stone"));
     EXPECT_EQ(GetSceneVar("m_stone_opened"), 1);
-    EXPECT_FALSE(Group(*scene, "idol")->locked);
+    EXPECT_FALSE(Group("idol")->locked);
     EXPECT_FALSE(Shown("zone_stone"));
 
     Open("Storage", kStorage);
-    EXPECT_FALSE(Group(*scene, "cavalierhorse")->locked);
-    EXPECT_FALSE(Group(*scene, "idol")->locked);
+    EXPECT_FALSE(Group("cavalierhorse")->locked);
+    EXPECT_FALSE(Group("idol")->locked);
     EXPECT_FALSE(Shown("zone_horse"));
     EXPECT_EQ(Node("bg_stone")->GetPosition()->x, 362.0f);
     EXPECT_EQ(Node("bg_stone")->GetPosition()->y, 58.0f);
@@ -103,7 +95,7 @@ TEST_F(Ch5b, StorageSecondSearchGivesTheLampsOnceTheOfficeIsSeen)
     Open("Storage", kStorage);
     EXPECT_EQ(scene->GetStage(), 2);
     EXPECT_TRUE(scene->IsHOMode());
-    EXPECT_NE(Group(*scene, "light bulbs"), nullptr);
+    EXPECT_NE(Group("light bulbs"), nullptr);
     EXPECT_TRUE(Remarked("$ID_CH5_StorageHO_SHint"));
     scene->EndHOMode();
     EXPECT_EQ(GetGlobalVar("ch1_StorageHO2_finished"), 1);
@@ -129,10 +121,10 @@ TEST_F(Ch5b, TableDrawerOpensWithItsKeyAndTheComputerShowsTheHourglass)
     auto* table = Open<qhAdvCh5_TableHO>("TableHO", kTable);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->IsHOMode());
-    ASSERT_NE(Group(*scene, "cup"), nullptr);
-    ASSERT_NE(Group(*scene, "hourglass"), nullptr);
-    EXPECT_TRUE(Group(*scene, "cup")->locked);
-    EXPECT_TRUE(Group(*scene, "hourglass")->locked);
+    ASSERT_NE(Group("cup"), nullptr);
+    ASSERT_NE(Group("hourglass"), nullptr);
+    EXPECT_TRUE(Group("cup")->locked);
+    EXPECT_TRUE(Group("hourglass")->locked);
     EXPECT_FALSE(Shown("cup"));
     EXPECT_FALSE(Shown("hourglass"));
 
@@ -145,20 +137,20 @@ TEST_F(Ch5b, TableDrawerOpensWithItsKeyAndTheComputerShowsTheHourglass)
     EXPECT_TRUE(Click("zone_box", key));
     EXPECT_EQ(scene->GetMissCounter(), 0.0f);
     EXPECT_EQ(GetSceneVar("m_table_opened"), 1);
-    EXPECT_FALSE(Group(*scene, "cup")->locked);
+    EXPECT_FALSE(Group("cup")->locked);
     EXPECT_TRUE(Shown("cup"));
     EXPECT_TRUE(Shown("bg_TableOPEN"));
     EXPECT_FALSE(Shown("zone_box"));
 
     EXPECT_TRUE(Click("zone_comp"));
     EXPECT_EQ(GetSceneVar("m_comp_on"), 1);
-    EXPECT_FALSE(Group(*scene, "hourglass")->locked);
+    EXPECT_FALSE(Group("hourglass")->locked);
     EXPECT_TRUE(Shown("hourglass"));
     EXPECT_TRUE(Shown("bg_ScreenON"));
 
     Open("TableHO", kTable);
-    EXPECT_FALSE(Group(*scene, "cup")->locked);
-    EXPECT_FALSE(Group(*scene, "hourglass")->locked);
+    EXPECT_FALSE(Group("cup")->locked);
+    EXPECT_FALSE(Group("hourglass")->locked);
     EXPECT_TRUE(Shown("bg_ComputerON"));
     EXPECT_FALSE(Shown("bg_key"));
 

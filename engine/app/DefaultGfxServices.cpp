@@ -1,0 +1,106 @@
+#include "engine/app/DefaultGfxServices.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/Timer.h"
+#include "engine/render/Gfx.h"
+#include "engine/ui/PanelControlProgress.h"
+#include "engine/ui/PanelManager.h"
+#include "platform/Window.h"
+
+namespace {
+
+float FrameTime()
+{
+    return Timer::Exists() ? Timer::Instance()->GetFrameTime() : 0.0f;
+}
+
+void ResetTimerSamples()
+{
+    if (Timer::Exists())
+        Timer::Instance()->ResetSamples();
+}
+
+void RawMousePosition(float& x, float& y)
+{
+    x = y = 0;
+    if (!Mouse::Exists())
+        return;
+    const math::vector2& p = Mouse::Instance()->GetRawPosition();
+    x = p.x;
+    y = p.y;
+}
+
+void SetMouseTransform(float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    if (Mouse::Exists())
+        if (auto* mouse = dynamic_cast<WinMouse*>(Mouse::Instance()))
+            mouse->SetCoordinateTransform(scaleX, scaleY, offsetX, offsetY);
+}
+
+void ClipCursor(const int* rect)
+{
+    platform::WindowHandle window = Application::GetMainWindow();
+    if (!rect) {
+        platform::ClipCursor(window, nullptr);
+        return;
+    }
+    platform::WindowRect r{rect[0], rect[1], rect[2], rect[3]};
+    platform::ClipCursor(window, &r);
+}
+
+void GetScreenSize(int& width, int& height)
+{
+    if (Application* app = Application::GetInstance())
+        app->GetScreenSize(width, height);
+}
+
+void SetScreenSize(int width, int height)
+{
+    if (Application* app = Application::GetInstance())
+        app->SetScreenSize(width, height);
+}
+
+void OnDisplayModeChanged()
+{
+    if (Application* app = Application::GetInstance())
+        app->OnDisplayModeChanged();
+}
+
+void SetProgressValue(void* control, float value)
+{
+    GuiProgress::SetValue(static_cast<PanelControl*>(control), value);
+}
+
+void SetFullscreenCheckBoxes(bool checked)
+{
+    if (PanelManager::Exists())
+        PanelManager::Instance()->SetFullscreenCheckBoxes(checked);
+}
+
+} // namespace
+
+GfxServices DefaultGfxServices()
+{
+    GfxServices s;
+    s.frameTime = &FrameTime;
+    s.resetTimerSamples = &ResetTimerSamples;
+    s.rawMousePosition = &RawMousePosition;
+    s.setMouseTransform = &SetMouseTransform;
+    s.clipCursor = &ClipCursor;
+    s.getScreenSize = &GetScreenSize;
+    s.setScreenSize = &SetScreenSize;
+    s.onDisplayModeChanged = &OnDisplayModeChanged;
+    s.setSystemCursor = &platform::SetSystemCursor;
+    s.setProgressValue = &SetProgressValue;
+    s.setFullscreenCheckBoxes = &SetFullscreenCheckBoxes;
+    s.getDesktopSize = &platform::GetScreenSize;
+    return s;
+}
+
+namespace {
+
+// The renderer starts with these services; its own table starts empty.
+const bool g_defaultServicesInstalled = (Gfx::SetServices(DefaultGfxServices()), true);
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Every scene class of chapter 6, for the scene factory.
+
+#include "game/scenes/ch6/qhAdvCh3_BloodMG.h"
+#include "game/scenes/ch6/qhAdvCh3_EntranceHall.h"
+#include "game/scenes/ch6/qhAdvCh3_MineHO.h"
+#include "game/scenes/ch6/qhAdvCh3_TableHO.h"
+#include "game/scenes/ch6/qhAdvCh3_Temple.h"
+#include "game/scenes/ch6/qhAdvCh3_TubeRightHO.h"
+#include "game/scenes/ch6/qhAdvCh6_Cell.h"
+#include "game/scenes/ch6/qhAdvCh6_CellWindow.h"
+#include "game/scenes/ch6/qhAdvCh6_Corridor1.h"
+#include "game/scenes/ch6/qhAdvCh6_GuardCloseup.h"
+#include "game/scenes/ch6/qhAdvCh6_Intersection.h"
+#include "game/scenes/ch6/qhAdvCh6_IntersectionZoom.h"
+#include "game/scenes/ch6/qhAdvCh6_Lab.h"
+#include "game/scenes/ch6/qhAdvCh6_Library.h"
+#include "game/scenes/ch6/qhAdvCh6_Lock.h"
+#include "game/scenes/ch6/qhAdvCh6_Mine.h"
+#include "game/scenes/ch6/qhAdvCh6_Prison.h"
+#include "game/scenes/ch6/qhAdvCh6_TubeLeft.h"
+#include "game/scenes/ch6/qhAdvCh6_VampireGuard.h"
