@@ -160,7 +160,7 @@ TEST_F(ModelTextTest, LocalisedKeysExpandTheirReferences)
 TEST_F(ModelTextTest, LiteralTextsShowAsSent)
 {
     WriteUtf16("model_literal_loc.txt", L"ID_HS_PROBE;probe\n");
-    ASSERT_TRUE(PanelManager::Instance()->LoadLocalisation("model_literal_loc.txt"));
+    ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("model_literal_loc.txt"));
     struct Case {
         int formatter;
         const char* text;
