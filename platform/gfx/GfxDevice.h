@@ -54,6 +54,17 @@ public:
 
     SDL_Window* Window() const { return window; }
     const PresentParams& Params() const { return params; }
+    // Where the back buffer's picture shows in the window, in window pixels
+    // from the top left: the whole picture at the top left, except in full
+    // screen on a display without a mode of the picture's size, where the
+    // desktop's mode shows the picture scaled with its aspect kept between
+    // black bars.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        int windowHeight = 0; // when scaled
+        bool scaled = false;
+    };
+    const Placement& GetPlacement() const { return placement; }
     AdapterInfo Adapter() const;
 
     // Ok, DeviceLost or DeviceNotReset.
@@ -120,6 +131,7 @@ private:
     GfxResult ApplyParams(const PresentParams& newParams);
     void ApplyStartStates();
     void ApplyViewport();
+    void PlacePicture(bool desktopMode);
     bool TargetHasDepth() const;
     void LoadMatrices(bool transformed);
     bool SetupArrays(const VertexBuffer& vertices, int end);
@@ -133,6 +145,7 @@ private:
     bool startedVideo = false;
     void* context = nullptr;
     PresentParams params;
+    Placement placement;
     bool backBufferDepth = false;
     LossState loss = LossState::None;
     bool inScene = false;
