@@ -154,25 +154,41 @@ def main():
             first.kill()
             first.wait()
 
-    # Closes at every stage of a start (logos, loading, the menu): each ends
+    # Closes at every stage of a start (logos, loading, the menu), and one
+    # with the pause panel up after the window lost the keyboard: each ends
     # the program within a second.
-    for delay in (0.0, 0.3, 1.0, 2.0, 3.5, 5.0, 7.0, 9.0):
+    for delay, paused in ((0.0, False), (0.3, False), (1.0, False), (2.0, False), (3.5, False),
+                          (5.0, False), (7.0, False), (9.0, False), (9.0, True)):
         proc, _, _ = start(game, root)
+        other = None
         try:
             found = wait_for(lambda: [w for w, pid in windows_named(d, CAPTION) if pid == proc.pid], 15)
             if not found:
                 fail("no window captioned %r" % CAPTION)
+            found[0].set_input_focus(X.RevertToParent, X.CurrentTime)
+            d.sync()
             time.sleep(delay)
+            if paused:
+                other = d.screen().root.create_window(0, 0, 50, 50, 0, d.screen().root_depth)
+                other.map()
+                d.sync()
+                time.sleep(0.3)
+                other.set_input_focus(X.RevertToParent, X.CurrentTime)
+                d.sync()
+                time.sleep(1.0)
             closed = time.monotonic()
             close(d, found[0])
             try:
                 status = proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                fail("a close %.1f s after the window showed did not end the program" % delay)
+                fail("a close %.1f s after the window showed (paused: %s) did not end the program" % (delay, paused))
             took = time.monotonic() - closed
             if took > 1.0 or status != 0:
                 fail("a close %.1f s after the window showed: status %d after %.2f s" % (delay, status, took))
         finally:
+            if other:
+                other.destroy()
+                d.sync()
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
