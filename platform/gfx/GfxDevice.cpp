@@ -442,11 +442,15 @@ bool GfxDevice::ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>&
         height = from->Height();
         f.BindFramebuffer(GL_READ_FRAMEBUFFER, from->GlFramebuffer());
     } else {
+        // The picture as shown: a scaled one at its shown size.
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-        width = params.width;
-        height = params.height;
-        y = drawableHeight - height;
+        if (placement.scaled)
+            drawableHeight = placement.windowHeight;
+        width = placement.width;
+        height = placement.height;
+        x = placement.x;
+        y = drawableHeight - placement.y - height;
         f.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }

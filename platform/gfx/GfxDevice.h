@@ -92,8 +92,8 @@ public:
     // Null selects the back buffer. The viewport becomes the whole target.
     bool SetRenderTarget(RenderTarget* target);
     RenderTarget* GetRenderTarget() const { return target; }
-    // Pixels of a render target (null: the back buffer) as ARGB words,
-    // rows top down.
+    // Pixels of a render target (null: the back buffer's picture, at the
+    // size it shows) as ARGB words, rows top down.
     bool ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>& out, int& width, int& height);
 
     // With whole-number pixel centres (Direct3D's rule) the picture drawn
