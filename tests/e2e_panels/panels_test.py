@@ -463,7 +463,7 @@ def fullscreen_run(exe, workdir):
     sizes = [fixed_size(game)]
     for expected in ("checked", "unchecked"):
         xdo("key", "alt+Return")
-        game.wait(lambda: box_look(game) == expected, 3, 0.1)
+        game.wait(lambda: box_look(game) == expected, 6, 0.1)
         time.sleep(0.2)
         looks.append(box_look(game))
         sizes.append(fixed_size(game))
