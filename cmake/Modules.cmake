@@ -1,5 +1,6 @@
 # One static library per source folder. Sources are picked up from the folder
-# itself; the libraries are linked whole (see qh_all in the top CMakeLists).
+# and the folders below it; the libraries are linked whole (see qh_all in the
+# top CMakeLists).
 
 set(QH_MODULES "" CACHE INTERNAL "")
 
@@ -16,31 +17,88 @@ if(QH_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# qh_module(name [LIBS lib...] [EXCLUDE regex]) : a library of every .cpp in
-# the current folder and its subfolders.
+# The layers: every module names the modules it uses (USES), and a build
+# step of each module (tools/layercheck) fails when one of its files includes
+# a file of a module it does not use, directly or through the ones it uses.
+# platform/ may be used by every module. The map of the modules is written
+# once all are known (qh_write_layer_map, at the end of the top CMakeLists).
+find_program(QH_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT QH_PYTHON)
+  find_program(QH_PYTHON NAMES python3 REQUIRED)
+endif()
+set(QH_LAYER_MAP ${PROJECT_BINARY_DIR}/layers.map)
+set(QH_LAYERCHECK ${PROJECT_SOURCE_DIR}/tools/layercheck/layercheck.py)
+set_property(GLOBAL PROPERTY QH_LAYER_LINES "")
+
+# qh_layer(target declared uses...) : records the module of the current
+# folder and adds its include check.
+function(qh_layer target declared)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN ARGN "," uses)
+  set_property(GLOBAL APPEND PROPERTY QH_LAYER_LINES "module\t${target}\t${folder}\t${declared}\t${uses}")
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.layers)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${QH_PYTHON} ${QH_LAYERCHECK} module ${QH_LAYER_MAP} ${target} ${stamp}
+    DEPENDS ${files} ${QH_LAYER_MAP} ${QH_LAYERCHECK}
+    COMMENT "Checking the includes of ${folder}" VERBATIM)
+  add_custom_target(${target}_layers DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_layers)
+endfunction()
+
+# Writes the module map and adds the target "layercheck", the whole-tree
+# check (one-way folders, no cycle) that scripts/test.sh runs first.
+function(qh_write_layer_map)
+  get_property(lines GLOBAL PROPERTY QH_LAYER_LINES)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${QH_LAYER_MAP} CONTENT "root\t${PROJECT_SOURCE_DIR}\n${text}\n")
+  add_custom_target(layercheck COMMAND ${QH_PYTHON} ${QH_LAYERCHECK} tree ${QH_LAYER_MAP} VERBATIM)
+endfunction()
+
+# qh_module(name [USES module...] [LIBS lib...] [EXCLUDE regex]) : a library
+# of every .cpp in the current folder and the folders below it that have no
+# CMakeLists of their own. USES names the modules (qh_...) it uses; a qh_
+# module given under LIBS counts as used too. A module under game/ that
+# names none may use every module until it does.
 function(qh_module name)
-  cmake_parse_arguments(M "" "EXCLUDE" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  cmake_parse_arguments(M "" "EXCLUDE" "LIBS;USES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(dir ${n} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
   if(M_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
   if(NOT sources)
     return()
   endif()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  # The modules it uses are linked whole, as qh_all links them: a library
-  # may not be linked both whole and plain in one program.
+  set(uses ${M_USES})
   set(libs "")
   foreach(lib ${M_LIBS})
     if(lib MATCHES "^qh_")
-      list(APPEND libs "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      list(APPEND uses ${lib})
     else()
       list(APPEND libs ${lib})
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES uses)
+  # Modules are linked whole everywhere (as in qh_all), platform as it is.
+  set(modules ${uses})
+  list(REMOVE_ITEM modules qh_platform)
+  set(declared 0)
+  if(uses OR "USES" IN_LIST ARGN)
+    set(declared 1)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC qh_platform ${libs})
+  if(modules)
+    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${modules}>")
+  endif()
   qh_warnings(${name})
+  qh_layer(${name} ${declared} ${uses})
   set(QH_MODULES ${QH_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -59,13 +58,22 @@ struct WindowState {
     bool videoStarted = false;
 };
 
+// Keeps the reason for the caller; answers false.
+bool Fail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
 WindowState& State()
 {
     static WindowState* state = new WindowState();
     return *state;
 }
 
-bool StartVideo()
+// False when the video system cannot start, with the reason in error.
+bool StartVideo(std::string* error = nullptr)
 {
     WindowState& state = State();
     if (state.videoStarted)
@@ -73,10 +81,8 @@ bool StartVideo()
     // Closing the last window is a close request to the game, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(error, std::string("no video: ") + SDL_GetError());
     state.videoStarted = true;
     return true;
 }
@@ -209,13 +215,15 @@ void Pump()
 
 } // namespace
 
-bool RegisterWindowClass(const WindowClass& windowClass)
+bool RegisterWindowClass(const WindowClass& windowClass, std::string* error)
 {
-    if (!windowClass.name || !windowClass.proc || !StartVideo())
+    if (!windowClass.name || !windowClass.proc)
+        return Fail(error, "a window class needs a name and a procedure");
+    if (!StartVideo(error))
         return false;
     for (const RegisteredClass& c : State().classes)
         if (c.name == windowClass.name)
-            return false;
+            return Fail(error, "window class taken: " + c.name);
     State().classes.push_back(RegisteredClass{windowClass.name, windowClass.style, windowClass.proc});
     return true;
 }
@@ -230,14 +238,16 @@ void UnregisterWindowClass(const char* name)
 }
 
 WindowHandle CreateAppWindow(const char* className, const char* caption, std::uint32_t style, int x, int y,
-                             int width, int height, void* createParam)
+                             int width, int height, void* createParam, std::string* error)
 {
     const RegisteredClass* found = nullptr;
     for (const RegisteredClass& c : State().classes)
         if (className && c.name == className)
             found = &c;
-    if (!found)
+    if (!found) {
+        Fail(error, std::string("no window class: ") + (className ? className : ""));
         return nullptr;
+    }
 
     // The depth bits are asked for always: whether the renderer uses them is
     // decided later, and the visual is chosen with the window.
@@ -256,7 +266,7 @@ WindowHandle CreateAppWindow(const char* className, const char* caption, std::ui
     }
     SDL_Window* sdl = SDL_CreateWindow(caption ? caption : "", x, y, std::max(width, 1), std::max(height, 1), flags);
     if (!sdl) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        Fail(error, std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
     auto* window = new Window();
@@ -384,6 +394,26 @@ void ClipCursor(WindowHandle window, const WindowRect* rect)
     const Point to = window->FromPicture({rect->right, rect->bottom});
     SDL_Rect r{from.x, from.y, to.x - from.x, to.y - from.y};
     SDL_SetWindowMouseRect(window->sdl, &r);
+}
+
+void* CreateColorCursor(const std::uint32_t* pixels, int width, int height, int hotX, int hotY)
+{
+    if (!pixels || width <= 0 || height <= 0 || hotX < 0 || hotY < 0 || hotX >= width || hotY >= height ||
+        !StartVideo())
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+void FreeCursor(void* cursor)
+{
+    if (cursor && State().videoStarted)
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
 }
 
 void SetArrowCursor()

@@ -6,6 +6,7 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -40,15 +41,16 @@ struct WindowClass {
 };
 
 // Registers a class by name; false when the name is taken or the video
-// system cannot start.
-bool RegisterWindowClass(const WindowClass& windowClass);
+// system cannot start, with the reason in error.
+bool RegisterWindowClass(const WindowClass& windowClass, std::string* error = nullptr);
 void UnregisterWindowClass(const char* name);
 
 // Creates a window of a registered class. Position and size are of the
 // client area (the desktop draws the frame around it). WM_CREATE is sent to
-// the window procedure before this returns; null on failure.
+// the window procedure before this returns; null on failure, with the
+// reason in error.
 WindowHandle CreateAppWindow(const char* className, const char* caption, std::uint32_t style, int x, int y,
-                             int width, int height, void* createParam);
+                             int width, int height, void* createParam, std::string* error = nullptr);
 // Sends WM_DESTROY, then closes the window. Nothing for a dead handle.
 void DestroyAppWindow(WindowHandle window);
 // Whether the handle names a live window.
@@ -84,6 +86,13 @@ void SetArrowCursor();
 // The system pointer shown as the cursor given (an SDL cursor; the arrow
 // when null) or hidden. Nothing happens before the video system starts.
 void SetSystemCursor(bool shown, void* cursor);
+
+// A colour pointer of width x height pixels 0xAARRGGBB, rows top down, with
+// its hot spot; the system keeps its own copy of the pixels. Starts the video
+// system when needed; null when a pointer cannot be made. The handle is what
+// the renderer's system-cursor service shows.
+void* CreateColorCursor(const std::uint32_t* pixels, int width, int height, int hotX, int hotY);
+void FreeCursor(void* cursor);
 
 // Takes the next message: posted messages first, then WM_QUIT once quit was
 // posted, then a pending WM_PAINT. False when none is waiting.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
-# first the whole suite, then the sanitizer stage (the suites labelled
-# "sanitize", rebuilt with AddressSanitizer and UndefinedBehaviorSanitizer),
+# first the check that the includes between module folders run one way and
+# close no cycle (tools/layercheck), then the whole suite, then the
+# sanitizer stage (the suites labelled "sanitize", rebuilt with
+# AddressSanitizer and UndefinedBehaviorSanitizer),
 # then the threaded suites (audio, archive, profiles and online scores, HTTP)
 # under ThreadSanitizer.
 # Tests that need a window run under Xvfb with Mesa's software OpenGL.
@@ -19,6 +21,9 @@ run_ctest() {
     ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs" "$@"
 }
 
+echo "== layers"
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" --target layercheck
 echo "== build"
 "$root/scripts/build.sh" "$root/build"
 echo "== tests"

@@ -13,6 +13,7 @@
 #include "engine/resources/BinaryDocument.h"
 #include "engine/resources/File.h"
 #include "engine/resources/OnlineScores.h"
+#include "engine/resources/Profile.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/ParticleManager.h"
@@ -64,7 +65,38 @@ void EraseFirst(std::vector<T*>& list, T* item)
         list.erase(found);
 }
 
+const bool g_profileSettingsInstalled =
+    (Profile::SetSettingsHandlers(&Application::CurrentSettings, &Application::ApplySettings), true);
+
 } // namespace
+
+ProfileSettings Application::CurrentSettings()
+{
+    ProfileSettings settings;
+    settings.soundVolume = SoundManager::Instance()->GetMasterVolume();
+    settings.musicVolume = MusicManager::Instance()->GetVolume();
+    settings.hasSoundVolume = settings.hasMusicVolume = true;
+    const bool renderer = Gfx::Exists();
+    settings.fullscreen = renderer && !Gfx::Instance()->IsWindowed() ? 1 : 0;
+    settings.wide = renderer && Gfx::Instance()->IsWide();
+    settings.hasWide = true;
+    return settings;
+}
+
+void Application::ApplySettings(const ProfileSettings& settings)
+{
+    if (settings.hasSoundVolume)
+        SoundManager::Instance()->SetMasterVolume(settings.soundVolume);
+    if (settings.hasMusicVolume)
+        MusicManager::Instance()->SetVolume(settings.musicVolume);
+    if (settings.fullscreen >= 0)
+        if (Application* app = GetInstance())
+            app->SetWindowed(settings.fullscreen == 0);
+    if (settings.hasWide && Gfx::Exists())
+        Gfx::Instance()->SetWide(settings.wide);
+    if (Gfx::Exists() && settings.fullscreen >= 0)
+        Gfx::Instance()->SetFullscreen(settings.fullscreen != 0);
+}
 
 Application::Application(void* instanceHandle) : m_instanceHandle(instanceHandle)
 {
@@ -218,8 +250,10 @@ bool Application::CreateMainWindow()
     windowClass.name = m_name.c_str();
     windowClass.style = 0x2B; // own device context, double clicks, redraw on resize
     windowClass.proc = &Application::AppProc;
-    if (!platform::RegisterWindowClass(windowClass)) {
+    std::string reason;
+    if (!platform::RegisterWindowClass(windowClass, &reason)) {
         Out_log("Can't register window class");
+        Out_log("%s", reason.c_str());
         return SetErrorText("Can't register window class");
     }
 
@@ -227,13 +261,15 @@ bool Application::CreateMainWindow()
     platform::WindowHandle window;
     if (m_windowed) {
         window = platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_windowedMode.style, m_windowedMode.left,
-                                           m_windowedMode.top, m_width, m_height, this);
+                                           m_windowedMode.top, m_width, m_height, this, &reason);
     } else {
-        window = platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_fullscreenMode.style, 0, 0, 0, 0, this);
+        window =
+            platform::CreateAppWindow(m_name.c_str(), m_name.c_str(), m_fullscreenMode.style, 0, 0, 0, 0, this, &reason);
     }
     if (!window) {
         platform::UnregisterWindowClass(m_name.c_str());
         Out_log("Can't create window");
+        Out_log("%s", reason.c_str());
         return SetErrorText("Can't create window");
     }
     m_window = window;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+struct ProfileSettings;
 class IUpdate;
 class IData;
 class CustomData;
@@ -135,6 +136,12 @@ public:
     void OnCharMessage(std::uint8_t character);
     void DispatchHotkeys(std::uint8_t key);
     void ToggleFullscreen();
+
+    // The settings the player's common file keeps, as the program has them
+    // now, and the settings read from it put in place (the volumes, the
+    // window mode of the next start and the renderer's mode).
+    static ProfileSettings CurrentSettings();
+    static void ApplySettings(const ProfileSettings& settings);
 
 protected:
     void* m_instanceHandle = nullptr;

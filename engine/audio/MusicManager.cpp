@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
-#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <pthread.h>
@@ -38,11 +37,10 @@ MusicManager::MusicManager()
     m_sliderSlot.Connect<&MusicManager::OnSliderChanged>(GetSignal(SignalSliderChanged), this);
 }
 
-void MusicManager::OnSliderChanged(TransformNode* node)
+void MusicManager::OnSliderChanged(const SliderValue* slider)
 {
-    auto* slider = dynamic_cast<PanelControlSliderHor*>(node);
-    if (slider && StartsWith(slider->GetName(), "mus"))
-        SetVolume(slider->GetValue());
+    if (slider && StartsWith(slider->name, "mus"))
+        SetVolume(slider->value);
 }
 
 MusicManager::~MusicManager()
@@ -52,7 +50,7 @@ MusicManager::~MusicManager()
     std::lock_guard lock(m_lock);
     for (Slot& slot : m_slots) {
         if (slot.decoderOpen)
-            ov_clear(&slot.decoder);
+            CloseOggFile(slot.decoder.get());
         slot.decoderOpen = false;
         StopAndRelease(slot.buffer);
     }
@@ -114,11 +112,11 @@ int MusicManager::PlayWithCallback(const char* name, Callback::PlainFunction fun
 void MusicManager::OpenSlotStream(Slot& slot, const MusicEntry& music)
 {
     if (slot.decoderOpen)
-        ov_clear(&slot.decoder);
+        CloseOggFile(slot.decoder.get());
     slot.decoderOpen = false;
     // A ring of the same format is filled again; one of another format is
     // replaced, and a failed open leaves the slot without a buffer.
-    const SoundBufferId opened = OpenOggBuffer(music.path.c_str(), &slot.decoder, true, slot.buffer, music.loop);
+    const SoundBufferId opened = OpenOggBuffer(music.path.c_str(), slot.decoder.get(), true, slot.buffer, music.loop);
     if (opened != slot.buffer && slot.buffer != kNoSoundBuffer)
         StopAndRelease(slot.buffer);
     slot.buffer = opened;
@@ -202,7 +200,7 @@ void MusicManager::RefillSlot(Slot& slot)
     const int next = NextStreamSegment(slot.buffer, slot.lastFilled);
     if (next < 0)
         return;
-    const long decoded = FillStreamSegment(slot.buffer, next, &slot.decoder, slot.loop);
+    const long decoded = FillStreamSegment(slot.buffer, next, slot.decoder.get(), slot.loop);
     if (decoded < 0)
         return;
     // The buffer goes on looping over silence; the second empty segment

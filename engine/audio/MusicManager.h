@@ -8,9 +8,8 @@
 #include "engine/core/Callback.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
+#include "engine/audio/OggBuffer.h"
 #include "platform/audio/AudioDevice.h"
-
-#include <vorbis/vorbisfile.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,7 +18,6 @@
 #include <string>
 #include <thread>
 
-class TransformNode;
 
 class MusicManager : public Singleton<MusicManager>, public Callback {
 public:
@@ -57,7 +55,7 @@ public:
     void Update(float dt);
 
     // Signal 6: a "mus..." slider sets the music volume at every change.
-    void OnSliderChanged(TransformNode* node);
+    void OnSliderChanged(const SliderValue* slider);
 
 private:
     struct Slot {
@@ -65,7 +63,7 @@ private:
         bool loop = true;
         int endCounter = 0;
         platform::SoundBufferId buffer = platform::kNoSoundBuffer;
-        OggVorbis_File decoder{};
+        OggFilePtr decoder = MakeOggFile();
         bool decoderOpen = false;
         float volume = 1.0f;
     };

@@ -2,6 +2,8 @@
 
 #include "engine/resources/File.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <cstring>
 
 using platform::AudioDevice;
@@ -62,6 +64,12 @@ std::size_t DecodeSegment(std::uint8_t* segment, OggVorbis_File* decoder, bool l
     std::memset(segment + done, 0, kStreamSegmentBytes - done);
     return done;
 }
+
+void OggFileFree::operator()(OggVorbis_File* file) const { delete file; }
+
+OggFilePtr MakeOggFile() { return OggFilePtr(new OggVorbis_File{}); }
+
+void CloseOggFile(OggVorbis_File* file) { ov_clear(file); }
 
 SoundBufferId OpenOggBuffer(const char* path, OggVorbis_File* decoder, bool streaming, SoundBufferId reuse, bool loop)
 {

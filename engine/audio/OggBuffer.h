@@ -5,10 +5,23 @@
 
 #include "platform/audio/AudioDevice.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// The library's decoder state; only OggBuffer.cpp and the decoding tests see
+// inside it.
+struct OggVorbis_File;
+
+// A zeroed decoder state that the owner keeps open between refills (closed
+// with ov_clear by whoever opened it; the pointer only frees the memory).
+struct OggFileFree {
+    void operator()(OggVorbis_File* file) const;
+};
+using OggFilePtr = std::unique_ptr<OggVorbis_File, OggFileFree>;
+OggFilePtr MakeOggFile();
+// Closes an open decoder state (ov_clear).
+void CloseOggFile(OggVorbis_File* file);
 
 // One segment holds one second of 44.1 kHz 16-bit stereo PCM.
 inline constexpr std::size_t kStreamSegmentBytes = 176400;

@@ -6,7 +6,6 @@
 #include "engine/audio/WavBuffer.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
-#include "engine/ui/PanelControlSliderHor.h"
 #include "engine/resources/File.h"
 
 #include <algorithm>
@@ -33,12 +32,11 @@ SoundManager::SoundManager()
     m_sliderSlot.Connect<&SoundManager::OnSliderCommitted>(GetSignal(SignalSliderCommitted), this);
 }
 
-void SoundManager::OnSliderCommitted(TransformNode* node)
+void SoundManager::OnSliderCommitted(const SliderValue* slider)
 {
-    if (!node || !StartsWith(node->GetName(), "snd"))
+    if (!slider || !StartsWith(slider->name, "snd"))
         return;
-    if (auto* slider = dynamic_cast<PanelControlSliderHor*>(node))
-        m_masterVolume = slider->GetValue();
+    m_masterVolume = slider->value;
     Play("default", -1.0f);
 }
 
@@ -144,7 +142,7 @@ int SoundManager::Play(const char* name, float volume)
             SoundStream& stream = *record.streams[static_cast<std::size_t>(i)];
             stream.lastFilled = 0;
             stream.endCounter = 0;
-            buffer = OpenOggBuffer(record.filePath.c_str(), &stream.decoder, true, kNoSoundBuffer, record.looped);
+            buffer = OpenOggBuffer(record.filePath.c_str(), stream.decoder.get(), true, kNoSoundBuffer, record.looped);
             stream.decoderOpen = buffer != kNoSoundBuffer;
             if (buffer == kNoSoundBuffer)
                 continue;
@@ -328,7 +326,7 @@ void SoundManager::Update(float)
                 EndStreamInstance(record, i);
                 continue;
             }
-            const long decoded = FillStreamSegment(buffer, next, &stream.decoder, record.looped);
+            const long decoded = FillStreamSegment(buffer, next, stream.decoder.get(), record.looped);
             if (decoded < 0)
                 continue;
             if (!record.looped && decoded < static_cast<long>(kStreamSegmentBytes))
@@ -342,7 +340,7 @@ void SoundManager::CloseStream(SoundRecord& record, int instance)
 {
     SoundStream& stream = *record.streams[static_cast<std::size_t>(instance)];
     if (stream.decoderOpen) {
-        ov_clear(&stream.decoder);
+        CloseOggFile(stream.decoder.get());
         stream.decoderOpen = false;
     }
 }

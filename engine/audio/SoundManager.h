@@ -8,9 +8,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
+#include "engine/audio/OggBuffer.h"
 #include "platform/audio/AudioDevice.h"
-
-#include <vorbis/vorbisfile.h>
 
 #include <list>
 #include <map>
@@ -19,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class TransformNode;
 
 // What a "Sound" element declares.
 struct SoundDesc {
@@ -39,7 +37,7 @@ struct SoundDesc {
 struct SoundStream {
     int endCounter = 0;
     int lastFilled = 0;
-    OggVorbis_File decoder{};
+    OggFilePtr decoder = MakeOggFile();
     bool decoderOpen = false;
 };
 
@@ -101,7 +99,7 @@ public:
 
     // Signal 5: a committed "snd..." slider sets the master volume and plays
     // "default" as a sample of it.
-    void OnSliderCommitted(TransformNode* node);
+    void OnSliderCommitted(const SliderValue* slider);
 
 private:
     struct CaseInsensitiveLess {

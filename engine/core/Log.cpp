@@ -21,6 +21,14 @@ std::mutex& LogMutex()
     return *mutex;
 }
 
+// The formatted text in the buffer; empty for no format.
+void FormatInto(char (&buffer)[512], const char* format, va_list args)
+{
+    buffer[0] = '\0';
+    if (format)
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+}
+
 } // namespace
 
 void SetLogPath(const std::string& path)
@@ -56,12 +64,9 @@ void Out_log(const char* format, ...)
 const char* FormatText(const char* format, ...)
 {
     static char buffer[512];
-    buffer[0] = '\0';
-    if (!format)
-        return buffer;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    FormatInto(buffer, format, args);
     va_end(args);
     return buffer;
 }
@@ -69,12 +74,9 @@ const char* FormatText(const char* format, ...)
 const char* FormatText2(const char* format, ...)
 {
     static char buffer[512];
-    buffer[0] = '\0';
-    if (!format)
-        return buffer;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    FormatInto(buffer, format, args);
     va_end(args);
     return buffer;
 }

@@ -30,6 +30,13 @@ enum SignalId {
     SignalCount = 17
 };
 
+// The value of the slider signals (5 and 6): the slider's name and value,
+// valid while the signal runs.
+struct SliderValue {
+    const char* name = nullptr;
+    float value = 0.0f;
+};
+
 class Signal;
 class SignalSlot;
 

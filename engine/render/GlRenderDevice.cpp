@@ -59,16 +59,6 @@ platform::PresentParams ToPlatform(const PresentParams& p)
     return out;
 }
 
-platform::TransformKind ToPlatform(TransformKind kind)
-{
-    switch (kind) {
-    case TransformKind::World: return platform::TransformKind::World;
-    case TransformKind::View: return platform::TransformKind::View;
-    case TransformKind::Projection: break;
-    }
-    return platform::TransformKind::Projection;
-}
-
 DeviceStatus ToStatus(platform::GfxResult result)
 {
     switch (result) {
@@ -338,14 +328,14 @@ void GlRenderDevice::SetTransform(TransformKind kind, const math::matrix4& m)
         return;
     platform::Matrix4 out;
     std::memcpy(out.m, m.m, sizeof(out.m));
-    m_device->SetTransform(ToPlatform(kind), out);
+    m_device->SetTransform(kind, out);
 }
 
 math::matrix4 GlRenderDevice::GetTransform(TransformKind kind)
 {
     math::matrix4 out(true);
     if (m_device)
-        std::memcpy(out.m, m_device->GetTransform(ToPlatform(kind)).m, sizeof(out.m));
+        std::memcpy(out.m, m_device->GetTransform(kind).m, sizeof(out.m));
     return out;
 }
 
@@ -379,11 +369,7 @@ void GlRenderDevice::SetCulling(CullMode mode)
 {
     if (!m_device)
         return;
-    switch (mode) {
-    case CullMode::None: m_device->SetCullMode(platform::CullMode::None); break;
-    case CullMode::Clockwise: m_device->SetCullMode(platform::CullMode::Clockwise); break;
-    case CullMode::CounterClockwise: m_device->SetCullMode(platform::CullMode::CounterClockwise); break;
-    }
+    m_device->SetCullMode(mode);
 }
 
 void GlRenderDevice::DrawIndexedQuads(int minVertex, int vertexCount, int startIndex, int triangleCount)

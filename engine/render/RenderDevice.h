@@ -7,6 +7,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/render/Quad.h"
 #include "platform/Message.h"
+#include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,10 +38,10 @@ using DeviceTextureId = std::uint32_t;
 // A device mesh; 0 is none.
 using DeviceMeshId = std::uint32_t;
 
-enum class TransformKind { World, View, Projection };
-
-// Which triangles are not drawn, by their winding on the screen.
-enum class CullMode { None, Clockwise, CounterClockwise };
+// The device's own: which matrix, and which triangles are not drawn by
+// their winding on the screen.
+using TransformKind = platform::TransformKind;
+using CullMode = platform::CullMode;
 
 // A mesh as the renderer hands it over: vertices of position, normal, an
 // optional ARGB colour and zero to two (u, v) sets, in that order; three

@@ -1,10 +1,6 @@
 #include "engine/resources/Profile.h"
 
-#include "engine/app/Application.h"
-#include "engine/audio/MusicManager.h"
-#include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
-#include "engine/render/Gfx.h"
 #include "engine/resources/File.h"
 #include "engine/resources/ProfileCommon.h"
 #include "engine/resources/ProfileScores.h"
@@ -18,6 +14,8 @@
 namespace {
 
 int g_commonVersion = 1;
+Profile::SettingsSource g_settingsSource = nullptr;
+Profile::SettingsSink g_settingsSink = nullptr;
 
 // Writes a file through a temporary one beside it, which replaces the old
 // file only when every write, the close and the payload succeeded.
@@ -104,6 +102,12 @@ bool Profile::PlayerFileExists(const std::string& name) const
     return stat(PlayerPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+void Profile::SetSettingsHandlers(SettingsSource source, SettingsSink sink)
+{
+    g_settingsSource = source;
+    g_settingsSink = sink;
+}
+
 bool Profile::ReadCommon()
 {
     if (!m_common || !OpenRead(CommonPath()))
@@ -126,22 +130,17 @@ bool Profile::ReadCommon()
         m_pairs.emplace_back(number, std::move(text));
     }
 
-    float volume = 0.0f;
-    if (ReadFloat(volume))
-        SoundManager::Instance()->SetMasterVolume(volume);
-    if (ReadFloat(volume))
-        MusicManager::Instance()->SetVolume(volume);
-
-    int fullscreen = -1;
-    if (!ReadInt(fullscreen))
-        fullscreen = -1;
-    else if (Application* app = Application::GetInstance())
-        app->SetWindowed(fullscreen == 0);
+    ProfileSettings settings;
+    settings.hasSoundVolume = ReadFloat(settings.soundVolume);
+    settings.hasMusicVolume = ReadFloat(settings.musicVolume);
+    if (!ReadInt(settings.fullscreen))
+        settings.fullscreen = -1;
     int wide = 0;
-    if (ReadInt(wide) && Gfx::Exists())
-        Gfx::Instance()->SetWide(wide != 0);
-    if (Gfx::Exists() && fullscreen >= 0)
-        Gfx::Instance()->SetFullscreen(fullscreen != 0);
+    settings.hasWide = ReadInt(wide);
+    settings.wide = wide != 0;
+    // Applied before the rest is read: a rewrite of the file below keeps them.
+    if (g_settingsSink)
+        g_settingsSink(settings);
 
     int copyNumber = 0;
     ReadInt(m_nextProfileId);
@@ -205,11 +204,11 @@ bool Profile::WriteCommon()
             out.WriteInt(number);
             out.WriteString(text);
         }
-        out.WriteFloat(SoundManager::Instance()->GetMasterVolume());
-        out.WriteFloat(MusicManager::Instance()->GetVolume());
-        const bool renderer = Gfx::Exists();
-        out.WriteInt(renderer && !Gfx::Instance()->IsWindowed() ? 1 : 0);
-        out.WriteInt(renderer && Gfx::Instance()->IsWide() ? 1 : 0);
+        const ProfileSettings settings = g_settingsSource ? g_settingsSource() : ProfileSettings();
+        out.WriteFloat(settings.soundVolume);
+        out.WriteFloat(settings.musicVolume);
+        out.WriteInt(settings.fullscreen > 0 ? 1 : 0);
+        out.WriteInt(settings.wide ? 1 : 0);
         out.WriteInt(m_nextProfileId);
         out.WriteInt(m_copyNumber.load());
         out.WriteInt(m_current);

@@ -31,6 +31,19 @@ inline constexpr char kProductName[] = "Quillhaven";
 void SetProfileCommonVersion(int version);
 int GetProfileCommonVersion();
 
+// The settings the common file keeps: the two volumes and the screen mode.
+// A value the file did not hold when read is marked missing.
+struct ProfileSettings {
+    float soundVolume = 1.0f;
+    float musicVolume = 1.0f;
+    bool hasSoundVolume = false;
+    bool hasMusicVolume = false;
+    // -1 missing, 0 windowed, 1 full screen.
+    int fullscreen = -1;
+    bool wide = false;
+    bool hasWide = false;
+};
+
 // What the paged name list needs of a button on the profile screen.
 class NameListControl : public ref_object {
 public:
@@ -57,6 +70,14 @@ public:
 
     Profile();
     ~Profile() override;
+
+    // Where the settings come from when the common file is written (the
+    // program's current ones) and where the settings read from it go. The
+    // application frame installs both when the program starts; without a
+    // source the defaults are written, without a sink nothing is applied.
+    using SettingsSource = ProfileSettings (*)();
+    using SettingsSink = void (*)(const ProfileSettings& settings);
+    static void SetSettingsHandlers(SettingsSource source, SettingsSink sink);
 
     void SetCommonFactory(CommonFactory factory) { m_commonFactory = factory; }
     void SetUniqueFactory(UniqueFactory factory) { m_uniqueFactory = factory; }

@@ -6,9 +6,6 @@
 
 #include "engine/resources/File.h"
 
-#include <ogg/ogg.h>
-#include <theora/theoradec.h>
-
 #include <cstdint>
 #include <memory>
 
@@ -54,22 +51,16 @@ private:
     void QueuePage();
     bool ReadHeaders();
     void ConvertFrame();
-    static void StripeCallback(void* context, th_ycbcr_buffer buffer, int firstRow, int endRow);
+
+    // The Ogg and Theora decoder state (kept in Movie.cpp).
+    struct Codec;
 
     SceneGfx* m_textures = nullptr;
-    ogg_packet m_packet{};
+    std::unique_ptr<Codec> m_codec;
     bool m_frameReady = false;
-    ogg_int64_t m_granule = -1;
     double m_frameTime = 0.0;
     int m_theoraHeaders = 0;
-    ogg_stream_state m_theoraStream{};
     int m_headersPending = 0;
-    th_setup_info* m_setup = nullptr;
-    th_dec_ctx* m_decoder = nullptr;
-    ogg_sync_state m_sync{};
-    th_comment m_comment{};
-    th_info m_info{};
-    ogg_page m_page{};
     bool m_stateFlag = false;
     Plane m_planes[3];
     int m_texture = -1;

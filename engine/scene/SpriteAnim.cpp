@@ -179,6 +179,12 @@ void SpriteAnim::ReportEnd()
         NotifyEnded(owner.Get());
 }
 
+void SpriteAnim::SetCallbackEachRun(bool on)
+{
+    m_callbackEachRun = on;
+    m_runsReported = GetLength() > 0.0f ? std::floor(double(m_time) / double(GetLength())) : 0.0;
+}
+
 void SpriteAnim::Update()
 {
     if (m_once && m_playing && m_time >= static_cast<float>(m_frameCount) * m_frameTime) {
@@ -197,6 +203,14 @@ void SpriteAnim::Update()
     if (m_ended) {
         m_ended = false;
         ReportEnd();
+        return;
+    }
+    if (m_callbackEachRun && !m_once && GetLength() > 0.0f) {
+        const double runs = std::floor(double(m_time) / double(GetLength()));
+        const bool completed = runs > m_runsReported;
+        m_runsReported = runs; // also follows a clock set back
+        if (completed)
+            Invoke(ToCallbackArg(GetOwner())); // last: the callback may end the owner
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A frame animation: one prepared quad per frame, switched by the sprite's
-// own clock; plays looping, or once with an end callback and signal 7.
+// own clock; plays looping, or once with an end callback and signal 7. A
+// looping one can call the callback at the end of each run.
 
 #include "engine/core/Callback.h"
 #include "engine/scene/Sprite.h"
@@ -39,6 +40,9 @@ public:
     bool IsPlaying() const { return m_playing; }
     void SetPlayOnce(bool on) { m_once = on; }
     void SetResetAtEnd(bool on) { m_reset = on; }
+    // While looping, the end callback runs each time a run is complete.
+    void SetCallbackEachRun(bool on);
+    bool IsCallbackEachRun() const { return m_callbackEachRun; }
     float GetTime() const { return m_time; }
     float GetFrameTime() const { return m_frameTime; }
     std::uint32_t GetCurrentFrame() const { return m_currentFrame; }
@@ -81,4 +85,7 @@ private:
     bool m_reset = false;
     bool m_ended = false;
     bool m_reverse = false;
+    bool m_callbackEachRun = false;
+    // Complete runs counted when the last one was reported.
+    double m_runsReported = 0.0;
 };

@@ -50,8 +50,10 @@ void PanelControlSliderHor::SetValueRaw(float value)
     if (m_thumb)
         m_thumb->SetPosition({m_length * value, 0.0f});
     m_value = value;
-    if (SignalManager::Exists())
-        GetSignal(SignalSliderChanged)->EmitObject(ToCallbackArg(this));
+    if (SignalManager::Exists()) {
+        const SliderValue changed{GetName(), m_value};
+        GetSignal(SignalSliderChanged)->EmitObject(ToCallbackArg(&changed));
+    }
     SetTime(value);
 }
 
@@ -59,8 +61,10 @@ void PanelControlSliderHor::SetValue(float value, bool commit)
 {
     SetValueRaw(value);
     m_committed = value;
-    if (commit && SignalManager::Exists())
-        GetSignal(SignalSliderCommitted)->EmitObject(ToCallbackArg(this));
+    if (commit && SignalManager::Exists()) {
+        const SliderValue committed{GetName(), m_value};
+        GetSignal(SignalSliderCommitted)->EmitObject(ToCallbackArg(&committed));
+    }
 }
 
 bool PanelControlSliderHor::UpdateInput()

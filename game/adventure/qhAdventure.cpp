@@ -192,7 +192,7 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
 void qhAdventure::Leave()
 {
     TraceScope scope("qhAdventure::Leave");
-    SelectScene(m_name.c_str(), m_chapter);
+    const SceneRecordScope own(m_name.c_str(), m_chapter);
     SetSceneVar("$m_stage", m_stage);
     if (m_displayedLabels.empty() && !m_groups.empty())
         ResetGroupStates();

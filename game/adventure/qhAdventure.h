@@ -169,6 +169,8 @@ public:
     void FlyFoundObject(TransformNode* node, const math::vector2& target, const Callback& onArrival);
     void OnGroupFinished(TransformNode* node);
     void OnEraserDone(TransformNode* eraser);
+    // The label shown for the group; null when there is none or it has gone.
+    TransformNode* DisplayedLabel(int group) const;
     void CheckCompositeComplete(TransformNode* piece);
 
     // Highlights by strength.
@@ -189,8 +191,9 @@ public:
     // State the scenes and the tests read.
     const std::vector<TransformNode*>& GetItems() const { return m_items; }
     const std::vector<TransformNode*>& GetZones() const { return m_zones; }
-    const std::vector<TransformNode*>& GetLabels() const { return m_labels; }
-    const std::vector<TransformNode*>& GetDisplayedLabels() const { return m_displayedLabels; }
+    // The labels as they are now; null for one whose bar panel has gone.
+    std::vector<TransformNode*> GetLabels() const;
+    std::vector<TransformNode*> GetDisplayedLabels() const;
     const std::vector<HOGroup>& GetGroups() const { return m_groups; }
     const std::vector<TransformNode*>& GetCandidates() const { return m_candidates; }
     const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_objectsInPlay; }
@@ -226,8 +229,9 @@ protected:
 
     std::vector<TransformNode*> m_items;
     std::vector<TransformNode*> m_zones;
-    std::vector<TransformNode*> m_labels;
-    std::vector<TransformNode*> m_displayedLabels;
+    // The labels live on the bar panel, which may go before the scene.
+    std::vector<ref<TransformNode>> m_labels;
+    std::vector<ref<TransformNode>> m_displayedLabels;
     std::vector<HOGroup> m_groups;
     std::vector<TransformNode*> m_candidates;
     std::vector<TransformNode*> m_objectsInPlay;

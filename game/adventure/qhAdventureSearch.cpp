@@ -132,21 +132,45 @@ void qhAdventure::PickRandomObjects(int groupCount, int shapeCount)
     m_excludedGroups.clear();
 }
 
+namespace {
+
+std::vector<TransformNode*> Live(const std::vector<ref<TransformNode>>& nodes)
+{
+    std::vector<TransformNode*> out;
+    out.reserve(nodes.size());
+    for (const ref<TransformNode>& node : nodes)
+        out.push_back(node.Get());
+    return out;
+}
+
+} // namespace
+
+std::vector<TransformNode*> qhAdventure::GetLabels() const { return Live(m_labels); }
+
+std::vector<TransformNode*> qhAdventure::GetDisplayedLabels() const { return Live(m_displayedLabels); }
+
+TransformNode* qhAdventure::DisplayedLabel(int group) const
+{
+    return group >= 0 && std::size_t(group) < m_displayedLabels.size() ? m_displayedLabels[std::size_t(group)].Get()
+                                                                         : nullptr;
+}
+
 int qhAdventure::StartHOMode(const char* labelPattern)
 {
     ReleaseHeldItem(true);
     if (m_displayedLabels.empty()) {
         WildcardMatch matcher;
         matcher.SetPattern(labelPattern ? labelPattern : "");
-        for (TransformNode* label : m_labels)
-            if (matcher.Match(label->GetName())) {
-                m_displayedLabels.push_back(label);
+        for (TransformNode* label : Live(m_labels))
+            if (label && matcher.Match(label->GetName())) {
+                m_displayedLabels.emplace_back(label);
                 label->SetVisible(true);
             }
     }
     while (m_displayedLabels.size() > m_groups.size()) {
         const std::size_t pick = std::size_t(platform::Rand()) % m_displayedLabels.size();
-        m_displayedLabels[pick]->SetVisible(false);
+        if (TransformNode* label = m_displayedLabels[pick].Get())
+            label->SetVisible(false);
         m_displayedLabels.erase(m_displayedLabels.begin() + std::ptrdiff_t(pick));
     }
     ResetGroupStates();
@@ -160,8 +184,9 @@ int qhAdventure::StartHOMode(const char* labelPattern)
     m_hoMode = true;
     qhGameManager::Instance()->SwitchPanel("Inventory", "Gameplay", kSwitchTime, false);
     if (PaneObject* bar = GetBarPanel())
-        for (TransformNode* label : m_labels)
-            label->AttachTo(bar, false);
+        for (TransformNode* label : Live(m_labels))
+            if (label)
+                label->AttachTo(bar, false);
     return UpdateItemCounters();
 }
 
@@ -176,9 +201,9 @@ void qhAdventure::ResetGroupStates()
 
 void qhAdventure::ShowCountLabel(int group, const char* textKey)
 {
-    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
+    if (group < 0 || std::size_t(group) >= m_groups.size())
         return;
-    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
+    auto* label = dynamic_cast<Model*>(DisplayedLabel(group));
     if (!label)
         return;
     const int left = m_groups[std::size_t(group)].left;
@@ -192,9 +217,9 @@ void qhAdventure::ShowCountLabel(int group, const char* textKey)
 
 void qhAdventure::UpdateHOLabel(int group)
 {
-    if (group < 0 || std::size_t(group) >= m_displayedLabels.size() || std::size_t(group) >= m_groups.size())
+    if (group < 0 || std::size_t(group) >= m_groups.size())
         return;
-    auto* label = dynamic_cast<Model*>(m_displayedLabels[std::size_t(group)]);
+    auto* label = dynamic_cast<Model*>(DisplayedLabel(group));
     if (!label)
         return;
     const HOGroup& g = m_groups[std::size_t(group)];
@@ -218,8 +243,8 @@ int qhAdventure::SetGroupLocked(TransformNode* node, bool locked)
         if (!locked) {
             for (TransformNode* object : group.objects)
                 object->SetTag(shown ? 1 : 2);
-            if (shown)
-                m_displayedLabels[i]->SetColor(0xFFFFFFFF, 3);
+            if (TransformNode* label = shown ? DisplayedLabel(int(i)) : nullptr)
+                label->SetColor(0xFFFFFFFF, 3);
         } else {
             for (TransformNode* object : group.objects)
                 object->SetTag(object->GetTag() | 4);
@@ -251,8 +276,8 @@ void qhAdventure::RefreshGroup(int index)
         object->SetTag(group.locked ? 5 : 1);
         OnHOObjectActivated(object);
     }
-    if (std::size_t(index) < m_displayedLabels.size())
-        m_displayedLabels[std::size_t(index)]->SetColor(group.locked ? 0xFFFFAA00 : 0xFFFFFFFF, 3);
+    if (TransformNode* label = DisplayedLabel(index))
+        label->SetColor(group.locked ? 0xFFFFAA00 : 0xFFFFFFFF, 3);
 }
 
 // ---- silhouettes ----
@@ -320,8 +345,8 @@ bool qhAdventure::ClickHOObject(TransformNode* node, bool silhouette, bool sound
         HOGroup& group = m_groups[i];
         --group.active;
         ShowShadows(node, false);
-        if (i < m_displayedLabels.size())
-            target = *m_displayedLabels[i]->GetPosition();
+        if (TransformNode* label = DisplayedLabel(int(i)))
+            target = *label->GetPosition();
         if (group.active == 0)
             onArrival = Callback::Member<&qhAdventure::OnGroupFinished>(this);
     } else {
@@ -375,17 +400,18 @@ void qhAdventure::CollectObject(TransformNode* node)
 
 void qhAdventure::OnGroupFinished(TransformNode* node)
 {
-    int index = -node->GetTag() - 1;
-    if (index >= 0 && std::size_t(index) < m_displayedLabels.size()) {
-        Model* eraser = Model::Create(m_displayedLabels[std::size_t(index)]);
+    if (TransformNode* label = DisplayedLabel(-node->GetTag() - 1)) {
+        Model* eraser = Model::Create(label);
         eraser->SetModelByName("eraser");
         eraser->SetName("eraser");
         eraser->SetDepth(20000, true, false);
         m_erasedObjects.emplace_back(eraser, node);
         auto* anim = dynamic_cast<SpriteAnim*>(eraser->GetSprite(0));
         if (anim) {
+            // It loops; the end of its first run finishes the group.
             anim->SetPlayOnce(false);
             static_cast<Callback&>(*anim) = Callback::Member<&qhAdventure::OnEraserDone>(this);
+            anim->SetCallbackEachRun(true);
         } else if (Animator* wait = eraser->PlayAnimationIdCb(-1, 0.3f, nullptr)) {
             // An eraser without frames ends once the object has faded.
             wait->SetEndCallback(Callback::Member<&qhAdventure::OnEraserDone>(this));
@@ -402,12 +428,17 @@ void qhAdventure::OnGroupFinished(TransformNode* node)
 void qhAdventure::OnEraserDone(TransformNode* eraser)
 {
     TransformNode* object = nullptr;
+    bool running = false;
     for (auto it = m_erasedObjects.begin(); it != m_erasedObjects.end(); ++it)
         if (it->first.Get() == eraser) {
             object = it->second.Get();
             m_erasedObjects.erase(it);
+            running = true;
             break;
         }
+    // A looping eraser reports every run; only the first one counts.
+    if (!running || !eraser)
+        return;
     if (TransformNode* label = eraser->GetParent())
         label->PlayAnimation("fadeout", 0.2f);
     eraser->PlayAnimationNameCb("fadeout", 0.2f, [](CallbackArg node) {

@@ -97,6 +97,9 @@ void qhDiaryNS::SetChapter(int gameChapter)
         return;
     m_diaryChapter = c;
     m_clues.fill(ClueNotMet);
+    // The pages of the old chapter may not exist in the new one.
+    m_cluePage = 0;
+    m_storyPage = 0;
 }
 
 void qhDiaryNS::Activate(int clue)

@@ -306,9 +306,12 @@ void qhInventory::ReturnItemToSlot(TransformNode* node)
 
 void qhInventory::UseUpItem(TransformNode* item)
 {
-    if (!item)
-        return;
-    const std::string name = item->GetName() ? item->GetName() : "";
+    if (item)
+        RemoveEntry(item->GetName() ? item->GetName() : "");
+}
+
+void qhInventory::RemoveEntry(const std::string& name)
+{
     m_entries.remove_if([&](const InventoryEntry& e) { return e.name == name; });
     int slot = 0;
     for (InventoryEntry& e : m_entries) {
@@ -329,8 +332,15 @@ void qhInventory::RemoveItemByName(const char* name)
 {
     if (!name || !*name)
         return;
-    if (m_bar.Get()) {
-        UseUpItem(FindItemNode(name));
+    if (PaneObject* bar = m_bar.Get()) {
+        // Complete or not, the entry goes and its model with it, so no button
+        // is left offering an item that has no entry.
+        for (qhItem* model : Collect<qhItem>(bar, name, true))
+            if (SafeStrCmp(model->GetName(), name) == 0) {
+                model->SetVisible(false);
+                model->Release();
+            }
+        RemoveEntry(name);
         return;
     }
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

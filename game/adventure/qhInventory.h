@@ -75,6 +75,9 @@ public:
     bool ShowItemInfo(const char* name);
     bool AddItemFromScene(const char* name, const math::vector2& start, float startScale);
     bool ShowNeededItem(const char* name);
+    // One piece straight into the entries, for items given while no bar is
+    // bound; the next bar shows it.
+    bool AddEntry(const char* name);
 
     const std::list<InventoryEntry>& GetEntries() const { return m_entries; }
     InventoryEntry* FindEntry(const char* name);
@@ -94,6 +97,8 @@ public:
 private:
     PanelControl* ButtonAt(int index) const;
     void ScrollToSlot(int slot);
+    // Drops the entry, renumbers the rest and closes the gap in the window.
+    void RemoveEntry(const std::string& name);
     void FlyToButton(TransformNode* item);
     bool StartArrival(const char* name, qhItem*& item, qhItem*& existing, int& count, int& total);
     void OnBarDestroyed(PaneObject* pane);

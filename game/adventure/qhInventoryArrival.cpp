@@ -210,6 +210,19 @@ void qhInventory::ReleaseInfoItems(PaneObject* panel)
     }
 }
 
+bool qhInventory::AddEntry(const char* name)
+{
+    const ParsedItemName parsed = ParseItemName(name);
+    const int count = parsed.collected == -1 ? 1 : parsed.collected + 1;
+    if (parsed.base.empty() || count > parsed.total)
+        return false;
+    if (InventoryEntry* entry = FindEntry(parsed.base.c_str()))
+        entry->collected = count;
+    else
+        m_entries.push_back({parsed.base, int(m_entries.size()), count, parsed.total});
+    return true;
+}
+
 bool qhInventory::ShowNeededItem(const char* name)
 {
     const ParsedItemName parsed = ParseItemName(name);

@@ -206,6 +206,25 @@ void SelectScene(const char* name, int chapter)
         data->SelectSceneRecord(name, chapter);
 }
 
+SceneRecordScope::SceneRecordScope(const char* name, int chapter)
+{
+    qhUnique* data = GetPlayerData();
+    if (!data)
+        return;
+    if (const SceneRecord* before = data->GetSelectedSceneRecord()) {
+        m_hadSelection = true;
+        m_name = before->name;
+        m_chapter = before->chapter;
+    }
+    data->SelectSceneRecord(name, chapter);
+}
+
+SceneRecordScope::~SceneRecordScope()
+{
+    if (m_hadSelection)
+        SelectScene(m_name.c_str(), m_chapter);
+}
+
 void SetSceneVar(const char* name, int value)
 {
     qhUnique* data = GetPlayerData();

@@ -129,6 +129,21 @@ int GetGlobalVar(const char* name);
 void SetMessageCounter(const char* name, int value);
 int GetMessageCounter(const char* name);
 void SelectScene(const char* name, int chapter);
+// Selects the record of (name, chapter) for its lifetime and selects the one
+// selected before again at its end, so that a scene saving itself while
+// another one is current leaves that one's record selected.
+class SceneRecordScope {
+public:
+    SceneRecordScope(const char* name, int chapter);
+    ~SceneRecordScope();
+    SceneRecordScope(const SceneRecordScope&) = delete;
+    SceneRecordScope& operator=(const SceneRecordScope&) = delete;
+
+private:
+    bool m_hadSelection = false;
+    std::string m_name;
+    int m_chapter = 0;
+};
 // On the selected scene record.
 void SetSceneVar(const char* name, int value);
 int GetSceneVar(const char* name);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/Localisation.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/resources/Profile.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -16,6 +17,7 @@
 #include "game/flow/qhLevelStack.h"
 #include "platform/Rand.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 #include <cstring>
 
@@ -25,6 +27,15 @@ const CursorRow CursorTable[kCursorCount] = {
 };
 
 namespace {
+
+// The hot spots of the cursor pictures, by row of the cursor table: the
+// pointer's tip, the lens centre, the palm, the tips of the arrows.
+struct HotSpot {
+    int x, y;
+};
+constexpr HotSpot kCursorHotSpots[kCursorCount] = {
+    {0, 0}, {0, 0}, {12, 12}, {16, 16}, {16, 31}, {0, 0}, {31, 0}, {16, 0},
+};
 
 constexpr float kSceneFade = 0.3f;
 constexpr float kLoadingScreenTime = 3.0f;
@@ -116,6 +127,7 @@ qhGameManager::qhGameManager() : m_silenceTimer(DrawSilence()) {}
 
 qhGameManager::~qhGameManager()
 {
+    FreeCursors();
     if (Model* black = m_blackScreen.Get())
         black->Release();
 }
@@ -124,6 +136,11 @@ qhGameManager::~qhGameManager()
 
 void qhGameManager::ExecuteCommand(const CommandRecord& record)
 {
+    // A record that got this far was accepted when it was made: a block
+    // started since then must not drop it (a faded request still holds the
+    // pause that only its execution lowers).
+    const bool wasRunning = m_runningOwnCall;
+    m_runningOwnCall = true;
     const char* name = record.name.c_str();
     if (Same(record.type, "StartAdventure"))
         StartAdventure(name, record.chapter, false);
@@ -137,7 +154,10 @@ void qhGameManager::ExecuteCommand(const CommandRecord& record)
         PanelManager::Instance()->NewPanel(name, nullptr);
     else if (Same(record.type, "AddPanel"))
         PanelManager::Instance()->AddPanel(name, nullptr);
+    m_runningOwnCall = wasRunning;
 }
+
+bool qhGameManager::IsRefused() const { return m_inputBlockTimer > 0.0f && !m_runningOwnCall; }
 
 void qhGameManager::RunCommand(std::unique_ptr<CommandRecord> record, bool useTransition)
 {
@@ -203,8 +223,11 @@ void qhGameManager::BeginTransition(std::unique_ptr<CommandRecord> record)
         for (const ref<PaneObject>& pane : panels->FindPanelRefs("*"))
             if (PaneObject* p = pane.Get(); p && !p->IsClosing())
                 p->PlayAnimation("fadein", record->fadeTime);
+    } else if (Same(record->type, "StartAdventure") || Same(record->type, "StartMinigame")) {
+        // Any other transition drops the record; the pause its execution
+        // would have lowered goes down here.
+        LowerGamePause(record->type.c_str());
     }
-    // Any other transition: the record is dropped.
 }
 
 void qhGameManager::OnBlackScreenShown(TransformNode* blackScreen)
@@ -249,7 +272,7 @@ void qhGameManager::UpdateDelayedCommands(float dt)
 
 qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = CommandRecord::Make("StartAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
@@ -278,7 +301,7 @@ qhLevel* qhGameManager::StartAdventure(const char* scene, int chapter, bool fade
 
 qhLevel* qhGameManager::StartMiniAdventure(const char* scene, int chapter, bool)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = CommandRecord::Make("StartMiniAdventure", scene, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (!CheckChapter(chapter, *record))
@@ -298,7 +321,7 @@ qhLevel* qhGameManager::StartMiniAdventure(const char* scene, int chapter, bool)
 
 void qhGameManager::StartMinigame(const char* name, int chapter, bool fade)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return;
     auto record = CommandRecord::Make("StartMinigame", name, chapter, 0.0f, -1.0f, CommandRecord::kNoTransition);
     if (fade) {
@@ -516,16 +539,30 @@ void qhGameManager::Update(float dt)
 
 void qhGameManager::RunTimedCalls(float dt)
 {
-    for (auto it = m_timedCalls.begin(); it != m_timedCalls.end();) {
-        it->delay -= dt;
-        if (it->delay >= 0.0f) {
-            ++it;
+    // A callback may delete levels whose calls are further down the list, or
+    // add new calls: while the pass runs, removed calls are only marked, the
+    // calls added by it wait for the next pass, and the marked ones go after.
+    const bool nested = m_runningTimedCalls;
+    m_runningTimedCalls = true;
+    std::size_t count = m_timedCalls.size();
+    for (auto it = m_timedCalls.begin(); count > 0; ++it, --count) {
+        if (it->removed)
             continue;
-        }
+        it->delay -= dt;
+        if (it->delay >= 0.0f)
+            continue;
+        it->removed = true;
         const TimedCall due = *it;
-        it = m_timedCalls.erase(it);
+        // A scene's timed call (a chapter end starting its movie) is no
+        // player input: the game-wide block does not drop what it asks for.
+        const bool wasOwn = m_runningOwnCall;
+        m_runningOwnCall = true;
         due.callback.Invoke(due.argument);
+        m_runningOwnCall = wasOwn;
     }
+    m_runningTimedCalls = nested;
+    if (!nested)
+        m_timedCalls.remove_if([](const TimedCall& call) { return call.removed; });
 }
 
 void qhGameManager::AddDelayedCall(float delay, CallbackArg argument, const Callback& callback)
@@ -542,7 +579,11 @@ void qhGameManager::AddDelayedCall(float delay, CallbackArg argument, Callback::
 
 void qhGameManager::RemoveDelayedCalls(const void* object)
 {
-    m_timedCalls.remove_if([object](const TimedCall& call) { return call.callback.GetObject() == object; });
+    for (TimedCall& call : m_timedCalls)
+        if (call.callback.GetObject() == object)
+            call.removed = true;
+    if (!m_runningTimedCalls)
+        m_timedCalls.remove_if([](const TimedCall& call) { return call.removed; });
 }
 
 // ---- cursors ----
@@ -570,9 +611,27 @@ void qhGameManager::ApplyCursor(int index)
 
 void qhGameManager::LoadCursors(void* moduleInstance)
 {
-    // The cursors are drawn from their models; no system cursor resources
-    // come with the program, so the handles stay empty.
+    // The system cursors are pictures of the data set named after the
+    // cursor models; there is no module to take resources from.
     (void)moduleInstance;
+    FreeCursors();
+    for (int i = 0; i < kCursorCount; ++i) {
+        const std::string path = std::string("Data/Cursors/") + CursorTable[i].model + ".png";
+        const DecodedImage image = DecodeImageFile(path.c_str(), false);
+        if (image.IsValid())
+            m_cursors[i] = platform::CreateColorCursor(image.pixels.get(), image.width, image.height,
+                                                       kCursorHotSpots[i].x, kCursorHotSpots[i].y);
+        if (!m_cursors[i])
+            Out_log("qhGameManager::LoadCursors: no system cursor from %s", path.c_str());
+    }
+}
+
+void qhGameManager::FreeCursors()
+{
+    for (void*& cursor : m_cursors) {
+        platform::FreeCursor(cursor);
+        cursor = nullptr;
+    }
 }
 
 // ---- music ----

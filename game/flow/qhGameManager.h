@@ -45,6 +45,7 @@ struct TimedCall {
     Callback callback;
     float delay = 0.0f;
     CallbackArg argument = 0;
+    bool removed = false; // run or dropped; swept after the running pass
 };
 
 // The eight cursors: index, cursor model, program resource id.
@@ -115,7 +116,9 @@ public:
     int GetCursorRequest() const { return m_cursorRequest; }
     int GetAppliedCursor() const { return m_cursorApplied; }
     void ApplyCursor(int index);
+    // The eight system cursors of the table, from their pictures.
     void LoadCursors(void* moduleInstance);
+    void* GetCursorHandle(int row) const { return row >= 0 && row < kCursorCount ? m_cursors[row] : nullptr; }
 
     // Music between scenes.
     void PlayNextTune();
@@ -144,7 +147,11 @@ public:
     Model* GetBlackScreen() const { return m_blackScreen.Get(); }
 
 private:
+    // Requests are dropped while the game-wide block runs, except those the
+    // manager makes itself: from its records and its timed calls.
+    bool IsRefused() const;
     void SwitchChapterTextures(TransformNode* loadingPanel, std::uint32_t mask);
+    void FreeCursors();
     // A faded request: the black screen over the fade time, after the top
     // level has reviewed it.
     void RunFaded(std::unique_ptr<CommandRecord> record, float fadeTime);
@@ -157,6 +164,8 @@ private:
     std::list<std::unique_ptr<CommandRecord>> m_delayedCommands;
     std::unique_ptr<CommandRecord> m_followUpCommand;
     float m_inputBlockTimer = -1.0f;
+    bool m_runningOwnCall = false; // a record or a timed call is running
+    bool m_runningTimedCalls = false;
     SignalSlot m_hoverInSlot;
     SignalSlot m_hoverOutSlot;
     std::string m_heldItemName;

@@ -64,7 +64,7 @@ const ChainRow kStoryChain[] = {
 
 PaneObject* qhGameManager::StartMovie(const char* name, int chapter, bool fade, bool skippable)
 {
-    if (m_inputBlockTimer > 0.0f)
+    if (IsRefused())
         return nullptr;
     auto record = Record("StartMovie", name ? name : "", chapter, kMovieFade, CommandRecord::kNoTransition);
     record->extra = skippable ? "skip" : "noskip";

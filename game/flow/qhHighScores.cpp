@@ -168,21 +168,37 @@ void HSholder::ChangePeriod(int direction)
 
 void HSholder::FillFromOnline()
 {
-    m_names.clear();
-    m_scores.clear();
     const int period = ScorePeriods[m_periodIndex].period;
     const std::string table = ScoreTables[m_tableIndex].table;
     const int count = Online()->GetCount(period, table);
+    std::vector<std::pair<std::string, int>> rows;
     for (int i = 0; i < count; ++i) {
         std::string name;
         int score = 0;
         int id = 0;
-        if (Online()->GetEntry(period, table, i, name, score, id) && !name.empty()) {
-            m_names.push_back(name);
-            m_scores.push_back(score);
+        Online()->GetEntry(period, table, i, name, score, id);
+        rows.emplace_back(std::move(name), score);
+    }
+    SetOnlineRows(rows, Online()->GetPlayerPosition(period, table));
+}
+
+void HSholder::SetOnlineRows(const std::vector<std::pair<std::string, int>>& rows, int playerPosition)
+{
+    m_names.clear();
+    m_scores.clear();
+    m_playerRow = playerPosition;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!rows[i].first.empty()) {
+            m_names.push_back(rows[i].first);
+            m_scores.push_back(rows[i].second);
+        } else if (i < playerPosition) {
+            --m_playerRow; // the player's row moves up with the list
+        } else if (i == playerPosition) {
+            m_playerRow = -1;
         }
     }
-    m_playerRow = Online()->GetPlayerPosition(period, table);
+    if (playerPosition < 0)
+        m_playerRow = playerPosition;
     ResetPaging();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Model;
@@ -59,6 +60,9 @@ public:
     int GetPlayerRow() const { return m_playerRow; }
     const std::vector<std::string>& GetNames() const { return m_names; }
     const std::vector<int>& GetScores() const { return m_scores; }
+    // The online rows as received: rows without a name are left out, and the
+    // player's position moves up by the rows left out before it.
+    void SetOnlineRows(const std::vector<std::pair<std::string, int>>& rows, int playerPosition);
     // For a filled list without the profile layer.
     void SetList(std::vector<std::string> names, std::vector<int> scores, int playerRow);
 

@@ -72,7 +72,7 @@ void MainMenuPanelCreated(PaneObject*)
 void MainMenuAnimCompleted(PaneObject*)
 {
     if (PaneObject* begin = Panels()->FindPanel("Main_start_begin"))
-        begin->Close(true, false);
+        begin->Release();
     Panels()->AddPanel("Main_start_cicle", nullptr);
 }
 

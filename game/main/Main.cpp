@@ -37,7 +37,7 @@ int main(int, char**)
     }
 
     Out_log("Version:%i.%i", 1, 0);
-    // No module instance on this platform: the cursors come from their models.
+    // No module instance on this platform: the cursors come from the data set.
     qhGameManager::Instance()->LoadCursors(nullptr);
     app->Run();
     // The window is gone and the player's data saved (the exit action saves

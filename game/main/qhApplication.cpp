@@ -28,7 +28,9 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -185,14 +187,58 @@ std::string ReadLinkLine(const char* path)
     return line;
 }
 
+std::string LinkToOpen(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const std::string url = line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+    std::size_t hostStart = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::size_t length = std::strlen(scheme);
+        if (url.size() > length && std::equal(scheme, scheme + length, url.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            hostStart = length;
+    }
+    if (hostStart == 0)
+        return {};
+    // The host: letters, digits, dots and hyphens, an optional port; then a
+    // path, query or fragment of the characters an address may hold.
+    std::size_t at = hostStart;
+    while (at < url.size() && (std::isalnum(static_cast<unsigned char>(url[at])) || url[at] == '.' || url[at] == '-'))
+        ++at;
+    if (at == hostStart || url[hostStart] == '.' || url[hostStart] == '-')
+        return {};
+    if (at < url.size() && url[at] == ':') {
+        const std::size_t port = ++at;
+        while (at < url.size() && std::isdigit(static_cast<unsigned char>(url[at])))
+            ++at;
+        if (at == port)
+            return {};
+    }
+    if (at < url.size() && url[at] != '/' && url[at] != '?' && url[at] != '#')
+        return {};
+    static const char kAllowed[] = "-._~:/?#[]@!$&'()*+,;=%";
+    for (; at < url.size(); ++at)
+        if (url[at] == 0 || (!std::isalnum(static_cast<unsigned char>(url[at])) && !std::strchr(kAllowed, url[at])))
+            return {};
+    return url;
+}
+
 void qhApplication::OnExit()
 {
     for (qhLevel* level : qhLevelStack::Instance()->GetLevels())
         level->Leave();
     if (Profile::Exists())
         Profile::Instance()->Save();
-    const std::string link = ReadLinkLine("link.txt");
-    if (!link.empty())
+    const std::string line = ReadLinkLine("link.txt");
+    if (line.empty())
+        return;
+    const std::string link = LinkToOpen(line);
+    if (link.empty())
+        Out_log("link.txt: the first line is not an http or https address; nothing is opened");
+    else
         platform::OpenUrl(link.c_str());
 }
 

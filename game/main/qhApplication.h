@@ -48,3 +48,7 @@ int GetDebugSequencePosition();
 // The first line of "link.txt" in the current folder, line feed kept; empty
 // when there is no such file.
 std::string ReadLinkLine(const char* path);
+// The address to hand to the system's opener: the line without line breaks
+// and surrounding spaces when that is a well-formed http or https address,
+// else empty.
+std::string LinkToOpen(const std::string& line);

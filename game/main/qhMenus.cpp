@@ -155,8 +155,13 @@ void StartAction(PanelControl* control)
         if (SafeStrCmp(name, row.control) == 0)
             start = &row;
     qhGameManager::Instance()->StartAdventure(start->scene, start->chapter, true);
-    if (start->chapter == 2)
-        qhInventory::Instance()->AddItems("3in1", true);
+    if (start->chapter == 2) {
+        // From the menu there is usually no bar to fly into; the item then
+        // waits in the entries for the new scene's bar.
+        qhInventory* inventory = qhInventory::Instance();
+        if (!inventory->GetBar() || !inventory->AddItems("3in1", true))
+            inventory->AddEntry("3in1");
+    }
 }
 
 void LevelPanelCreated(PaneObject* panel)

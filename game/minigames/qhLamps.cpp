@@ -135,8 +135,10 @@ bool qhLamps::Update(float dt)
     }
     if (m_winCountdown > 0.0f) {
         m_winCountdown -= dt;
-        if (m_winCountdown < 0.0f)
+        if (m_winCountdown <= 0.0f) {
+            m_winCountdown = -1.0f; // the win has run
             RunWin();
+        }
         return true;
     }
     if (!pressed)
@@ -308,12 +310,17 @@ bool SaveLampsState(Saver& writer)
 
 bool LoadLampsState(Saver& reader)
 {
-    // The saved form carries no valid flag, so the turns read here do not
-    // make a layout by themselves.
+    // A complete table is the layout the player left; a damaged one leaves
+    // the flag clear, so the next visit draws a new layout.
+    g_state.valid = false;
     for (int c = 0; c < qhLamps::kColumns; ++c)
-        for (int r = 0; r < qhLamps::kRows; ++r)
-            if (!reader.ReadInt(g_state.turns[r][c]))
+        for (int r = 0; r < qhLamps::kRows; ++r) {
+            int turn = 0;
+            if (!reader.ReadInt(turn))
                 return false;
+            g_state.turns[r][c] = ((turn % 4) + 4) % 4;
+        }
+    g_state.valid = true;
     return true;
 }
 

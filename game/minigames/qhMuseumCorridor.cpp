@@ -342,6 +342,12 @@ void qhMuseumCorridor::OnHoverOther()
 
 void qhMuseumCorridor::Win(int)
 {
+    // The reward comes once, however the puzzle was solved; the canvas takes
+    // no more strokes after it.
+    if (m_won)
+        return;
+    m_won = true;
+    m_finished = true;
     if (m_mask) {
         TransformNode* point = Find<TransformNode>(m_mask, "point");
         const math::vector2 target = point ? point->GetPositionIn(m_mask->GetParent()) : *m_mask->GetPosition();

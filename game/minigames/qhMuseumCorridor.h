@@ -73,6 +73,7 @@ private:
     math::vector2 m_eraserHome;
     TransformNode* m_mask = nullptr;
     bool m_finished = false;
+    bool m_won = false;
 };
 
 // The progress table: one record per stroke.

@@ -10,6 +10,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
+#include "game/minigames/MinigameNodes.h"
 #include "game/minigames/MinigameTableBlock.h"
 
 namespace {
@@ -77,6 +78,7 @@ void qhMuseumEntrance::Load(const char* name, int chapter, const char*, int)
 
 void qhMuseumEntrance::SetupPuzzle(TransformNode* root)
 {
+    m_root = root;
     m_back = FindModelByPath(root, "back");
     m_item = FindModelByPath(root, "back/item");
     m_pieces = m_back ? m_back->CollectModels("me*", true) : std::vector<Model*>();
@@ -85,8 +87,8 @@ void qhMuseumEntrance::SetupPuzzle(TransformNode* root)
     m_hand = Model::Create(root);
     if (g_state.empty()) {
         for (Model* piece : m_pieces)
-            g_state.push_back({piece->GetName() ? piece->GetName() : "", piece->GetDepth(true, false),
-                               piece->GetPosition()->x, piece->GetPosition()->y});
+            g_state.push_back({piece->GetName() ? piece->GetName() : "", PathBelow(root, piece->GetParent()),
+                               piece->GetDepth(true, false), piece->GetPosition()->x, piece->GetPosition()->y});
     } else {
         ApplyMuseumEntranceState(this);
     }
@@ -117,7 +119,6 @@ bool qhMuseumEntrance::Update(float dt)
         }
         if (chosen == m_item && m_item) {
             if (CountOverItem() <= 1) {
-                m_finished = true;
                 Win(0);
                 DisableSkipButton();
             }
@@ -158,6 +159,11 @@ void qhMuseumEntrance::Release(Model* piece)
 
 void qhMuseumEntrance::Win(int)
 {
+    // The reward comes once, however the puzzle was solved; the heap takes
+    // no more input after it.
+    if (m_finished)
+        return;
+    m_finished = true;
     if (m_item)
         m_item->PlayAnimation("fadeout", 0.8f);
     qhGameManager::Instance()->SwitchPanel("MinigameMenu", "Inventory", 0.5f, false);
@@ -179,7 +185,7 @@ std::vector<MuseumEntranceRecord>& MuseumEntranceState() { return g_state; }
 bool SaveMuseumEntranceState(Saver& writer)
 {
     return SaveRecords(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) {
-        w.WriteString(r.name);
+        w.WriteString(JoinParentPath(r.parent, r.name));
         w.WriteInt(r.depth);
         w.WriteFloat(r.x);
         w.WriteFloat(r.y);
@@ -189,8 +195,11 @@ bool SaveMuseumEntranceState(Saver& writer)
 bool LoadMuseumEntranceState(Saver& reader)
 {
     return LoadRecords(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) {
-        return in.ReadString(r.name) &&
-               in.ReadInt(r.depth) &&
+        std::string stored;
+        if (!in.ReadString(stored))
+            return false;
+        SplitParentPath(stored, r.parent, r.name);
+        return in.ReadInt(r.depth) &&
                in.ReadFloat(r.x) &&
                in.ReadFloat(r.y);
     });
@@ -204,6 +213,7 @@ void ApplyMuseumEntranceState(qhMuseumEntrance* minigame)
     }
     for (const MuseumEntranceRecord& r : g_state)
         if (Model* piece = PieceNamed(minigame, r.name)) {
+            RestoreParent(minigame->GetRoot(), piece, r.parent);
             piece->SetPosition({r.x, r.y});
             piece->SetDepth(r.depth, true, false);
         }
@@ -214,6 +224,10 @@ void StoreMuseumEntranceState(qhMuseumEntrance* minigame)
     for (MuseumEntranceRecord& r : g_state)
         if (Model* piece = PieceNamed(minigame, r.name)) {
             r.depth = piece->GetDepth(true, false);
+            // A piece in the hand keeps the place it was picked from.
+            if (piece->GetParent() == minigame->GetHand())
+                continue;
+            r.parent = PathBelow(minigame->GetRoot(), piece->GetParent());
             r.x = piece->GetPosition()->x;
             r.y = piece->GetPosition()->y;
         }

@@ -39,6 +39,7 @@ public:
     const std::vector<Model*>& GetPieces() const { return m_pieces; }
     Model* GetItem() const { return m_item; }
     Model* GetHand() const { return m_hand; }
+    TransformNode* GetRoot() const { return m_root; }
     bool IsFinished() const { return m_finished; }
 
 private:
@@ -46,6 +47,7 @@ private:
     void Release(Model* piece);
 
     std::vector<Model*> m_pieces;
+    TransformNode* m_root = nullptr;
     Model* m_item = nullptr;
     Model* m_back = nullptr;
     Model* m_hand = nullptr;
@@ -56,6 +58,7 @@ private:
 // The progress table: one record per piece, the item included.
 struct MuseumEntranceRecord {
     std::string name;
+    std::string parent; // path below the panel root; empty: where the document puts it
     int depth = 0;
     float x = 0.0f;
     float y = 0.0f;

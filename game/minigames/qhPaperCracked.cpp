@@ -13,6 +13,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/minigames/MinigameTableBlock.h"
+#include "game/minigames/MinigameNodes.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ void qhPaperCracked::Setup(TransformNode* root, int width, int height)
     if (g_state.empty()) {
         for (Model* piece : m_loose)
             g_state.push_back({piece->GetName(), piece->GetDepth(true, false), piece->GetPosition()->x,
-                               piece->GetPosition()->y, true, piece->GetColor()});
+                               piece->GetPosition()->y, true, piece->GetColor(), PathBelow(root, piece->GetParent())});
     } else {
         ApplyPaperCrackedState(this);
     }
@@ -249,7 +250,7 @@ std::vector<PaperCrackedRecord>& GetPaperCrackedState() { return g_state; }
 bool SavePaperCrackedState(Saver& writer)
 {
     return SaveRecords(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
-        w.WriteString(r.name);
+        w.WriteString(JoinParentPath(r.parent, r.name));
         w.WriteInt(r.depth);
         w.WriteFloat(r.x);
         w.WriteFloat(r.y);
@@ -261,8 +262,11 @@ bool SavePaperCrackedState(Saver& writer)
 bool LoadPaperCrackedState(Saver& reader)
 {
     return LoadRecords(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
-        return in.ReadString(r.name) &&
-               in.ReadInt(r.depth) &&
+        std::string stored;
+        if (!in.ReadString(stored))
+            return false;
+        SplitParentPath(stored, r.parent, r.name);
+        return in.ReadInt(r.depth) &&
                in.ReadFloat(r.x) &&
                in.ReadFloat(r.y) &&
                in.ReadBool(r.loose) &&
@@ -284,6 +288,7 @@ void ApplyPaperCrackedState(qhPaperCracked* game)
         Model* piece = root->FindModel(r.name.c_str());
         if (!piece)
             continue;
+        RestoreParent(root, piece, r.parent);
         piece->SetPosition(math::vector2(r.x, r.y));
         piece->SetDepth(r.depth, true, false);
         piece->SetColor(r.colour, 3);
@@ -304,6 +309,7 @@ void StorePaperCrackedState(qhPaperCracked* game, TransformNode* placedPiece)
         Model* piece = root->FindModel(r.name.c_str());
         if (!piece)
             continue;
+        r.parent = PathBelow(root, piece->GetParent());
         r.x = piece->GetPosition()->x;
         r.y = piece->GetPosition()->y;
         r.depth = piece->GetDepth(true, false);

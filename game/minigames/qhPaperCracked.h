@@ -74,6 +74,7 @@ struct PaperCrackedRecord {
     float y = 0.0f;
     bool loose = true;
     std::uint32_t colour = 0;
+    std::string parent; // path below the panel root; empty: where the document puts it
 };
 std::vector<PaperCrackedRecord>& GetPaperCrackedState();
 bool SavePaperCrackedState(Saver& writer);

@@ -118,6 +118,8 @@ bool qhPrisonMine::Update(float dt)
 {
     if (!qhMinigame::Update(dt))
         return false;
+    if (m_won)
+        return true;
     Mouse* mouse = Mouse::Instance();
     const bool left = mouse->IsClicked(0);
     const bool right = mouse->IsClicked(1);
@@ -170,6 +172,9 @@ void qhPrisonMine::CheckSolved()
 
 void qhPrisonMine::Win(int)
 {
+    // The reward comes once, however the puzzle was solved.
+    if (m_won)
+        return;
     m_won = true;
     PlaySound("cmn_mg_win", -1.0f);
     if (m_item) {

@@ -90,7 +90,7 @@ bool qhPuzzleCircle::Update(float dt)
         Win(0);
     if (m_active && !m_rings.empty() &&
         std::all_of(m_rings.begin(), m_rings.end(), [](Model* r) { return r->GetTag() != 0; })) {
-        qhGameManager::Instance()->SwitchPanel("MinigameMenu", "Inventory", 0.5f, false);
+        // Win swaps the bar panel.
         Win(0);
         DisableSkipButton();
         m_active = false;

@@ -193,9 +193,13 @@ bool qhTemplePrison::Update(float dt)
         }
         math::vector2 next = *m_picked->GetPosition();
         if (m_axis == AxisHorizontal) {
-            next.x += delta.x;
+            // The free run is clamped first: a fast move cannot carry the
+            // main block through others. It leaves when its run reaches the
+            // exit and the pointer pushes it past.
+            const float wanted = next.x + delta.x;
+            next.x = std::fmin(std::fmax(wanted, m_min), m_max);
             const char* name = m_picked->GetName();
-            if (name && name[0] && name[1] == 'm' && next.x > kExitX) {
+            if (name && name[0] && name[1] == 'm' && wanted > kExitX && next.x >= kExitX) {
                 m_picked->MoveToSpeed({427.0f, next.y}, 250.0f);
                 m_finished = true;
                 if (m_matrix)
@@ -204,7 +208,6 @@ bool qhTemplePrison::Update(float dt)
                 DisableSkipButton();
                 return true;
             }
-            next.x = std::fmin(std::fmax(next.x, m_min), m_max);
             m_picked->SetPosition(next);
         } else if (m_axis == AxisVertical) {
             next.y = std::fmin(std::fmax(next.y + delta.y, m_min), m_max);

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneScript.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -10,6 +11,7 @@
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhGameData.h"
+#include "game/flow/qhGameManager.h"
 #include "platform/Rand.h"
 
 #include <cstring>
@@ -224,6 +226,27 @@ void RandomizeOverlayPhases(qhAdventure& scene)
 {
     if (PaneObject* overlay = scene.GetOverlayPanel())
         qhAdventure::RandomizeAnimPhase(overlay, "*");
+}
+
+void Unhighlight(qhAdventure& scene, const char* name, bool markUsed)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        scene.RemoveHighlight(node, markUsed);
+}
+
+void SetNodeTag(qhAdventure& scene, const char* name, int tag)
+{
+    if (TransformNode* node = scene.FindNode(name))
+        node->SetTag(tag);
+}
+
+void StartMinigameAtOnce(qhAdventure& scene, const char* name)
+{
+    qhGameManager* manager = qhGameManager::Instance();
+    if (manager->GetInputBlockTimer() > 0.0f)
+        return;
+    SetGlobalPause(true);
+    manager->StartMinigame(name, scene.GetChapter(), false);
 }
 
 } // namespace script

@@ -102,6 +102,20 @@ void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial);
 // phase.
 void RandomizeOverlayPhases(qhAdventure& scene);
 
+// Removes the highlight of a node found by name; its use is recorded when
+// markUsed (a highlight added "if new" is then not shown again).
+void Unhighlight(qhAdventure& scene, const char* name, bool markUsed);
+
+// The tag of a node found by name: an item's state (-1 leaves it in sight
+// but not takeable), a zone's hover cursor.
+void SetNodeTag(qhAdventure& scene, const char* name, int tag);
+
+// Starts a minigame at once, without a fade, from a scene's own step (its
+// load or a callback). The start lowers the global pause, so it is raised
+// first; nothing happens while the game manager refuses starts (its input
+// block runs).
+void StartMinigameAtOnce(qhAdventure& scene, const char* name);
+
 } // namespace script
 
 namespace script {

@@ -12,6 +12,7 @@
 #include "game/scenes/ch4/Ch4Scenes.h"
 #include "game/scenes/ch5/Ch5Scenes.h"
 #include "game/scenes/ch6/Ch6Scenes.h"
+#include "game/scenes/ch7/Ch7Scenes.h"
 
 #include <algorithm>
 #include <list>
@@ -121,12 +122,12 @@ const SceneFactoryRow kSceneRows[] = {
     {6, "EntranceHall", "qhAdvCh3_EntranceHall", &NewScene<qhAdvCh3_EntranceHall>},
     {6, "Temple", "qhAdvCh3_Temple", &NewScene<qhAdvCh3_Temple>},
     // Chapter 7
-    {7, "Entrance", "qhAdvCh7_Entrance", nullptr},
-    {7, "Coffeetable", "qhAdvCh7_Coffeetable", nullptr},
-    {7, "Elevator", "qhAdvCh7_Elevator", nullptr},
-    {7, "Box", "qhAdvCh7_Box", nullptr},
-    {7, "Lamp", "qhAdvCh7_Lamp", nullptr},
-    {7, "TableHO", "qhAdvCh7_TableHO", nullptr},
+    {7, "Entrance", "qhAdvCh7_Entrance", &NewScene<qhAdvCh7_Entrance>},
+    {7, "Coffeetable", "qhAdvCh7_Coffeetable", &NewScene<qhAdvCh7_Coffeetable>},
+    {7, "Elevator", "qhAdvCh7_Elevator", &NewScene<qhAdvCh7_Elevator>},
+    {7, "Box", "qhAdvCh7_Box", &NewScene<qhAdvCh7_Box>},
+    {7, "Lamp", "qhAdvCh7_Lamp", &NewScene<qhAdvCh7_Lamp>},
+    {7, "TableHO", "qhAdvCh7_TableHO", &NewScene<qhAdvCh7_TableHO>},
 };
 
 } // namespace

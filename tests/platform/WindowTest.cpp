@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,35 @@ LResult RecordingProc(WindowHandle, std::uint32_t message, WParam wParam, LParam
     if (message == WM_DESTROY)
         PostQuitMessage(0);
     return 0;
+}
+
+// A refused class or window answers its reason instead of printing it.
+TEST(WindowTest, FailuresAnswerTheirReason)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(RegisterWindowClass({"ReasonTest", 0, &RecordingProc}));
+    struct Case {
+        const char* what;
+        bool failed;
+        std::string reason;
+        const char* expected;
+    };
+    std::vector<Case> cases;
+    std::string reason;
+    cases.push_back({"no name", !RegisterWindowClass({nullptr, 0, &RecordingProc}, &reason), reason,
+                     "a window class needs a name and a procedure"});
+    reason.clear();
+    cases.push_back({"taken", !RegisterWindowClass({"ReasonTest", 0, &RecordingProc}, &reason), reason,
+                     "window class taken: ReasonTest"});
+    reason.clear();
+    cases.push_back({"no class", !CreateAppWindow("NoSuchClass", "x", 0, 0, 0, 8, 8, nullptr, &reason), reason,
+                     "no window class: NoSuchClass"});
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.failed) << c.what;
+        EXPECT_EQ(c.reason, c.expected) << c.what;
+    }
+    UnregisterWindowClass("ReasonTest");
 }
 
 TEST(WindowTest, QueueDeliversPostedMessagesThenQuit)

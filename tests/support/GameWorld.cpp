@@ -64,6 +64,22 @@ void GameWorld::AddPanel(const char* name)
 
 bool GameWorld::IsOpen(const char* name) { return PanelManager::Instance()->FindPanel(name) != nullptr; }
 
+int& GameWorld::Openings()
+{
+    static int count = 0;
+    return count;
+}
+
+void GameWorld::AddCountedPanel(const char* name)
+{
+    Functors::Instance()->AddPanelCreateFunc("counted", [](PaneObject*) { ++Openings(); });
+    auto desc = std::make_unique<PanelDesc>();
+    desc->name = name;
+    desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("counted");
+    PanelManager::Instance()->AddDescriptor(std::move(desc));
+    Openings() = 0;
+}
+
 void GameWorld::Frame(float dt)
 {
     ticks += std::int64_t(dt * 1000.0f + 0.5f);

@@ -33,6 +33,9 @@ struct GameWorld : ::testing::Test {
     // A panel document of that name (empty) so the panel opens.
     static void AddPanel(const char* name);
     static bool IsOpen(const char* name);
+    // A panel document of that name whose panels count how often one opens.
+    static int& Openings();
+    static void AddCountedPanel(const char* name);
 
     // One frame: the timer, the manager, animations and panels.
     void Frame(float dt = 0.05f);

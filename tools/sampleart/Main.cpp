@@ -1,13 +1,17 @@
 // sampleart OUT: draws the pictures and the font of the sample data set
 // below OUT/Data (logos, backgrounds, the interface atlas, the font texture
-// with its font document, and the textures the loading screen preloads).
+// with its font document, the system cursors, and the textures the loading
+// screen preloads).
 
 #include "Canvas.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +112,100 @@ bool Fill(int index)
     return Save(c, name);
 }
 
+// The system cursors, 32 x 32, one per row of the game's cursor table and
+// named after its cursor model: white shapes with a black outline on a
+// transparent ground. The game knows their hot spots.
+constexpr int kCursorSize = 32;
+
+Canvas CursorShape(bool (*inside)(int, int))
+{
+    Canvas c(kCursorSize, kCursorSize);
+    for (int y = 0; y < kCursorSize; ++y)
+        for (int x = 0; x < kCursorSize; ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1) ||
+                              x == 0 || y == 0 || x == kCursorSize - 1 || y == kCursorSize - 1;
+            c.Put(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
+        }
+    return c;
+}
+
+// Whether the pixel centre lies inside the polygon (even-odd rule).
+bool InPolygon(int px, int py, std::initializer_list<std::pair<float, float>> points)
+{
+    const float x = float(px) + 0.5f, y = float(py) + 0.5f;
+    bool inside = false;
+    auto previous = *(points.end() - 1);
+    for (const auto& point : points) {
+        if ((point.second > y) != (previous.second > y) &&
+            x < (previous.first - point.first) * (y - point.second) / (previous.second - point.second) + point.first)
+            inside = !inside;
+        previous = point;
+    }
+    return inside;
+}
+
+// The pointer: tip at (0, 0), pointing up and to the left.
+bool InArrow(int x, int y)
+{
+    return InPolygon(x, y, {{0, 0}, {0, 22}, {5, 17}, {9, 26}, {13, 24}, {9, 16}, {16, 16}});
+}
+
+// An arrow along the column of x = 16, tip at the top row.
+bool InUpArrow(int x, int y)
+{
+    const int dx = std::abs(x - 16);
+    return (y >= 0 && y < 14 && dx <= y) || (y >= 14 && y < kCursorSize && dx <= 5);
+}
+
+// An arrow along the diagonal, tip at (0, 0).
+bool InLeftUpArrow(int x, int y) { return x >= 0 && y >= 0 && (x + y < 16 || (std::abs(x - y) <= 4 && x + y < 58)); }
+
+bool InDisc(int x, int y, int cx, int cy, int r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
+
+bool Cursors()
+{
+    struct Row {
+        const char* name;
+        bool (*inside)(int, int);
+    };
+    const Row rows[] = {
+        {"Cursor", &InArrow},
+        {"Cursor_use", // the pointer with a cog beside it
+         [](int x, int y) {
+             const int r2 = (x - 23) * (x - 23) + (y - 23) * (y - 23);
+             const bool cog = r2 <= 64 && r2 >= 9;
+             const bool tooth = (std::abs(x - 23) <= 1 && std::abs(y - 23) <= 10) ||
+                                (std::abs(y - 23) <= 1 && std::abs(x - 23) <= 10);
+             return InArrow(x, y) || cog || (tooth && r2 >= 9 && x < kCursorSize && y < kCursorSize);
+         }},
+        {"Cursor_zoom", // a lens centred on (12, 12) with its handle
+         [](int x, int y) {
+             const bool ring = InDisc(x, y, 12, 12, 11) && !InDisc(x, y, 12, 12, 7);
+             const bool handle = x >= 19 && y >= 19 && x < 31 && y < 31 && std::abs(x - y) <= 3;
+             return ring || handle;
+         }},
+        {"Cursor_take", // an open hand around (16, 16)
+         [](int x, int y) {
+             const bool palm = x >= 7 && x < 27 && y >= 14 && y < 30;
+             bool finger = false;
+             for (int f = 0; f < 4; ++f)
+                 finger = finger || (x >= 7 + 5 * f && x < 11 + 5 * f && y >= 2 + (f == 0 || f == 3 ? 4 : 0) && y < 16);
+             const bool thumb = x >= 1 && x < 8 && y >= 12 && y < 22;
+             return palm || finger || thumb;
+         }},
+        {"ArrowDown", [](int x, int y) { return InUpArrow(x, kCursorSize - 1 - y); }},
+        {"ArrowLeftUp", &InLeftUpArrow},
+        {"ArrowRightUp", [](int x, int y) { return InLeftUpArrow(kCursorSize - 1 - x, y); }},
+        {"ArrowUp", &InUpArrow},
+    };
+    for (const Row& row : rows)
+        if (!Save(CursorShape(row.inside), std::string("Data/Cursors/") + row.name + ".png"))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,7 +221,7 @@ int main(int argc, char** argv)
               Save(Panel(800, 600, 0xFF203048, 0xFF080C14), "Data/Images/menu_back.png") &&
               Save(Panel(400, 320, 0xFF303850, 0xFF181C28), "Data/Images/options_back.png") &&
               Save(Panel(400, 200, 0xFF402830, 0xFF201418), "Data/Images/pause_back.png") &&
-              Save(Atlas(), "Data/Images/ui.png") && Font();
+              Save(Atlas(), "Data/Images/ui.png") && Font() && Cursors();
     for (int i = 0; ok && i < 16; ++i)
         ok = Fill(i);
     return ok ? 0 : 1;

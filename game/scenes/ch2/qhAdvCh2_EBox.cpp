@@ -41,6 +41,7 @@ void qhAdvCh2_EBox::Load(const char* name, int chapter, const char* previousName
     Show(*this, "bg_lock", !m_lockOff);
     Show(*this, "bg_close", !m_boxOpen);
     UpdateSwitches(false, m_basementLightOn, false);
+    UpdateSwitches(true, m_sideLightOn, false);
     if (!m_basementLightOn)
         DarkOverlay(*this, true);
 }

@@ -99,6 +99,7 @@ bool qhAdvCh3_CarHO::OnZoneClick(TransformNode* zone, TransformNode* held)
         Show(*this, "zone_gun", false);
         Show(*this, "zone_bullet", false);
         Sound("ch1_radio");
+        return true;
     }
     return qhAdventure::OnZoneClick(zone, held);
 }

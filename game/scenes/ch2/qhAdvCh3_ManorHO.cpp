@@ -128,7 +128,7 @@ bool qhAdvCh3_ManorHO::OnZoneClick(TransformNode* zone, TransformNode* held)
             Show(*this, "zone_niz", false);
             Show(*this, "zone_kusachki", false);
             Sound("ch2_door3");
-            return qhAdventure::OnZoneClick(zone, held);
+            return true;
         }
         if (Named(zone, "zone_kolonka")) {
             ShowMessage("$ID_CH2_ManorHO_kran");

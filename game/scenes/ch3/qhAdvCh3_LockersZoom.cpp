@@ -35,6 +35,7 @@ void qhAdvCh3_LockersZoom::Load(const char* name, int chapter, const char* previ
 
 void qhAdvCh3_LockersZoom::Leave()
 {
+    const SceneRecordScope own(GetName(), GetChapter());
     qhAdventure::Leave();
     for (int n = 1; n <= kWheels; ++n)
         SetScene(FormatText("vint%i", n), m_digits[n - 1]);

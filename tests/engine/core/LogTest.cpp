@@ -26,6 +26,22 @@ TEST(LogTest, LinesAreCutAt511AndArgumentsWrittenUnchanged)
     EXPECT_EQ(second, "100% sure");
 }
 
+// Each formatter keeps its own buffer, so a text of one survives a call of
+// the other; both cut at 511 characters and answer empty text for no format.
+TEST(LogTest, FormattersKeepTheirOwnBuffers)
+{
+    const std::string longText(600, 'y');
+    using Formatter = const char* (*)(const char*, ...);
+    for (Formatter format : {&FormatText, &FormatText2}) {
+        EXPECT_EQ(std::string(format("%s", longText.c_str())), std::string(511, 'y'));
+        EXPECT_STREQ(format(nullptr), "");
+    }
+    const char* one = FormatText("a%d", 1);
+    const char* two = FormatText2("b%d", 2);
+    EXPECT_STREQ(one, "a1");
+    EXPECT_STREQ(two, "b2");
+}
+
 TEST(LogTest, NestedTraceScopesDumpOutermostFirst)
 {
     TraceScope a("A::Run");

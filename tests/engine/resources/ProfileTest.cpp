@@ -131,6 +131,25 @@ TEST_F(ProfileTest, IdsContinueAndDeleteAnswers)
     EXPECT_EQ(profile->GetPlayerCount(), 2);
 }
 
+// The volumes come back from the common file on the next start, also when
+// the start rewrites the file because a player's file has gone.
+TEST_F(ProfileTest, SavedVolumesComeBackOnTheNextStart)
+{
+    Profile* profile = Profile::Instance();
+    for (const char* name : {"Ann", "Bob"})
+        ASSERT_EQ(profile->SelectOrAddPlayer(name), Profile::kDone);
+    ASSERT_TRUE(profile->Save());
+    ASSERT_EQ(std::remove(PlayerFile("Ann").c_str()), 0);
+    for (int run = 0; run < 2; ++run) {
+        SoundManager::Instance()->SetMasterVolume(0.9f);
+        MusicManager::Instance()->SetVolume(0.8f);
+        profile = Restart();
+        EXPECT_EQ(profile->GetPlayerCount(), 1) << run;
+        EXPECT_FLOAT_EQ(SoundManager::Instance()->GetMasterVolume(), 0.5f) << run;
+        EXPECT_FLOAT_EQ(MusicManager::Instance()->GetVolume(), 0.25f) << run;
+    }
+}
+
 TEST_F(ProfileTest, NamesThatCouldLeaveTheFolderAreRefused)
 {
     Profile* profile = Profile::Instance();

@@ -132,6 +132,34 @@ TEST_P(ModelDocument, FrameAnimationPlaysOnce)
     EXPECT_EQ(ended, 1);
 }
 
+TEST_P(ModelDocument, LoopingFrameAnimationCanCallBackAtTheEndOfEachRun)
+{
+    Model* m = Model::Create(&root);
+    ASSERT_TRUE(m->SetModelByName("walk"));
+    auto* anim = dynamic_cast<SpriteAnim*>(m->GetSprite(0));
+    ASSERT_NE(anim, nullptr);
+    anim->SetPlayOnce(false); // a run of three frames at 10 fps lasts 0.3 s
+    static int runs = 0;
+    runs = 0;
+    anim->SetFunction([](CallbackArg) { ++runs; });
+    anim->SetCallbackEachRun(true);
+    struct Case {
+        float time;
+        int runs;
+    };
+    const Case cases[] = {{0.2f, 0}, {0.35f, 1}, {0.5f, 1}, {0.65f, 2}, {1.25f, 3}, {0.1f, 3}, {0.4f, 4}};
+    for (const Case& c : cases) {
+        anim->SetTime(c.time);
+        anim->Update();
+        EXPECT_EQ(runs, c.runs) << c.time;
+        EXPECT_TRUE(anim->IsPlaying());
+    }
+    anim->SetCallbackEachRun(false); // a plain loop never reports
+    anim->SetTime(2.0f);
+    anim->Update();
+    EXPECT_EQ(runs, 4);
+}
+
 TEST_P(ModelDocument, MorphGridAndUnknownClass)
 {
     Model* m = Model::Create(&root);

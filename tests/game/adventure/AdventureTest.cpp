@@ -3,7 +3,9 @@
 #include "tests/support/GameWorld.h"
 
 #include "engine/app/Functors.h"
+#include "engine/scene/ModelData.h"
 #include "engine/scene/NodeSearch.h"
+#include "engine/scene/SpriteAnim.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
@@ -75,6 +77,20 @@ struct Adventure : GameWorld {
         bar->Release();
         GameWorld::TearDown();
     }
+    // The search bar comes from its document; its create function gives it
+    // the counter of objects left.
+    static void AddSearchBar()
+    {
+        Functors::Instance()->AddPanelCreateFunc("searchbar", [](PaneObject* pane) {
+            auto* counter = new TextControl();
+            counter->SetName("Items_left");
+            counter->AttachTo(pane, false);
+        });
+        auto desc = std::make_unique<PanelDesc>();
+        desc->name = "Gameplay";
+        desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("searchbar");
+        PanelManager::Instance()->AddDescriptor(std::move(desc));
+    }
     WinMouse* Pointer() { return static_cast<WinMouse*>(Mouse::Instance()); }
     void MoveTo(float x, float y)
     {
@@ -105,17 +121,7 @@ TEST_F(Adventure, ListedSearchCountsDownLabelsAndEndsOnce)
     TransformNode* key2 = Control("key_2", 200, 100);
     TransformNode* cup = Control("cup_1", 300, 100);
     Control("zone_goto_Hall", 400, 100);
-    // The search bar comes from its document; its create function gives it
-    // the counter of objects left.
-    Functors::Instance()->AddPanelCreateFunc("searchbar", [](PaneObject* pane) {
-        auto* counter = new TextControl();
-        counter->SetName("Items_left");
-        counter->AttachTo(pane, false);
-    });
-    auto desc = std::make_unique<PanelDesc>();
-    desc->name = "Gameplay";
-    desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("searchbar");
-    PanelManager::Instance()->AddDescriptor(std::move(desc));
+    AddSearchBar();
     scene->Classify(panel, bar);
     ASSERT_EQ(scene->GetCandidates().size(), 3u);
     EXPECT_EQ(scene->GetLabels().size(), 3u);
@@ -159,6 +165,76 @@ TEST_F(Adventure, ListedSearchCountsDownLabelsAndEndsOnce)
     delete[] labels;
 }
 
+// The search over one key and one cup, with two labels on the search bar.
+struct AdventureSearch : Adventure {
+    TransformNode* key = nullptr;
+    TransformNode* cup = nullptr;
+    TextControl* left = nullptr;
+    void Start()
+    {
+        for (int i = 0; i < 2; ++i)
+            Control<TextControl>(("label_ho_" + std::to_string(i)).c_str(), 0, 0)->SetPosition({600.0f, 500.0f});
+        key = Control("key_1", 100, 100);
+        cup = Control("cup_1", 300, 100);
+        AddSearchBar();
+        scene->Classify(panel, bar);
+        scene->RegisterHOObject(key);
+        scene->RegisterHOObject(cup);
+        scene->StartHOMode("label_ho_*");
+        left = static_cast<TextControl*>(Find<PanelControl>(scene->GetBarPanel(), "Items_left"));
+    }
+};
+
+TEST_F(AdventureSearch, LabelsGoneWithTheirBarAreNoLongerTouched)
+{
+    Start();
+    ASSERT_EQ(scene->GetDisplayedLabels().size(), 2u);
+    scene->GetBarPanel()->Release(); // the labels went with it
+    for (TransformNode* label : scene->GetDisplayedLabels())
+        EXPECT_EQ(label, nullptr);
+    for (TransformNode* label : scene->GetLabels())
+        EXPECT_EQ(label, nullptr);
+    scene->SetGroupLocked(key, true);
+    scene->SetGroupLocked(key, false);
+    ClickAt(105, 105);
+    RunGame(2.0f);
+    EXPECT_EQ(key->GetTag(), -1);
+}
+
+TEST_F(AdventureSearch, LoopingEraserFinishesTheGroupAfterItsFirstRun)
+{
+    // An eraser of two frames at 10 fps.
+    ModelData data;
+    data.Clear();
+    data.animations = new AnimationData[1];
+    data.animationCount = 1;
+    data.animations[0].Init();
+    data.animations[0].frames = new SpriteData[2];
+    data.animations[0].frameCount = 2;
+    data.animations[0].fps = 10.0f;
+    for (int i = 0; i < 2; ++i)
+        data.animations[0].frames[i].Init();
+    ASSERT_GE(ModelRegistry::Instance()->AddModelData("eraser", data), 0);
+    Start();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->shown, "2");
+    ClickAt(105, 105);
+    RunGame(2.0f);
+    auto* eraser = Find<Model>(scene->GetDisplayedLabels()[0], "eraser");
+    ASSERT_NE(eraser, nullptr);
+    auto* anim = dynamic_cast<SpriteAnim*>(eraser->GetSprite(0));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_FALSE(anim->IsOnce());
+    EXPECT_EQ(left->shown, "2"); // still erasing
+    for (float t : {0.25f, 0.45f, 0.65f}) { // three runs end
+        anim->SetTime(t);
+        anim->Update();
+    }
+    RunGame(1.0f);
+    EXPECT_EQ(left->shown, "1");
+    ModelRegistry::Instance()->Clear();
+}
+
 TEST_F(Adventure, ZonesShowTheirCursorAndExitsSwitch)
 {
     TransformNode* exit = Control("zone_goto_Hall", 0, 0);
@@ -180,6 +256,22 @@ TEST_F(Adventure, ZonesShowTheirCursorAndExitsSwitch)
     ClickAt(5, 5);
     EXPECT_FLOAT_EQ(scene->GetMissCounter(), 0.0f);
     EXPECT_EQ(qhGameManager::Instance()->GetCursorRequest(), 0);
+}
+
+TEST_F(Adventure, LeavingAfterTheNextSceneLoadedKeepsThatScenesRecord)
+{
+    scene->Classify(panel, bar);
+    // The next scene has loaded before this one's panel finished fading out.
+    SelectScene("Hall", 1);
+    scene->Leave();
+    SetSceneVar("door", 1);
+    const SceneRecord* selected = GetPlayerData()->GetSelectedSceneRecord();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->name, "Hall");
+    EXPECT_EQ(selected->variables.count("door"), 1u);
+    SelectScene("Test", 1);
+    EXPECT_EQ(GetSceneVar("door"), -1);
+    EXPECT_EQ(GetSceneVar("$m_stage"), 0); // the leaving scene saved into its own
 }
 
 TEST_F(Adventure, MissesOutsideASearchOnlyCount)

@@ -73,6 +73,34 @@ TEST_F(Diary, ChapterChangeClearsTheClues)
     EXPECT_EQ(State().GetStoryChapter(), 1);
 }
 
+TEST_F(Diary, ChapterChangeTurnsBothViewsToTheirFirstPage)
+{
+    // A player file left on page 2 of the clues and page 3 of the story.
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite("diarypages.bin"));
+    for (int value : {0, 1, 2})
+        out.WriteInt(value);
+    out.WriteInt(qhDiaryNS::kClueCount);
+    for (int i = 0; i < qhDiaryNS::kClueCount; ++i)
+        out.WriteInt(0);
+    out.WriteInt(1);
+    for (int list = 1; list < qhDiaryNS::kStoryChapters; ++list)
+        out.WriteInt(0);
+    out.WriteInt(3);
+    ASSERT_TRUE(out.Close());
+    Saver in;
+    ASSERT_TRUE(in.OpenRead("diarypages.bin"));
+    ASSERT_TRUE(qhDiary::Instance()->Load(in));
+    ASSERT_EQ(State().GetCluePage(), 2);
+    ASSERT_EQ(State().GetStoryPage(), 3);
+
+    qhDiary::Instance()->SetChapter(1); // the same chapter keeps the pages
+    EXPECT_EQ(State().GetCluePage(), 2);
+    qhDiary::Instance()->SetChapter(2);
+    EXPECT_EQ(State().GetCluePage(), 0);
+    EXPECT_EQ(State().GetStoryPage(), 0);
+}
+
 TEST_F(Diary, SavedBlockRoundTrips)
 {
     qhDiary* diary = qhDiary::Instance();

@@ -238,6 +238,20 @@ TEST_F(Inventory, SingleItemsAndPlaceholders)
     EXPECT_EQ(Collect<qhItem>(bar, "lamp", true).size(), 1u);
 }
 
+TEST_F(Inventory, RemovingByNameDropsEntryAndModelWhetherCompleteOrNot)
+{
+    Inv()->BindBar(bar);
+    for (const char* added : {"Wire", "ch7_bottle_index1_5", "lamp"}) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(Inv()->AddItems(added, false));
+        const std::string base = Inv()->GetEntries().back().name;
+        Inv()->RemoveItemByName(base.c_str());
+        EXPECT_EQ(Inv()->FindEntry(base.c_str()), nullptr);
+        EXPECT_TRUE(Collect<qhItem>(bar, base.c_str(), true).empty());
+        EXPECT_EQ(SlotIn(0), -1);
+    }
+}
+
 TEST_F(Inventory, SlotClickOffersCompleteItemsAndHelpsWithIncompleteOnes)
 {
     // The help text: one ASCII line in UTF-16.

@@ -2,7 +2,14 @@
 #include "tests/support/RecordingLevel.h"
 
 #include "engine/core/Mouse.h"
+#include "engine/render/Gfx.h"
+#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhInventory.h"
+#include "game/main/qhMenus.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -37,6 +44,80 @@ TEST_F(GameManager, RequestsDuringAGameWideBlockAreDropped)
     EXPECT_FALSE(IsGlobalPaused());
     EXPECT_EQ(gm->GetBlackScreen(), nullptr);
     EXPECT_EQ(Levels()->GetTopLevel(), nullptr);
+}
+
+TEST_F(GameManager, AcceptedFadedRequestRunsThroughALaterBlock)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    auto* old = new RecordingLevel;
+    Levels()->PushLevel(old);
+    // The same handler starts the switch and then blocks input (an item
+    // flying into the bar does so).
+    gm->StartAdventure("Hall", 0, true);
+    gm->BlockInput(1.0f);
+    Run(5.0f);
+    ASSERT_NE(Levels()->GetTopLevel(), old);
+    EXPECT_STREQ(Levels()->GetTopLevel()->GetName(), "Hall");
+    EXPECT_FALSE(IsGlobalPaused());
+}
+
+void StartMovieLater(CallbackArg) { qhGameManager::Instance()->StartMovie("Main_P2", 0, true, true); }
+
+TEST_F(GameManager, TimedChapterEndStartsItsMovieThroughABlock)
+{
+    AddPanel("Main_P2");
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->AddDelayedCall(0.1f, 0, &StartMovieLater);
+    gm->BlockInput(2.0f); // an item still flying into the bar
+    Run(1.0f);
+    EXPECT_TRUE(IsOpen("Main_P2"));
+}
+
+TEST_F(GameManager, DroppedFadedRecordLowersItsPause)
+{
+    auto* level = new RecordingLevel;
+    level->reviewTransition = 7;
+    Levels()->PushLevel(level);
+    qhGameManager::Instance()->StartAdventure("Hall", 0, true);
+    EXPECT_FALSE(IsGlobalPaused());
+}
+
+TEST_F(GameManager, SecondChapterStartsWithItsItemWithOrWithoutABar)
+{
+    AddPanel("CHLoading");
+    for (const bool withBar : {false, true}) {
+        SCOPED_TRACE(withBar ? "bar bound" : "no bar");
+        qhInventory::Destroy();
+        ref<PaneObject> bar;
+        if (withBar) {
+            bar = PaneObject::Create(nullptr);
+            auto* button = new PanelControlButton();
+            button->SetName("btn_0");
+            button->AttachTo(bar.Get(), false);
+            qhInventory::Instance()->BindBar(bar.Get());
+        }
+        PanelControlButton start;
+        start.SetName("Start2");
+        SetGlobalPause(true); // the menu's action releases one pause level
+        StartAction(&start);
+        Run(1.0f);
+        qhGameManager* gm = qhGameManager::Instance();
+        if (gm->GetPendingCommand())
+            gm->OnChapterLoaded(0); // the chapter's textures are in
+        Run(1.0f);
+        ASSERT_NE(Levels()->GetTopLevel(), nullptr);
+        EXPECT_STREQ(Levels()->GetTopLevel()->GetName(), "Portrait");
+        EXPECT_NE(qhInventory::Instance()->FindEntry("3in1"), nullptr);
+        EXPECT_FALSE(IsGlobalPaused());
+        if (PaneObject* b = bar.Get())
+            b->Release();
+        PanelManager::Destroy();
+        while (qhLevel* top = Levels()->GetTopLevel())
+            delete top;
+        PanelManager::Instance();
+        AddPanel("CHLoading");
+    }
+    qhInventory::Destroy();
 }
 
 TEST_F(GameManager, LongerBlockWinsAndTheLevelHearsStartAndEndOnce)
@@ -133,6 +214,37 @@ TEST_F(GameManager, TimedCallsRunAfterTheirDelayAndWaitOverAPause)
     EXPECT_EQ(g_calls, 111);
 }
 
+// A level whose timed call deletes the level whose own call comes next.
+struct DeletingLevel : qhLevel {
+    qhLevel* victim = nullptr;
+    int* calls = nullptr;
+    void DeleteVictim(CallbackArg)
+    {
+        ++*calls;
+        delete victim;
+    }
+    void Count(CallbackArg) { ++*calls; }
+};
+
+TEST_F(GameManager, TimedCallMayDeleteTheLevelOfTheNextCall)
+{
+    qhGameManager* gm = qhGameManager::Instance();
+    int calls = 0;
+    auto* first = new DeletingLevel;
+    auto* second = new DeletingLevel;
+    first->calls = second->calls = &calls;
+    first->victim = second;
+    Levels()->PushLevel(first);
+    Levels()->PushLevel(second);
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::DeleteVictim>(first));
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::Count>(second));
+    gm->AddDelayedCall(0.0f, 0, Callback::Member<&DeletingLevel::Count>(first));
+    gm->Update(0.01f);
+    EXPECT_EQ(calls, 2); // the deleted level's call never runs
+    gm->Update(0.01f);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(GameManager, CursorIsAppliedOnTheFifthFrameAfterTheLastRequest)
 {
     qhGameManager* gm = qhGameManager::Instance();
@@ -148,6 +260,40 @@ TEST_F(GameManager, CursorIsAppliedOnTheFifthFrameAfterTheLastRequest)
     EXPECT_STREQ(CursorTable[11 - 6].model, "ArrowLeftUp");
     gm->SetCursor(14);
     EXPECT_EQ(gm->GetCursorRequest(), 0);
+}
+
+void* g_systemCursor = nullptr;
+
+TEST_F(GameManager, EachCursorRowShowsItsOwnSystemCursor)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    // The cursor pictures of the data set the build draws.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(QH_BINARY_DIR "/sample");
+    qhGameManager* gm = qhGameManager::Instance();
+    gm->LoadCursors(nullptr);
+    std::filesystem::current_path(here);
+
+    const GfxServices saved = Gfx::Services();
+    GfxServices services = saved;
+    services.setSystemCursor = [](bool shown, void* cursor) { g_systemCursor = shown ? cursor : nullptr; };
+    Gfx::SetServices(services);
+    Gfx::Instance()->SetSystemCursor(true);
+    struct Case {
+        int request, row;
+    };
+    std::vector<void*> shown;
+    for (Case c : {Case{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}}) {
+        g_systemCursor = nullptr;
+        gm->ApplyCursor(c.request);
+        EXPECT_NE(g_systemCursor, nullptr) << c.request;
+        EXPECT_EQ(g_systemCursor, gm->GetCursorHandle(c.row)) << c.request;
+        if (g_systemCursor && std::find(shown.begin(), shown.end(), g_systemCursor) == shown.end())
+            shown.push_back(g_systemCursor);
+    }
+    EXPECT_EQ(shown.size(), std::size_t(kCursorCount)); // one cursor per row
+    Gfx::SetServices(saved);
 }
 
 TEST_F(GameManager, TunesAlternateWithSilence)

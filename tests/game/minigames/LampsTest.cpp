@@ -129,6 +129,39 @@ TEST_F(Lamps, TurnsAreStoredAndTheFourthTurnAnimatesFromMinusAQuarter)
     EXPECT_FLOAT_EQ(Picture(2, 3)->GetRotation(), 0.0f);
 }
 
+TEST_F(Lamps, TableReadFromTheProfileIsTheLayoutWithTurnsInRange)
+{
+    // Turns as a damaged or older file may hold them, column by column.
+    const std::string path = m_home + "/lamps.bin";
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite(path));
+    for (int i = 0; i < qhLamps::kRows * qhLamps::kColumns; ++i)
+        out.WriteInt(i == 0 ? 5 : i == 1 ? -1 : 2);
+    ASSERT_TRUE(out.Close());
+    Saver in;
+    ASSERT_TRUE(in.OpenRead(path));
+    ASSERT_TRUE(LoadLampsState(in));
+    EXPECT_TRUE(GetLampsState().valid);
+    EXPECT_EQ(GetLampsState().turns[0][0], 1);
+    EXPECT_EQ(GetLampsState().turns[1][0], 3);
+
+    SetGlobalVar("ch6_mg_lamps", 1);
+    game->Setup(root);
+    EXPECT_EQ(game->GetTurn(0, 0), 1); // shown as stored, not drawn anew
+    EXPECT_EQ(game->GetTurn(1, 0), 3);
+    EXPECT_EQ(game->GetTurn(4, 4), 2);
+}
+
+TEST_F(Lamps, CountdownEndingOnExactlyZeroWins)
+{
+    Play();
+    game->CheckConnections();
+    ASSERT_FLOAT_EQ(game->GetWinCountdown(), 1.0f);
+    game->Update(0.5f);
+    game->Update(0.5f);
+    EXPECT_EQ(GetGlobalVar("ch7_Lamps_finished"), 1);
+}
+
 TEST_F(Lamps, WithoutTheItemsOnlyAMessageAndSkipDoesNothing)
 {
     game->Setup(root);

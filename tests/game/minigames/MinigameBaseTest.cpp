@@ -101,7 +101,7 @@ TEST_F(MinigameBase, TablesBelongToThePlayerFileAndANewGameEmptiesThem)
     for (GameBlock b : {GameBlock::LockBox, GameBlock::PaperCracked, GameBlock::PuzzleCircle, GameBlock::Lamps})
         EXPECT_NE(GetGameDataBlock(b), nullptr);
     GetLockBoxState().push_back({"s1", "", 2, true});
-    GetPaperCrackedState().push_back({"pp_1", 4, 0, 0, false, 0xFFFFFFFF});
+    GetPaperCrackedState().push_back({"pp_1", 4, 0, 0, false, 0xFFFFFFFF, ""});
     GetPuzzleCircleState().push_back({"pc_1", 0, 0xFFFFFFFF, 1});
     GetLampsState().valid = true;
     GetPlayerData()->Reset();

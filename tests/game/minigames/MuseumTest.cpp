@@ -2,6 +2,7 @@
 // eraser, and clearing the heap over the item.
 #include "PuzzleWorld.h"
 
+#include "engine/resources/Saver.h"
 #include "engine/scene/ModelData.h"
 #include "game/minigames/qhMuseumCorridor.h"
 #include "game/minigames/qhMuseumEntrance.h"
@@ -60,6 +61,17 @@ TEST_F(MuseumCorridor, BrushPaintsOnlyAfterAPotAndThreeWrongStrokesFinish)
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(MuseumCorridor, ASkipGivesTheMaskOnceAndTheToolsStayPut)
+{
+    AddCountedPanel("Inventory");
+    game->Win(0);
+    game->Win(0);
+    Play(1.0f);
+    EXPECT_EQ(Openings(), 1);
+    Press(300, 300);
+    EXPECT_EQ(game->GetCarried(), nullptr);
+}
+
 TEST_F(MuseumCorridor, EraserClearsAStrokeToTransparent)
 {
     Press(300, 300);
@@ -104,6 +116,46 @@ struct MuseumEntrance : PuzzleWorld<qhMuseumEntrance> {
         Play(0.5f);
     }
 };
+
+TEST_F(MuseumEntrance, ASkipGivesThePliersOnceAndTheHeapStaysPut)
+{
+    AddCountedPanel("Inventory");
+    Model* back = Shaped("back", 0, 0, 50);
+    Model* piece = Shaped("me1", 5, 0, 10, back);
+    Shaped("item", 0, 0, 10, back);
+    ApplyMuseumEntranceState(nullptr);
+    game->SetupPuzzle(pane);
+    game->Win(0);
+    game->Win(0);
+    EXPECT_EQ(Openings(), 1);
+    Drag(5, 0, 300, 300);
+    EXPECT_EQ(piece->GetParent(), back);
+    EXPECT_NEAR(piece->GetPosition()->x, 5.0f, 0.01f);
+}
+
+TEST_F(MuseumEntrance, PieceMovedOutOfItsGroupComesBackWhereItWasDropped)
+{
+    Model* back = Shaped("back", 0, 0, 50);
+    TransformNode* pile = Node<TransformNode>("pile", 200, 0, back);
+    Model* piece = Shaped("me1", 0, 0, 10, pile);
+    Shaped("item", 0, 0, 10, back);
+    ApplyMuseumEntranceState(nullptr);
+    game->SetupPuzzle(pane);
+    Drag(200, 0, 300, 300); // off the heap, now under the board
+    ASSERT_EQ(piece->GetParent(), back);
+    const std::string path = m_home + "/entrance.bin";
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite(path) && SaveMuseumEntranceState(out) && out.Close());
+    ApplyMuseumEntranceState(nullptr);
+    Saver in;
+    ASSERT_TRUE(in.OpenRead(path) && LoadMuseumEntranceState(in));
+    // The document puts it back in its group; the table moves it out again.
+    piece->AttachTo(pile, false);
+    piece->SetPosition({0, 0});
+    ApplyMuseumEntranceState(game);
+    EXPECT_EQ(piece->GetParent(), back);
+    EXPECT_TRUE(piece->GetWorldPosition().Equals({300, 300}));
+}
 
 TEST_F(MuseumEntrance, PiecesDroppedOnTheHeapFlyBackAndTheItemNeedsAtMostOneOverIt)
 {

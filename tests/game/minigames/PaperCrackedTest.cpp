@@ -124,6 +124,40 @@ TEST_F(PaperCracked, LastPieceWinsAndReopeningShowsTheWholeNote)
     EXPECT_EQ(Piece("pp_1")->GetColor(), qhPaperCracked::kPlacedColor);
 }
 
+TEST_F(PaperCracked, PlacedPieceReopensOnTheSheetAndOlderTablesStillRead)
+{
+    DragTo(Piece("pp_2"), {400, 300});
+    ASSERT_TRUE(SaveAndReload(&SavePaperCrackedState, &LoadPaperCrackedState, [] { ApplyPaperCrackedState(nullptr); }));
+    game.reset();
+    delete root;
+    root = new TransformNode();
+    BuildNote();
+    EXPECT_EQ(Piece("pp_2")->GetParent(), game->GetSheet());
+    EXPECT_TRUE(Piece("pp_2")->GetWorldPosition().Equals({400, 300}));
+    EXPECT_EQ(game->GetLoose().size(), 2u);
+
+    // A table written before parents were kept: plain names.
+    const std::string path = m_home + "/oldpaper.bin";
+    Saver out;
+    ASSERT_TRUE(out.OpenWrite(path));
+    out.WriteInt(1);
+    out.WriteString("pp_1");
+    out.WriteInt(8);
+    out.WriteFloat(12.0f);
+    out.WriteFloat(34.0f);
+    out.WriteBool(true);
+    out.WriteUInt(qhPaperCracked::kLooseColor);
+    ASSERT_TRUE(out.Close());
+    Saver in;
+    ASSERT_TRUE(in.OpenRead(path));
+    ASSERT_TRUE(LoadPaperCrackedState(in));
+    ASSERT_EQ(GetPaperCrackedState().size(), 1u);
+    EXPECT_EQ(GetPaperCrackedState()[0].name, "pp_1");
+    ApplyPaperCrackedState(game.get());
+    EXPECT_STREQ(Piece("pp_1")->GetParent()->GetName(), "pp_bg");
+    EXPECT_TRUE(Piece("pp_1")->GetPosition()->Equals({12.0f, 34.0f}));
+}
+
 TEST_F(PaperCracked, SkipPlacesEveryPieceAtOnce)
 {
     game->Win(0);

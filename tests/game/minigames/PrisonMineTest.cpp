@@ -85,6 +85,19 @@ TEST_F(PrisonMine, LastTurnLocksTheTilesShowsTheItemAndTheWinReturnsWhenUnblocke
     EXPECT_TRUE(IsGlobalPaused()); // the faded return to "Mine" has begun
 }
 
+TEST_F(PrisonMine, ASkipAfterTheWinGivesNothingMoreAndTheDialStops)
+{
+    AddCountedPanel("Inventory");
+    Build({0, 0, 0, 0, 0});
+    game->Win(0);
+    game->Win(0); // the skip button, pressed late
+    EXPECT_EQ(Openings(), 1);
+    const int before = Tag(1);
+    Click(70, 50, 0);
+    Play(0.3f);
+    EXPECT_EQ(Tag(1), before);
+}
+
 TEST_F(PrisonMine, HiddenItemBeforeTheWinDoesNotReturn)
 {
     Build({0, 0, 0, 0, 0}); // the item starts hidden

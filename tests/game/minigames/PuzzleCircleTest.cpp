@@ -113,6 +113,16 @@ TEST_F(PuzzleCircle, LockedRingPassesThePressOnAndTheTableRestoresIt)
     EXPECT_FLOAT_EQ(outer->GetRotation(), outerAngle);
 }
 
+TEST_F(PuzzleCircle, LockingTheLastRingSwapsInTheBarOnce)
+{
+    AddCountedPanel("Inventory");
+    ReleaseAt({130, 100}, 0.0f);
+    ReleaseAt({180, 100}, 0.0f);
+    ASSERT_TRUE(game->Update(0.01f));
+    EXPECT_EQ(Openings(), 1);
+    EXPECT_TRUE(IsOpen("Inventory"));
+}
+
 TEST_F(PuzzleCircle, LockingTheLastRingGivesTheRewardOnce)
 {
     ReleaseAt({130, 100}, 0.0f);

@@ -78,6 +78,19 @@ TEST_F(TemplePrison, ReleasedBlockGoesToTheNearestCell)
     }
 }
 
+TEST_F(TemplePrison, OneFastMoveDoesNotCarryTheMainBlockThroughAnother)
+{
+    Model* main = Block("bm", 0, 2);
+    Block("bv2", 5, 1); // in the main block's row
+    game->SetupPuzzle(pane);
+    Step(0, 2 * kCell);
+    Step(0, 2 * kCell, 0, true);
+    Step(500, 2 * kCell);
+    EXPECT_FALSE(game->IsFinished());
+    EXPECT_EQ(main->GetPosition()->x, game->GetMax()); // stopped by the other block
+    EXPECT_LT(game->GetMax(), 5 * kCell);
+}
+
 TEST_F(TemplePrison, MainBlockAtItsRightLimitPushedFurtherLeavesAndWins)
 {
     Model* main = Block("bm", 6, 2);

@@ -84,6 +84,39 @@ TEST_F(Ch2, TheAxeComesOutOnTheThirdPullAcrossVisits)
     EXPECT_TRUE(Shown("bg_crash"));
 }
 
+TEST_F(Ch2, SearchRulesThatActAnswerTheClickAsTaken)
+{
+    // Zones that open or load something during a search: the click is theirs,
+    // not a miss of the search.
+    SetGlobalVar("ch2_CarHO1_unloked", 1);
+    auto* car = Open<qhAdvCh3_CarHO>(
+        "CarHO", {"zone_gun", "zone_bullet", "bg_bullet", "RevolverClosed", "bg_RevolverOpened", "label_1"});
+    car->OnHOObjectActivated(Node("RevolverClosed"));
+    EXPECT_TRUE(car->OnZoneClick(Node("zone_gun"), Held("bg_bullet")));
+    EXPECT_EQ(GetSceneVar("m_gun_loaded"), 1);
+    Leave();
+
+    auto* manor = Open<qhAdvCh3_ManorHO>("ManorHO", {"zone_niz", "boots", "bg_door_niz_close", "label_ho1_1"});
+    manor->OnHOObjectActivated(Node("boots"));
+    EXPECT_TRUE(manor->OnZoneClick(Node("zone_niz"), nullptr));
+    EXPECT_EQ(GetSceneVar("m_niz_opened"), 1);
+}
+
+TEST_F(Ch2, ElectricBoxShowsBothSwitchesAsTheyWereLeft)
+{
+    SetGlobalVar("ch2_Side_Light_on", 0);
+    SetGlobalVar("ch2_Basement_Light_on", 1);
+    Open<qhAdvCh2_EBox>("EBox", {"bg_switch_off_left", "bg_switch_on_left", "bg_ind_on_left",
+                                             "bg_switch_off_right", "bg_switch_on_right", "bg_ind_on_right"});
+    struct Case {
+        const char* node;
+        bool opaque;
+    };
+    for (Case c : {Case{"bg_switch_off_left", true}, Case{"bg_switch_on_left", false}, Case{"bg_ind_on_left", false},
+                   Case{"bg_switch_off_right", false}, Case{"bg_switch_on_right", true}})
+        EXPECT_EQ(Node(c.node)->GetColor() >> 24 == 0xFF, c.opaque) << c.node;
+}
+
 TEST_F(Ch2, TheCleanedWallEndsTheChapterAfterASecond)
 {
     auto* wall = Open<qhAdvCh2_Portrait_zoom2>("Inside_zoom2", {"zone_wall"});
