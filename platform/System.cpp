@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -139,6 +140,19 @@ void DebugOutput(const char* text)
 {
     if (text)
         std::fputs(text, stderr);
+}
+
+void EndProcessAfter(unsigned milliseconds, int status)
+{
+    try {
+        std::thread([milliseconds, status] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            std::fputs("Shutdown took too long: the process ends now\n", stderr);
+            std::_Exit(status);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread: the shutdown runs unguarded.
+    }
 }
 
 bool OpenUrl(const char* url)

@@ -39,5 +39,9 @@ void ShowMessageBox(const char* title, const char* text);
 void DebugOutput(const char* text);
 // Opens a web address in the user's browser; true when handed over.
 bool OpenUrl(const char* url);
+// From now on the process has the given time to end by itself; past it, it
+// ends at once with the status (no destructors run). For the last steps of
+// a shutdown whose player data is already saved.
+void EndProcessAfter(unsigned milliseconds, int status);
 
 } // namespace platform

@@ -21,6 +21,25 @@ public:
     WindowProc proc = nullptr;
     void* createParam = nullptr;
     bool paintPending = false;
+    // The scaled picture's place in the window, when scaled.
+    bool scaled = false;
+    int pictureX = 0, pictureY = 0, shownWidth = 1, shownHeight = 1, pictureWidth = 1, pictureHeight = 1;
+
+    // Window pixels to picture coordinates and back.
+    Point ToPicture(int x, int y) const
+    {
+        if (!scaled)
+            return Point{x, y};
+        return Point{int(std::int64_t(x - pictureX) * pictureWidth / shownWidth),
+                     int(std::int64_t(y - pictureY) * pictureHeight / shownHeight)};
+    }
+    Point FromPicture(Point p) const
+    {
+        if (!scaled)
+            return p;
+        return Point{pictureX + int(std::int64_t(p.x) * shownWidth / pictureWidth),
+                     pictureY + int(std::int64_t(p.y) * shownHeight / pictureHeight)};
+    }
 };
 
 namespace {
@@ -130,7 +149,8 @@ void TranslateButton(const SDL_MouseButtonEvent& button)
         message = dbl[index]; // the second press of each pair completes a double click
     else
         message = down[index];
-    Post(window, message, 0, MakePointParam(button.x, button.y));
+    const Point at = window->ToPicture(button.x, button.y);
+    Post(window, message, 0, MakePointParam(at.x, at.y));
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event)
@@ -171,7 +191,8 @@ void Translate(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (Window* window = FromSdl(event.motion.windowID); window && event.motion.which != SDL_TOUCH_MOUSEID) {
             Post(window, WM_SETCURSOR, 0, 0);
-            Post(window, WM_MOUSEMOVE, 0, MakePointParam(event.motion.x, event.motion.y));
+            const Point at = window->ToPicture(event.motion.x, event.motion.y);
+            Post(window, WM_MOUSEMOVE, 0, MakePointParam(at.x, at.y));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -235,8 +256,12 @@ WindowHandle CreateAppWindow(const char* className, const char* caption, std::ui
     if (!(style & WS_CAPTION)) {
         flags |= SDL_WINDOW_BORDERLESS;
         if (width <= 0 || height <= 0) {
+            // Full screen: the window covers the display from the start,
+            // with or without a window manager to make it do so.
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            x = y = 0;
+            SDL_Rect bounds{0, 0, 800, 600};
+            SDL_GetDisplayBounds(0, &bounds);
+            x = bounds.x, y = bounds.y, width = bounds.w, height = bounds.h;
         }
     }
     SDL_Window* sdl = SDL_CreateWindow(caption ? caption : "", x, y, std::max(width, 1), std::max(height, 1), flags);
@@ -324,6 +349,7 @@ Point ClientToScreen(WindowHandle window, Point point)
         return point;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window->sdl, &x, &y);
+    point = window->FromPicture(point);
     return Point{point.x + x, point.y + y};
 }
 
@@ -364,7 +390,9 @@ void ClipCursor(WindowHandle window, const WindowRect* rect)
         SDL_SetWindowMouseRect(window->sdl, nullptr);
         return;
     }
-    SDL_Rect r{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+    const Point from = window->FromPicture({rect->left, rect->top});
+    const Point to = window->FromPicture({rect->right, rect->bottom});
+    SDL_Rect r{from.x, from.y, to.x - from.x, to.y - from.y};
     SDL_SetWindowMouseRect(window->sdl, &r);
 }
 
@@ -493,6 +521,19 @@ std::uint8_t VirtualKeyFromSdl(std::int32_t key)
     case SDLK_DELETE: return VK_DELETE;
     case SDLK_KP_0: return 0x60;
     default: return 0;
+    }
+}
+
+void SetPicturePlacement(SDL_Window* sdl, bool scaled, int x, int y, int width, int height, int pictureWidth,
+                         int pictureHeight)
+{
+    for (Window* w : State().windows) {
+        if (w->sdl != sdl)
+            continue;
+        w->scaled = scaled && width > 0 && height > 0 && pictureWidth > 0 && pictureHeight > 0;
+        w->pictureX = x, w->pictureY = y;
+        w->shownWidth = std::max(width, 1), w->shownHeight = std::max(height, 1);
+        w->pictureWidth = std::max(pictureWidth, 1), w->pictureHeight = std::max(pictureHeight, 1);
     }
 }
 

@@ -106,6 +106,14 @@ LResult DefWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
 // The Windows virtual-key byte of an SDL key code, 0 for keys without one.
 std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
 
+// A window whose picture is drawn scaled (full screen on the desktop's
+// mode) at x, y, width, height in window pixels: pointer positions then
+// arrive in picture coordinates, and the client coordinates the window
+// functions take (ClientToScreen, ClipCursor) are picture coordinates too.
+// The graphics device sets it; scaled false maps one to one again.
+void SetPicturePlacement(SDL_Window* window, bool scaled, int x, int y, int width, int height, int pictureWidth,
+                         int pictureHeight);
+
 // The SDL window behind a handle (made with SDL_WINDOW_OPENGL and the
 // graphics device's attributes), null for a dead handle.
 SDL_Window* GetSdlWindow(WindowHandle window);

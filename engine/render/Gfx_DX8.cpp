@@ -109,8 +109,13 @@ bool Gfx_DX8::Init(int width, int height, bool windowed, int bpp, bool vsync, bo
     if (format == DisplayFormat::Unknown)
         format = FindDisplayMode(modes, width, height, false, mw, mh);
     if (format == DisplayFormat::Unknown) {
-        Out_log("Can't find appropriate full screen video mode");
-        m_fullscreenAllowed = false;
+        // No mode of the game's size: full screen takes the desktop's mode
+        // and the device shows the picture scaled into it.
+        format = desktop.format;
+        if (format == DisplayFormat::Unknown) {
+            Out_log("Can't find appropriate full screen video mode");
+            m_fullscreenAllowed = false;
+        }
     }
     PresentParams& full = m_params[1];
     full = win;

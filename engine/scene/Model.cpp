@@ -621,6 +621,14 @@ SpriteText* Model::SetTextWide(const wchar_t* text)
     return sprite;
 }
 
+SpriteText* Model::SetTextLiteral(const char* text)
+{
+    // Narrow text is laid out as it is by every formatter.
+    SpriteText* sprite = GetTextSprite();
+    sprite->SetText(text);
+    return sprite;
+}
+
 void Model::ClearText()
 {
     if (m_textSprite)

@@ -94,6 +94,9 @@ public:
     // highest sprite, in its layer, shown in every button state.
     SpriteText* GetTextSprite();
     SpriteText* SetTextWide(const wchar_t* text);
+    // Shows the text as it is: never looked up as a "$ID_" text, never
+    // read as tags.
+    SpriteText* SetTextLiteral(const char* text);
     void ClearText();
 
     // Movie sprites for texture names holding ".ogv"; without a factory

@@ -50,7 +50,8 @@ void SetRow(Model* model, const char* text, std::uint32_t color)
     if (!model)
         return;
     model->SetVisible(true);
-    model->SetText(text);
+    // Names come from players and from the score server: shown as sent.
+    model->SetTextLiteral(text);
     model->SetColor(color, kWholeColor);
 }
 

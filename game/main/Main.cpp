@@ -12,6 +12,9 @@ namespace {
 
 void CreateRenderer() { Gfx::Instance(); }
 
+// How long the shutdown after the main loop may take.
+constexpr unsigned kShutdownLimitMs = 750;
+
 } // namespace
 
 int main(int, char**)
@@ -37,6 +40,10 @@ int main(int, char**)
     // No module instance on this platform: the cursors come from the data set.
     qhGameManager::Instance()->LoadCursors(nullptr);
     app->Run();
+    // The window is gone and the player's data saved (the exit action saves
+    // it before it closes the window): what is left of the shutdown may not
+    // keep the program running after a close.
+    platform::EndProcessAfter(kShutdownLimitMs, 0);
     SingletonDestroyList::Get().DestroyAll();
     platform::DebugOutput("Out app\n");
     CloseArchive();

@@ -79,9 +79,9 @@ qhApplication::qhApplication()
     m_windowIconId = 101;
     m_width = 800;
     m_height = 600;
-    // Windowed on a first start; the player's stored screen mode from
+    // Full screen on a first start; the player's stored screen mode from
     // "common.dat" replaces it when the profiles load.
-    m_windowed = true;
+    m_windowed = false;
     m_verticalSync = true;
     // Made first, so the stack outlives the application and the levels that
     // close with it still find it.

@@ -1,11 +1,14 @@
 #include "platform/gfx/GfxDevice.h"
 
+#include "platform/Window.h"
+
 #include "platform/gfx/GlFunctions.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -166,23 +169,46 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
     if (newParams.width <= 0 || newParams.height <= 0)
         return GfxResult::InvalidCall;
     inScene = false;
+    bool desktopMode = false;
     if (newParams.windowed) {
+        const bool fromFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         if (SDL_SetWindowFullscreen(window, 0) != 0)
             return GfxResult::Fail;
         SDL_SetWindowSize(window, newParams.width, newParams.height);
+        if (fromFullScreen) {
+            // A window that started in full screen has no frame yet.
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     } else {
         SDL_DisplayMode wanted{};
         wanted.w = newParams.width;
         wanted.h = newParams.height;
         SDL_DisplayMode found{};
         const int display = SDL_GetWindowDisplayIndex(window);
-        if (!SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &found))
-            return GfxResult::Fail;
-        if (SDL_SetWindowDisplayMode(window, &found) != 0)
-            return GfxResult::Fail;
-        SDL_SetWindowSize(window, newParams.width, newParams.height);
-        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
-            return GfxResult::Fail;
+        desktopMode = !SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &found) ||
+                      found.w != wanted.w || found.h != wanted.h;
+        if (desktopMode) {
+            // No mode of the picture's size: the desktop's mode, the picture
+            // scaled into it. The window covers the display itself too, for
+            // a desktop without a window manager to do it.
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+                return GfxResult::Fail;
+            if (SDL_SetWindowFullscreen(window, 0) != 0)
+                return GfxResult::Fail;
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                return GfxResult::Fail;
+        } else {
+            if (SDL_SetWindowDisplayMode(window, &found) != 0)
+                return GfxResult::Fail;
+            SDL_SetWindowSize(window, newParams.width, newParams.height);
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+                return GfxResult::Fail;
+        }
     }
     // A window of our own follows the display; a hidden test window and full
     // screen do as the settings say.
@@ -198,9 +224,36 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
     ClearGlErrors();
     gl::Get().BindFramebuffer(GL_FRAMEBUFFER, 0);
     target = nullptr;
+    PlacePicture(desktopMode);
     ApplyViewport();
     ApplyStartStates();
     return GlResult();
+}
+
+void GfxDevice::PlacePicture(bool desktopMode)
+{
+    placement = Placement{0, 0, params.width, params.height, 0, false};
+    // The desktop's size, not the drawable's: the window may not have
+    // reached it yet.
+    SDL_DisplayMode desktop{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (desktopMode && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0 && desktop.w > 0 &&
+        desktop.h > 0) {
+        // The largest size of the picture's aspect that fits, centred.
+        if (std::int64_t(desktop.w) * params.height <= std::int64_t(desktop.h) * params.width) {
+            placement.width = desktop.w;
+            placement.height = int(std::int64_t(desktop.w) * params.height / params.width);
+        } else {
+            placement.height = desktop.h;
+            placement.width = int(std::int64_t(desktop.h) * params.width / params.height);
+        }
+        placement.x = (desktop.w - placement.width) / 2;
+        placement.y = (desktop.h - placement.height) / 2;
+        placement.windowHeight = desktop.h;
+        placement.scaled = true;
+    }
+    SetPicturePlacement(window, placement.scaled, placement.x, placement.y, placement.width, placement.height,
+                        params.width, params.height);
 }
 
 void GfxDevice::ApplyStartStates()
@@ -234,6 +287,7 @@ void GfxDevice::ApplyStartStates()
 void GfxDevice::ApplyViewport()
 {
     if (target) {
+        glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, target->Width(), target->Height());
         return;
     }
@@ -241,7 +295,17 @@ void GfxDevice::ApplyViewport()
     // left when the drawable is larger than the back buffer.
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-    glViewport(0, drawableHeight - params.height, params.width, params.height);
+    if (placement.scaled)
+        drawableHeight = placement.windowHeight;
+    const int bottom = drawableHeight - placement.y - placement.height;
+    glViewport(placement.x, bottom, placement.width, placement.height);
+    // Clears of a scaled picture stay inside it; the bars stay black.
+    if (placement.scaled) {
+        glScissor(placement.x, bottom, placement.width, placement.height);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 bool GfxDevice::TargetHasDepth() const
@@ -255,6 +319,15 @@ GfxResult GfxDevice::BeginScene()
     if (inScene)
         return GfxResult::InvalidCall;
     inScene = true;
+    if (placement.scaled) {
+        // The bars around a scaled picture.
+        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
+        ApplyViewport();
+    }
     return GfxResult::Ok;
 }
 
@@ -399,11 +472,15 @@ bool GfxDevice::ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>&
         height = from->Height();
         f.BindFramebuffer(GL_READ_FRAMEBUFFER, from->GlFramebuffer());
     } else {
+        // The picture as shown: a scaled one at its shown size.
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-        width = params.width;
-        height = params.height;
-        y = drawableHeight - height;
+        if (placement.scaled)
+            drawableHeight = placement.windowHeight;
+        width = placement.width;
+        height = placement.height;
+        x = placement.x;
+        y = drawableHeight - placement.y - height;
         f.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }

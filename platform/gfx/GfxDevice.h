@@ -54,6 +54,17 @@ public:
 
     SDL_Window* Window() const { return window; }
     const PresentParams& Params() const { return params; }
+    // Where the back buffer's picture shows in the window, in window pixels
+    // from the top left: the whole picture at the top left, except in full
+    // screen on a display without a mode of the picture's size, where the
+    // desktop's mode shows the picture scaled with its aspect kept between
+    // black bars.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        int windowHeight = 0; // when scaled
+        bool scaled = false;
+    };
+    const Placement& GetPlacement() const { return placement; }
     AdapterInfo Adapter() const;
 
     // Ok, DeviceLost or DeviceNotReset.
@@ -85,8 +96,8 @@ public:
     // Null selects the back buffer. The viewport becomes the whole target.
     bool SetRenderTarget(RenderTarget* target);
     RenderTarget* GetRenderTarget() const { return target; }
-    // Pixels of a render target (null: the back buffer) as ARGB words,
-    // rows top down.
+    // Pixels of a render target (null: the back buffer's picture, at the
+    // size it shows) as ARGB words, rows top down.
     bool ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>& out, int& width, int& height);
 
     // With whole-number pixel centres (Direct3D's rule) the picture drawn
@@ -124,6 +135,7 @@ private:
     GfxResult ApplyParams(const PresentParams& newParams);
     void ApplyStartStates();
     void ApplyViewport();
+    void PlacePicture(bool desktopMode);
     bool TargetHasDepth() const;
     void LoadMatrices(bool transformed);
     bool SetupArrays(const VertexBuffer& vertices, int end);
@@ -140,6 +152,7 @@ private:
     PresentParams params;
     bool driverVsync = false;        // the swap waits for the vertical blank
     std::uint64_t lastPresentNs = 0; // steady clock, for pacing a window
+    Placement placement;
     bool backBufferDepth = false;
     LossState loss = LossState::None;
     bool inScene = false;

@@ -93,16 +93,26 @@ class Game:
         t = g.root.translate_coords(self.window, 0, 0)
         return t.x, t.y, g.width, g.height
 
+    def place(self):
+        """Where the 800 x 600 picture shows on the screen: its top left and
+        its scale (a full-screen window larger than the picture shows it
+        scaled, with its aspect kept, centred between black bars)."""
+        ox, oy, w, h = self.origin()
+        scale = min(w / 800.0, h / 600.0)
+        return ox + (w - round(800 * scale)) // 2, oy + (h - round(600 * scale)) // 2, scale
+
+    def to_screen(self, x, y):
+        px, py, scale = self.place()
+        return px + int((x + 0.5) * scale), py + int((y + 0.5) * scale)
+
     def shot(self):
         return ImageGrab.grab(xdisplay="")
 
     def pixel(self, image, x, y):
-        ox, oy, _, _ = self.origin()
-        return image.getpixel((ox + x, oy + y))[:3]
+        return image.getpixel(self.to_screen(x, y))[:3]
 
     def move(self, x, y):
-        ox, oy, _, _ = self.origin()
-        xdo("mousemove", ox + x, oy + y)
+        xdo("mousemove", *self.to_screen(x, y))
         time.sleep(0.25)
 
     def click(self, x, y):
@@ -239,6 +249,20 @@ def main_run(exe, workdir):
         fail("the loading bar did not fill: %s" % fills)
     menu_at = audio_size(audio)
 
+    # A first start is full screen. A screen without an 800 x 600 mode shows
+    # the picture scaled on the desktop's mode, its aspect kept between
+    # black bars, and the pointer positions above are mapped back to it.
+    root = game.d.screen()
+    _, _, w0, h0 = game.origin()
+    if (w0, h0) != (root.width_in_pixels, root.height_in_pixels):
+        fail("the first start is not full screen: %d x %d" % (w0, h0))
+    px, py, scale = game.place()
+    image = game.shot()
+    bars = [(w0 // 2, py // 2), (w0 // 2, h0 - 1 - py // 2)] if py > 0 else \
+        [(px // 2, h0 // 2), (w0 - 1 - px // 2, h0 // 2)] if px > 0 else []
+    if any(image.getpixel(b)[:3] != (0, 0, 0) for b in bars):
+        fail("the bars around the scaled picture are not black")
+
     # Buttons: hover and press change the look; "play" runs "resume".
     game.move(700, 560)
     if button_look(game, PLAY) != "normal":
@@ -293,19 +317,16 @@ def main_run(exe, workdir):
     sounds_to = audio_size(audio)
     game.move(700, 560)
 
-    # Alt+Enter: full screen and back. A display without an 800 x 600 mode
-    # (a plain Xvfb screen) has no full screen to go to: the keys must then
-    # leave the window as it was.
-    _, _, w0, h0 = game.origin()
-    no_mode = "Can't find appropriate full screen video mode" in read_log(workdir)
+    # Alt+Enter: to a window and back to full screen, on a display without
+    # an 800 x 600 mode too.
     xdo("key", "alt+Return")
-    big = game.wait(lambda: game.origin()[2] != w0, 3)
+    small = game.wait(lambda: game.origin()[2:] == (800, 600), 3)
     xdo("key", "alt+Return")
     back = game.wait(lambda: game.origin()[2] == w0 and game.origin()[3] == h0, 5)
-    if not back or not game.alive() or (not big and not no_mode):
-        fail("Alt+Enter did not toggle full screen and back")
-    if no_mode:
-        print("NOTE: the display offers no 800 x 600 mode; full screen is shown on a screen of that size")
+    if not small or not back or not game.alive():
+        fail("Alt+Enter did not go to a window and back to full screen")
+    if "Can't find appropriate full screen video mode" in read_log(workdir):
+        fail("the log says there is no full screen")
     time.sleep(0.5)
 
     # Focus loss after the resume: the pause panel; its resume closes it.
@@ -427,9 +448,10 @@ class OwnScreen:
 
 
 def fullscreen_run(exe, workdir):
-    """Alt+Enter on a screen with an 800 x 600 mode: the renderer resets the
-    device into full screen and back, and each reset sets the "fullscreen"
-    check box of the open options panel to the mode it reached."""
+    """Alt+Enter on a screen with an 800 x 600 mode: a first start is full
+    screen in that mode; the renderer resets the device into a window and
+    back, and each reset sets the "fullscreen" check box of the open options
+    panel to the mode it reached."""
     game = Game(exe, workdir)
     if game.wait(lambda: near(game.pixel(game.shot(), *RING), STUDIO, 30), 10, 0.01):
         game.click(400, 300)
@@ -441,7 +463,7 @@ def fullscreen_run(exe, workdir):
     sizes = [fixed_size(game)]
     for expected in ("checked", "unchecked"):
         xdo("key", "alt+Return")
-        game.wait(lambda: box_look(game) == expected, 3, 0.1)
+        game.wait(lambda: box_look(game) == expected, 6, 0.1)
         time.sleep(0.2)
         looks.append(box_look(game))
         sizes.append(fixed_size(game))
@@ -451,8 +473,9 @@ def fullscreen_run(exe, workdir):
     game.proc.wait()
     if "Can't find appropriate full screen video mode" in log or "can't reset device" in log:
         fail("no full screen on the 800 x 600 screen:\n" + log[-800:])
-    if looks != ["unchecked", "checked", "unchecked"] or sizes != [True, False, True] or not drawn:
-        fail("Alt+Enter did not go to full screen and back: check box %s, fixed window size %s, options drawn %s"
+    # The box's first look is the sample panel's own; each reset sets it.
+    if looks[1:] != ["unchecked", "checked"] or sizes != [False, True, False] or not drawn:
+        fail("Alt+Enter did not go to a window and back: check box %s, fixed window size %s, options drawn %s"
              % (looks, sizes, drawn))
 
 

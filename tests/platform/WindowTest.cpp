@@ -90,4 +90,52 @@ TEST(WindowTest, QueueDeliversPostedMessagesThenQuit)
     UnregisterWindowClass("QueueTest");
 }
 
+// A picture drawn scaled into a full-screen window: pointer events arrive in
+// picture coordinates and picture points go back to the screen; a window
+// that is not scaled maps one to one.
+TEST(WindowTest, ScaledPictureMapsThePointer)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(RegisterWindowClass({"ScaleTest", 0, &RecordingProc}));
+    WindowHandle window = CreateAppWindow("ScaleTest", "ScaleTest", 0x96CA0000, 10, 10, 64, 48, nullptr);
+    ASSERT_NE(window, nullptr);
+    SDL_Window* sdl = GetSdlWindow(window);
+    struct Case {
+        bool scaled;
+        int windowX, windowY; // pointer in window pixels
+        int x, y;             // in picture coordinates
+    };
+    // An 800 x 600 picture shown at 1280 x 960, 32 pixels down (a 1280 x
+    // 1024 desktop).
+    const Case cases[] = {
+        {true, 0, 32, 0, 0},       {true, 1279, 991, 799, 599}, {true, 640, 512, 400, 300},
+        {true, 8, 40, 5, 5},       {true, 100, 0, 62, -20},     {false, 640, 512, 640, 512},
+    };
+    for (const Case& c : cases) {
+        SetPicturePlacement(sdl, c.scaled, 0, 32, 1280, 960, 800, 600);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(sdl);
+        event.motion.x = c.windowX;
+        event.motion.y = c.windowY;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Msg msg;
+        bool moved = false;
+        for (int i = 0; i < 100 && !moved; ++i)
+            moved = PeekMessage(msg) && msg.message == WM_MOUSEMOVE;
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(std::int16_t(msg.lParam & 0xFFFF), c.x) << c.windowX << "," << c.windowY;
+        EXPECT_EQ(std::int16_t((msg.lParam >> 16) & 0xFFFF), c.y) << c.windowX << "," << c.windowY;
+    }
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(sdl, &left, &top);
+    SetPicturePlacement(sdl, true, 0, 32, 1280, 960, 800, 600);
+    const Point corner = ClientToScreen(window, {400, 300});
+    EXPECT_EQ(corner.x - left, 640);
+    EXPECT_EQ(corner.y - top, 512);
+    DestroyAppWindow(window);
+    UnregisterWindowClass("ScaleTest");
+}
+
 } // namespace

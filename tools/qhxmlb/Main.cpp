@@ -9,8 +9,11 @@
 // numbers the XML reader gives, "color" and other hexadecimal attributes as
 // hex values, "true"/"false" as bools, plain integers as ints, decimal
 // numbers of attributes read as numbers as floats, everything else as text.
-// Attribute names are not stored; a dump names a hash it does not know
-// "hash_XXXXXXXX", which converts back to the same hash.
+// Attribute names are not stored; a dump names them from the table of the
+// documents' attribute names and writes any other hash "hash_XXXXXXXX",
+// which converts back to the same hash.
+
+#include "AttributeNames.h"
 
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/BinaryDocument.h"
@@ -37,18 +40,6 @@ const std::set<std::string> kFloatNames = {
     "enable", "exposure", "scale", "rot", "rotation", "fps", "val", "volume", "pitch", "music_time",
     "music_volume", "size", "sizey", "delta", "friction", "influence", "intensity", "maxa", "time_offset",
     "vel_offset", "fader", "hold", "offset", "caption", "w", "h", "dx", "dy", "alpha", "speed", "angle",
-};
-
-// Names a dump can give back; any other hash is written as "hash_XXXXXXXX".
-const char* const kKnownNames[] = {
-    "name", "text", "texture", "font", "file", "id", "model", "aniname", "sound", "music", "image", "path",
-    "style", "blend", "flag", "align", "type", "color", "velocity_type", "force_type", "influence_type",
-    "first", "last", "loop", "looped", "stream", "dynamic", "pixels", "pause", "skip", "fadeable", "flipx",
-    "flipy", "load", "online", "press", "num", "num_txt", "sort", "layer", "limit", "rand", "index", "f",
-    "s", "ipol", "clrtype", "animtype", "id0", "id1", "id2", "mtl", "major", "minor", "score", "copy_number",
-    "txt_block", "anim", "animin", "animout", "multi", "event", "particle", "show", "morph", "special",
-    "alpharef", "data", "relative", "showchilds", "hide", "animation", "silence", "maxlen", "cursor", "value",
-    "host", "url", "lang", "width", "height", "src", "target", "panel", "action", "hint", "title",
 };
 
 enum class Kind { Plain, Text, Hex, Blend, Flags, Align, Control, Color, ParticleMode };
@@ -352,10 +343,8 @@ int DumpFile(const char* in)
         return 1;
     }
     std::map<std::uint32_t, std::string> names;
-    for (const char* n : kKnownNames)
+    for (const char* n : qhxmlb::kAttributeNames)
         names.emplace(xmlb::HashName(n), n);
-    for (const std::string& n : kFloatNames)
-        names.emplace(xmlb::HashName(n.c_str()), n);
     Dump(buffer.GetData(), 4, 0, names);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
+#include "tools/qhxmlb/AttributeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -115,6 +117,41 @@ TEST_F(Documents, BinaryConversionGivesTheSameLoaderCalls)
 
     ASSERT_EQ(std::system(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb -d doc.xmlb > dumped.xml"), 0);
     EXPECT_EQ(LoadTrace(CreateXMLDocumentLoad(nullptr), "dumped.xml"), xml);
+}
+
+// A dump names every attribute of the documents, whatever its value type,
+// and keeps the hash form for a name no document uses.
+TEST_F(Documents, DumpNamesEveryDocumentAttribute)
+{
+    std::string doc = "<Panels>\n<Panel name=\"p\" modal=\"true\" moveable=\"false\">\n"
+                      "<PanelControl type=\"Button\" name=\"b\" sx=\"1.5\" sy=\"2\">"
+                      "<Action name=\"exit\" param=\"menu\"/></PanelControl>\n</Panel>\n<All";
+    const char* values[] = {"7", "1.25", "true", "some text", "FF00FF00"};
+    std::size_t i = 0;
+    for (const char* name : qhxmlb::kAttributeNames)
+        doc += std::string(" ") + name + "=\"" + values[i++ % std::size(values)] + "\"";
+    doc += "/>\n<Other unnamed_attribute=\"1\"/>\n</Panels>";
+    std::ofstream("names.xml") << doc;
+    ASSERT_EQ(std::system(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb names.xml names.xmlb"), 0);
+    ASSERT_EQ(std::system(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb -d names.xmlb > names_dump.xml"), 0);
+    std::stringstream dumped;
+    dumped << std::ifstream("names_dump.xml").rdbuf();
+    std::string text = dumped.str();
+    std::string known = text.substr(0, text.find("<Other"));
+    EXPECT_EQ(known.find("hash_"), std::string::npos) << known;
+    for (const char* name : {"modal=\"true\"", "moveable=\"false\"", "sx=\"1.5\"", "sy=\"2\"", "param=\"menu\""})
+        EXPECT_NE(known.find(name), std::string::npos) << name;
+    for (const char* name : qhxmlb::kAttributeNames)
+        EXPECT_NE(known.find(std::string(" ") + name + "=\""), std::string::npos) << name;
+    EXPECT_NE(text.find("<Other hash_"), std::string::npos) << text;
+    // The dump converts back to the same bytes.
+    ASSERT_EQ(std::system(QH_BINARY_DIR "/tools/qhxmlb/qhxmlb names_dump.xml again.xmlb"), 0);
+    auto bytes = [](const char* path) {
+        std::stringstream s;
+        s << std::ifstream(path, std::ios::binary).rdbuf();
+        return s.str();
+    };
+    EXPECT_EQ(bytes("again.xmlb"), bytes("names.xmlb"));
 }
 
 TEST_F(Documents, FilterKeepsOnlyItsElements)

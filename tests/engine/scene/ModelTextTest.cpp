@@ -155,6 +155,34 @@ TEST_F(ModelTextTest, LocalisedKeysExpandTheirReferences)
     EXPECT_EQ(got.back().v[0].u, want.back().v[0].u);
 }
 
+// Texts from outside (names a server sends) show as they are, under the
+// formatters that read tags too.
+TEST_F(ModelTextTest, LiteralTextsShowAsSent)
+{
+    WriteUtf16("model_literal_loc.txt", L"ID_HS_PROBE;probe\n");
+    ASSERT_TRUE(Localisation::Instance()->LoadLocalisation("model_literal_loc.txt"));
+    struct Case {
+        int formatter;
+        const char* text;
+    } cases[] = {
+        {3, "$ID_HS_PROBE"}, {3, "50%cFF0000%x %%"}, {4, "%f%big %s2%"}, {1, "$ID_HS_PROBE 5%"},
+    };
+    for (const Case& c : cases) {
+        Model* shown = Model::Create(&root);
+        Model* expected = Model::Create(&root);
+        shown->GetTextSprite()->Rebuild(c.formatter);
+        expected->GetTextSprite()->Rebuild(1); // one line, no tags
+        shown->SetTextLiteral(c.text);
+        const std::string text = c.text;
+        expected->SetTextWide(std::wstring(text.begin(), text.end()).c_str());
+        const std::vector<Quad> got = Draw(shown), want = Draw(expected);
+        ASSERT_EQ(got.size(), text.size()) << c.text;
+        ASSERT_EQ(got.size(), want.size()) << c.text;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].v[0].u, want[i].v[0].u) << c.text << " glyph " << i;
+    }
+}
+
 TEST_F(ModelTextTest, BakingPrintsTheTextsIntoThePicture)
 {
     Model* card = Model::Create(&root);

@@ -2,6 +2,7 @@
 #include "platform/gfx/DisplayModes.h"
 #include "platform/gfx/GfxDevice.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace platform;
 
@@ -476,4 +478,56 @@ TEST(GfxDisplayModes, ComeFromTheDisplay)
     EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), [&](const DisplayMode& m) {
         return m.width == desktop.width && m.height == desktop.height;
     }));
+}
+
+// Full screen at 800 x 600: the display's mode of that size when it has one,
+// else the desktop's mode with the picture scaled to fit, its aspect kept,
+// centred; the picture is cleared and read back where it shows.
+TEST(GfxFullScreen, PictureFillsTheLargestPlaceOfItsAspect)
+{
+    DisplayMode desktop;
+    ASSERT_TRUE(GetDesktopDisplayMode(desktop));
+    const auto modes = EnumerateDisplayModes();
+    const bool hasMode = std::any_of(modes.begin(), modes.end(),
+                                     [](const DisplayMode& m) { return m.width == 800 && m.height == 600; });
+    PresentParams p;
+    p.windowed = false;
+    GfxDevice::PrepareWindowAttributes(false);
+    SDL_Window* window = SDL_CreateWindow("full", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    std::string error;
+    std::unique_ptr<GfxDevice> device = GfxDevice::Create(window, p, &error);
+    ASSERT_NE(device, nullptr) << error;
+    const GfxDevice::Placement& at = device->GetPlacement();
+    if (hasMode) {
+        EXPECT_FALSE(at.scaled);
+        EXPECT_EQ(at.width, 800);
+        EXPECT_EQ(at.height, 600);
+    } else {
+        EXPECT_TRUE(at.scaled);
+        const double scale = std::min(desktop.width / 800.0, desktop.height / 600.0);
+        EXPECT_EQ(at.width, int(800 * scale));
+        EXPECT_EQ(at.height, int(600 * scale));
+        EXPECT_EQ(at.x, (desktop.width - at.width) / 2);
+        EXPECT_EQ(at.y, (desktop.height - at.height) / 2);
+        EXPECT_EQ(std::abs(at.width * 600 - at.height * 800) < 800, true) << "aspect kept";
+    }
+    // The back buffer reaches the window's full-screen size a few frames
+    // later.
+    for (int frame = 0; frame < 30; ++frame) {
+        SDL_PumpEvents();
+        device->Present();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(device->BeginScene(), GfxResult::Ok);
+    ASSERT_EQ(device->Clear(ClearTarget, 0xFFFF0000u), GfxResult::Ok);
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(device->ReadPixels(nullptr, pixels, width, height));
+    EXPECT_EQ(width, at.width);
+    EXPECT_EQ(height, at.height);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFF0000u), std::ptrdiff_t(pixels.size()));
+    device->EndScene();
+    device.reset();
+    SDL_DestroyWindow(window);
 }
