@@ -2,6 +2,7 @@
 // silhouettes, found objects flying to the bar, and the penalty cursor.
 #include "game/adventure/qhAdventure.h"
 
+#include "platform/System.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -198,6 +199,7 @@ void qhAdventure::UpdateHOLabel(int group)
     if (!label)
         return;
     const HOGroup& g = m_groups[std::size_t(group)];
+    platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, g.name.c_str(), g.left));
     if (g.left > 1)
         label->SetText(FormatText("$ID_CH%i_%s_%s_%i", m_chapter, m_name.c_str(), g.name.c_str(), g.left));
     else if (g.left == 1)
@@ -502,6 +504,7 @@ void qhAdventure::SetItemCounters(int left)
 
 void qhAdventure::EndHOMode()
 {
+    platform::DebugOutput(FormatText("Search done:ch%i_%s\n", m_chapter, m_name.c_str()));
     m_hoMode = false;
     m_shapeMode = false;
     qhGameManager::Instance()->SwitchPanel("Gameplay", "Inventory", kSwitchTime, false);
