@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -231,8 +232,18 @@ std::string TextElement(const Control& c, const std::string& text, const std::st
 void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* back, const std::string& indent)
 {
     std::string group = std::to_string(panel.group);
-    std::string base = "Data/Gen/" + FileName(panel.name) + "/" + FileName(c.name);
-    std::string id = "g." + panel.name + "." + c.name;
+    // Controls of one name in one panel (the same item in several places)
+    // get models and pictures of their own.
+    static std::map<std::string, int> seen;
+    int copy = seen[panel.name + "." + c.name]++;
+    std::string suffix = copy ? "_" + std::to_string(copy + 1) : "";
+    std::string base = "Data/Gen/" + FileName(panel.name) + "/" + FileName(c.name) + suffix;
+    std::string id = "g." + panel.name + "." + c.name + suffix;
+    // Drawing order: the back at the bottom, then the controls in the order
+    // of the description (children after their parents); "z=" sets it.
+    static std::map<std::string, int> ordinal;
+    int order = ordinal[panel.name]++;
+    std::string z = Lookup(c.attributes, "z", std::to_string(c.kind == "back" ? 0 : 10 + order));
     std::string type, model;
     std::string rect = "<Rect xmin=\"0\" ymin=\"0\" xmax=\"" + std::to_string(c.w) + "\" ymax=\"" +
                        std::to_string(c.h) + "\"/>";
@@ -248,15 +259,19 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
                           base + ".png") && out.ok;
         // A centred picture turns about its middle: the control stands at
         // the centre and the sprite is shifted by half its size.
+        // "dx=" and "dy=" shift the picture from the node's origin.
         bool centred = !Lookup(c.attributes, "centre").empty();
+        int dx = centred ? -c.w / 2 : std::atoi(Lookup(c.attributes, "dx", "0").c_str());
+        int dy = centred ? -c.h / 2 : std::atoi(Lookup(c.attributes, "dy", "0").c_str());
         std::string shift;
-        if (centred) {
-            shift = " dx=\"" + std::to_string(-c.w / 2) + "\" dy=\"" + std::to_string(-c.h / 2) + "\"";
-            rect = "<Rect xmin=\"" + std::to_string(-c.w / 2) + "\" ymin=\"" + std::to_string(-c.h / 2) +
-                   "\" xmax=\"" + std::to_string(c.w - c.w / 2) + "\" ymax=\"" + std::to_string(c.h - c.h / 2) + "\"/>";
+        if (dx || dy) {
+            shift = " dx=\"" + std::to_string(dx) + "\" dy=\"" + std::to_string(dy) + "\"";
+            rect = "<Rect xmin=\"" + std::to_string(dx) + "\" ymin=\"" + std::to_string(dy) + "\" xmax=\"" +
+                   std::to_string(dx + c.w) + "\" ymax=\"" + std::to_string(dy + c.h) + "\"/>";
         }
         out.models << "  <Model id=\"" << Xml(id) << "\">\n    <Sprite texture=\"" << base << ".png\" w=\"" << c.w
-                   << "\" h=\"" << c.h << "\"" << shift << " txt_block=\"" << group << "\"/>\n    " << rect
+                   << "\" h=\"" << c.h << "\"" << shift << " sort=\"" << z << "\" txt_block=\"" << group
+                   << "\"/>\n    " << rect
                    << "\n  </Model>\n";
         if (ShowsText(c))
             text = TextElement(c, c.label, "Center");
@@ -283,7 +298,7 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         const char* flags[3] = {"B_NORMAL|B_DISABLED", "B_ACTIVE", "B_PRESSED"};
         out.models << "  <Model id=\"" << Xml(id) << "\">\n";
         for (int i = 0; i < 3; ++i)
-            out.models << "    <Sprite sort=\"10\" texture=\"" << base << ".png\" ty=\"" << c.h * i << "\" w=\"" << c.w
+            out.models << "    <Sprite sort=\"" << z << "\" texture=\"" << base << ".png\" ty=\"" << c.h * i << "\" w=\"" << c.w
                        << "\" h=\"" << c.h << "\" flag=\"" << flags[i] << "\" txt_block=\"" << group << "\"/>\n";
         out.models << "    " << rect << "\n  </Model>\n";
         if (ShowsText(c))
@@ -326,7 +341,7 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
     if (c.x || c.y)
         out.panels << " x=\"" << c.x << "\" y=\"" << c.y << "\"";
     std::set<std::string> skip = kTextKeys;
-    skip.insert({"type", "dial", "centre"});
+    skip.insert({"type", "dial", "centre", "z", "dx", "dy"});
     out.panels << Attributes(c.attributes, skip);
     bool inner = !text.empty() || !c.actions.empty() || !c.xml.empty() || !c.children.empty();
     if (!inner) {
@@ -400,14 +415,15 @@ void WriteModel(Output& out, const StandaloneModel& m)
         out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Animation fps=\"" << m.fps << "\">\n";
         for (int i = 0; i < m.frames; ++i)
             out.models << "      <Sprite texture=\"" << path << "\" tx=\"" << i * m.w << "\" w=\"" << m.w << "\" h=\""
-                       << m.h << "\" txt_block=\"" << m.group << "\"/>\n";
+                       << m.h << "\" sort=\"100\" txt_block=\"" << m.group << "\"/>\n";
         out.models << "    </Animation>\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"" << m.w << "\" ymax=\"" << m.h
                    << "\"/>\n  </Model>\n";
         return;
     }
     out.ok = Save(Picture(m.w, m.h, m.colour, label, m.shape), path) && out.ok;
     out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Sprite texture=\"" << path << "\" w=\"" << m.w
-               << "\" h=\"" << m.h << "\" txt_block=\"" << m.group << "\"" << Attributes(m.attributes)
+               << "\" h=\"" << m.h << "\" txt_block=\"" << m.group << "\""
+               << (Lookup(m.attributes, "sort").empty() ? " sort=\"100\"" : "") << Attributes(m.attributes)
                << "/>\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"" << m.w << "\" ymax=\"" << m.h << "\"/>\n  </Model>\n";
 }
 
