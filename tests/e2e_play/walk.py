@@ -123,6 +123,12 @@ class Walk:
         x, y, w, h = self.rect(panel, node, index)
         return x + w // 2, y + h // 2
 
+    def look(self, where):
+        """The colour at a point with the pointer moved out of the way (the
+        cursor would hide it)."""
+        self.game.move(798, 2)
+        return self.game.pixel(*where)
+
     def slot(self, item):
         if item not in self.bar:
             raise Failure("%s: %s is not in the bar (%s)" % (self.step_name, item, self.bar))
@@ -227,9 +233,9 @@ class Walk:
             # The pause panel of a running game, and its resume.
             pause_colour, frame, resume = (0x40, 0x28, 0x30), (210, 210), (400, 325)
             g.focus_away()
-            g.wait("the pause panel", lambda: near(g.pixel(*frame), pause_colour, 16), 5)
+            g.wait("the pause panel", lambda: near(self.look(frame), pause_colour, 16), 5)
             g.click(*resume)
-            g.wait("the pause panel closed", lambda: not near(g.pixel(*frame), pause_colour, 16), 5)
+            g.wait("the pause panel closed", lambda: not near(self.look(frame), pause_colour, 16), 5)
         elif verb == "quit":
             g.click(*self.centre("Inventory", "hud_menu"))
             time.sleep(0.8)
@@ -255,7 +261,7 @@ class Walk:
                     self.bar.append(arg)
                 # The item lands in its slot; its flight blocks every click.
                 where, colour = self.slot(arg), MODEL_COLOURS.get(arg)
-                g.wait("%s in the bar" % arg, lambda: near(g.pixel(*where), colour, 20), seconds)
+                g.wait("%s in the bar" % arg, lambda: near(self.look(where), colour, 20), seconds)
                 time.sleep(0.3)
             elif kind == "panel":
                 g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
@@ -265,7 +271,7 @@ class Walk:
                 # The item's picture leaves its slot.
                 where = self.slot(arg)
                 colour = MODEL_COLOURS.get(arg)
-                g.wait("%s used up" % arg, lambda: not near(g.pixel(*where), colour, 20), seconds)
+                g.wait("%s used up" % arg, lambda: not near(self.look(where), colour, 20), seconds)
                 self.bar.remove(arg)
                 time.sleep(1.0)
             elif kind in ("shown", "hidden"):
@@ -274,13 +280,13 @@ class Walk:
                 i += 1
                 where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
                 want = kind == "shown"
-                g.wait("%s %s %s" % (panel, node, kind), lambda: near(g.pixel(*where), colour, 24) == want, seconds)
+                g.wait("%s %s %s" % (panel, node, kind), lambda: near(self.look(where), colour, 24) == want, seconds)
             elif kind == "pixel":
                 panel, node, colour = arg, expects[i], expects[i + 1]
                 i += 2
                 where = self.centre(panel, node)
                 g.wait("%s %s shows %s" % (panel, node, colour),
-                       lambda: near(g.pixel(*where), hex_colour(colour), 30), 8)
+                       lambda: near(self.look(where), hex_colour(colour), 30), 8)
             else:
                 raise Failure("unknown expectation " + kind)
 
@@ -341,11 +347,13 @@ class Walk:
         """Carries each part from the tray to its slot, then turns the
         switch until it shows "on"."""
         g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
         parts = {"el1": ("z_1", (0xE0, 0x60, 0x40)), "el2": ("z_2", (0x40, 0xA0, 0xE0))}
         for part, (zone, colour) in parts.items():
             place = None
             for p in ("p1", "p2"):
-                if near(g.pixel(*self.centre("LockBox", p)), colour, 30):
+                if near(self.look(self.centre("LockBox", p)), colour, 30):
                     place = p
             if not place:
                 raise Failure("the lock box tray does not show %s" % part)
@@ -353,9 +361,9 @@ class Walk:
             time.sleep(0.4)
             g.click(*self.centre("LockBox", zone))
             time.sleep(0.8)
-            g.wait("%s in %s" % (part, zone), lambda: near(g.pixel(*self.centre("LockBox", zone)), colour, 30), 5)
+            g.wait("%s in %s" % (part, zone), lambda: near(self.look(self.centre("LockBox", zone)), colour, 30), 5)
         for _ in range(4):
-            if near(g.pixel(*self.centre("LockBox", "s1")), (0x40, 0xC0, 0x40), 30):
+            if near(self.look(self.centre("LockBox", "s1")), (0x40, 0xC0, 0x40), 30):
                 return
             g.click(*self.centre("LockBox", "s1"))
             time.sleep(0.6)
@@ -365,11 +373,14 @@ class Walk:
         """Finds each piece of the torn paper by its colour and drags it to
         its place on the sheet."""
         g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
         sheet = self.rect("PaperCracked", "rdy")
         pieces = [((0xE0, 0x80, 0x60), 0), ((0x60, 0xC0, 0x80), 100), ((0x80, 0x80, 0xE0), 200)]
         loose = (0xBB / 255.0)
         for colour, dx in pieces:
             tinted = tuple(int(c * loose) for c in colour)
+            g.move(798, 2)
             image = g.shot()
             ox, oy = g.origin()
             points = [(x, y) for y in range(0, 500, 4) for x in range(0, 800, 4)
@@ -388,7 +399,7 @@ class Walk:
             g.xdo("mouseup", 1)
             time.sleep(0.5)
             target = (sheet[0] + dx + 50, sheet[1] + 60)
-            g.wait("piece %s placed" % (colour,), lambda: near(g.pixel(*target), colour, 20), 5)
+            g.wait("piece %s placed" % (colour,), lambda: near(self.look(target), colour, 20), 5)
 
     def safe(self, panel):
         """Turns each dial until the digit at its top is the one of the
@@ -406,7 +417,7 @@ class Walk:
             cx, cy = from_top[zone]
             top = (cx, cy - 54)
             for _ in range(10):
-                if near(g.pixel(*top), colours[digit], 40):
+                if near(self.look(top), colours[digit], 40):
                     break
                 before = g.mark()
                 g.click(*self.centre(panel, zone))
