@@ -7,6 +7,8 @@ Steps:
     click PANEL NODE [N]        a left click on the centre of the node (the
                                 N-th of that name)
     clickat X Y                 a left click at a point of the window
+    clickall PANEL NODE         clicks every node of that name in turn, until
+                                the item the step expects arrives
     use ITEM PANEL NODE         the item taken from the bar, then the click
     again PANEL NODE            a click with whatever is held (no new pick)
     drag PANEL NODE X Y         press on the node, release at (X, Y)
@@ -129,6 +131,16 @@ class Walk:
         self.game.move(798, 2)
         return self.game.pixel(*where)
 
+    def shows(self, rect, colour, tolerance=24):
+        """Whether a picture of that colour covers the rectangle: its fill
+        shows near the top-left corner or the top-right one (the middle may
+        be a letter of its label)."""
+        x, y, w, h = rect
+        self.game.move(798, 2)
+        image = self.game.shot()
+        return any(near(self.game.pixel(px, py, image), colour, tolerance)
+                   for px, py in ((x + 6, y + 6), (x + w - 7, y + 6)))
+
     def slot(self, item):
         if item not in self.bar:
             raise Failure("%s: %s is not in the bar (%s)" % (self.step_name, item, self.bar))
@@ -136,6 +148,12 @@ class Walk:
         if i > 5:
             raise Failure("%s: %s lies beyond the bar's six slots" % (self.step_name, item))
         return self.centre("Inventory", "btn_%d" % i)
+
+    def slot_rect(self, item):
+        """Where the item's bar picture (70 x 70) stands: at its button's origin."""
+        self.slot(item)
+        x, y, _, _ = self.rect("Inventory", "btn_%d" % self.bar.index(item))
+        return x, y, 70, 70
 
     # -- steps -------------------------------------------------------------
     def run(self, path):
@@ -200,6 +218,15 @@ class Walk:
         verb = w[0]
         if verb == "click":
             self.click_answered(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
+        elif verb == "clickall":
+            # Every node of that name in turn, until the expected item comes.
+            items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
+            since = g.mark()
+            for index in range(len(self.nodes.get(w[1], {}).get(w[2], []))):
+                g.click(*self.centre(w[1], w[2], index))
+                time.sleep(0.4)
+                if items and re.search(r"Item:%s " % re.escape(items[0]), g.err_text()[since:]):
+                    break
         elif verb == "clickat":
             g.click(int(w[1]), int(w[2]))
         elif verb == "again":
@@ -260,8 +287,8 @@ class Walk:
                 if arg not in self.bar:
                     self.bar.append(arg)
                 # The item lands in its slot; its flight blocks every click.
-                where, colour = self.slot(arg), MODEL_COLOURS.get(arg)
-                g.wait("%s in the bar" % arg, lambda: near(self.look(where), colour, 20), seconds)
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s in the bar" % arg, lambda: self.shows(where, colour, 20), seconds)
                 time.sleep(0.3)
             elif kind == "panel":
                 g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
@@ -269,9 +296,8 @@ class Walk:
                 g.wait_err(arg, arg, seconds, since)
             elif kind == "gone":
                 # The item's picture leaves its slot.
-                where = self.slot(arg)
-                colour = MODEL_COLOURS.get(arg)
-                g.wait("%s used up" % arg, lambda: not near(self.look(where), colour, 20), seconds)
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s used up" % arg, lambda: not self.shows(where, colour, 20), seconds)
                 self.bar.remove(arg)
                 time.sleep(1.0)
             elif kind in ("shown", "hidden"):
@@ -280,7 +306,7 @@ class Walk:
                 i += 1
                 where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
                 want = kind == "shown"
-                g.wait("%s %s %s" % (panel, node, kind), lambda: near(self.look(where), colour, 24) == want, seconds)
+                g.wait("%s %s %s" % (panel, node, kind), lambda: self.shows(self.rect(panel, node), colour) == want, seconds)
             elif kind == "pixel":
                 panel, node, colour = arg, expects[i], expects[i + 1]
                 i += 2
@@ -353,7 +379,7 @@ class Walk:
         for part, (zone, colour) in parts.items():
             place = None
             for p in ("p1", "p2"):
-                if near(self.look(self.centre("LockBox", p)), colour, 30):
+                if self.shows(self.rect("LockBox", p), colour):
                     place = p
             if not place:
                 raise Failure("the lock box tray does not show %s" % part)
@@ -361,9 +387,9 @@ class Walk:
             time.sleep(0.4)
             g.click(*self.centre("LockBox", zone))
             time.sleep(0.8)
-            g.wait("%s in %s" % (part, zone), lambda: near(self.look(self.centre("LockBox", zone)), colour, 30), 5)
+            g.wait("%s in %s" % (part, zone), lambda: self.shows(self.rect("LockBox", zone), colour), 5)
         for _ in range(4):
-            if near(self.look(self.centre("LockBox", "s1")), (0x40, 0xC0, 0x40), 30):
+            if self.shows(self.rect("LockBox", "s1"), (0x40, 0xC0, 0x40)):
                 return
             g.click(*self.centre("LockBox", "s1"))
             time.sleep(0.6)
@@ -398,8 +424,8 @@ class Walk:
             time.sleep(0.2)
             g.xdo("mouseup", 1)
             time.sleep(0.5)
-            target = (sheet[0] + dx + 50, sheet[1] + 60)
-            g.wait("piece %s placed" % (colour,), lambda: near(self.look(target), colour, 20), 5)
+            place = (sheet[0] + dx, sheet[1], 100, 120)
+            g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
 
     def safe(self, panel):
         """Turns each dial until the digit at its top is the one of the
