@@ -91,7 +91,7 @@ def read_description():
                     if "centre=1" in words:
                         x, y = x - w // 2, y - h // 2
                     panel.setdefault(words[1], []).append((x, y, w, h))
-                    if words[0] == "pic" and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
+                    if words[0] in ("pic", "button") and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
                         PIC_COLOURS[(current, words[1])] = hex_colour(words[6][-6:])
     return nodes
 
@@ -204,7 +204,8 @@ class Walk:
                 pattern = re.compile(r"Item:%s " % re.escape(items[0]))
                 answered = lambda: pattern.search(g.err_text()[before:])
             elif "scene" in expects:
-                answered = lambda: g.mark() > before
+                # A switch starts at once: the pause of its fade, or the scene.
+                answered = lambda: re.search(r"pause:true|Scene:", g.err_text()[before:])
             else:
                 return
             end = time.monotonic() + 3
@@ -281,7 +282,7 @@ class Walk:
             i += 2
             if kind == "scene":
                 g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
-                time.sleep(1.2)  # the fade from black blocks the scene's input
+                time.sleep(1.5)  # the fade from black blocks the scene's input
             elif kind == "item":
                 g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
                 if arg not in self.bar:
