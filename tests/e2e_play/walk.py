@@ -403,30 +403,47 @@ class Walk:
         g.click(400, 440)  # the help message goes with the first click
         time.sleep(0.5)
         sheet = self.rect("PaperCracked", "rdy")
-        pieces = [((0xE0, 0x80, 0x60), 0), ((0x60, 0xC0, 0x80), 100), ((0x80, 0x80, 0xE0), 200)]
-        loose = (0xBB / 255.0)
-        for colour, dx in pieces:
-            tinted = tuple(int(c * loose) for c in colour)
+        pieces = {0: (0xE0, 0x80, 0x60), 100: (0x60, 0xC0, 0x80), 200: (0x80, 0x80, 0xE0)}
+        loose = 0xBB / 255.0
+        for _ in range(8):
+            if not pieces:
+                return
             g.move(798, 2)
             image = g.shot()
             ox, oy = g.origin()
-            points = [(x, y) for y in range(0, 500, 4) for x in range(0, 800, 4)
-                      if not (sheet[0] <= x < sheet[0] + sheet[2] and sheet[1] <= y < sheet[1] + sheet[3])
-                      and near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
-            if not points:
-                raise Failure("no piece of colour %s on the board" % (colour,))
-            cx = sum(p[0] for p in points) // len(points)
-            cy = sum(p[1] for p in points) // len(points)
-            g.move(cx, cy)
+            boxes = {}
+            for dx, colour in pieces.items():
+                tinted = tuple(int(c * loose) for c in colour)
+                points = [(x, y) for y in range(0, 500, 2) for x in range(0, 800, 2)
+                          if near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
+                if points:
+                    xs, ys = [p[0] for p in points], [p[1] for p in points]
+                    boxes[dx] = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+            if not boxes:
+                raise Failure("no loose piece on the board")
+            # The least covered piece first: its box is the piece itself.
+            dx = max(boxes, key=lambda k: boxes[k][2] * boxes[k][3])
+            x, y, w, h = boxes[dx]
+            grab = (x + w // 2, y + h // 2)
+            # A piece may stick out over the top or left edge of the window:
+            # its picture is 100 x 120.
+            if w < 96 and x <= 2:
+                x = x + w - 99
+            if h < 116 and y <= 2:
+                y = y + h - 119
+            g.move(*grab)
             g.xdo("mousedown", 1)
             time.sleep(0.25)
-            # The piece's centre lies at its place on the sheet plus half its size.
-            g.move(sheet[0] + dx + 50, sheet[1] + 60)
+            # The piece's picture stands at its node plus (dx, 0): dropped so
+            # that the node lands on the sheet's origin.
+            g.move(sheet[0] + dx + (grab[0] - x), sheet[1] + (grab[1] - y))
             time.sleep(0.2)
             g.xdo("mouseup", 1)
             time.sleep(0.5)
             place = (sheet[0] + dx, sheet[1], 100, 120)
+            colour = pieces.pop(dx)
             g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
+        raise Failure("the torn paper was not put together")
 
     def safe(self, panel):
         """Turns each dial until the digit at its top is the one of the
