@@ -442,7 +442,8 @@ class Walk:
             time.sleep(0.5)
             place = (sheet[0] + dx, sheet[1], 100, 120)
             colour = pieces.pop(dx)
-            g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
+            if pieces:  # the last one ends the puzzle: the step's scene switch tells
+                g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
         raise Failure("the torn paper was not put together")
 
     def safe(self, panel):
