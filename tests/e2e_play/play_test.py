@@ -34,12 +34,8 @@ def check_log(game):
 
 
 def check_files(home, w):
-    values = walk.read_globals(home)
+    values, _, resume = walk.read_payload(home)
     folder = qhplay.profile_folder(home)
-    prf = max((f for f in os.listdir(folder) if f.endswith(".prf")),
-              key=lambda f: os.path.getmtime(os.path.join(folder, f)))
-    with open(os.path.join(folder, prf), "rb") as f:
-        _, _, resume = walk.parse_payload_tail(walk.tagged_values(f.read()))
     wrong = ["%s is %s, not %d" % (name, values.get(name), value) for name, value in w.prf if values.get(name) != value]
     if w.resume and resume[:2] != w.resume:
         wrong.append("resume point %s, not %s" % (resume[:2], w.resume))

@@ -20,7 +20,8 @@ Steps:
                                 unlocked by clicking those nodes
     lockbox                     solves the lock box by its moves
     paper                       puts the torn paper together by dragging
-    safe                        turns the two dials to the stored code
+    safe PANEL                  turns the two dials to the code stored in the
+                                player's file
     focusloss                   another window takes the focus: the pause
                                 panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
@@ -178,8 +179,10 @@ class Walk:
             since = self.game.mark()
             started = time.monotonic()
             try:
-                self.act(action, expects)
-                self.expect(expects, since)
+                # A step that switches scenes on its way answers the mark
+                # from which its own result is looked for.
+                mark = self.act(action, expects)
+                self.expect(expects, since if mark is None else mark)
             except Failure as failure:
                 shot = os.path.join(self.game.home, "failed.png")
                 try:
@@ -256,7 +259,7 @@ class Walk:
         elif verb == "paper":
             self.paper()
         elif verb == "safe":
-            self.safe(w[1] if len(w) > 1 else "ch1_SeifFront")
+            return self.safe(w[1] if len(w) > 1 else "ch1_SeifFront")
         elif verb == "focusloss":
             # The pause panel of a running game, and its resume.
             pause_colour, frame, resume = (0x40, 0x28, 0x30), (210, 210), (400, 325)
@@ -447,34 +450,55 @@ class Walk:
         raise Failure("the torn paper was not put together")
 
     def safe(self, panel):
-        """Turns each dial until the digit at its top is the one of the
-        code stored in the player's file."""
+        """Opens the safe by the code stored in the player's file. A dial's
+        angle is stored once it has turned: each dial is turned one click,
+        the scene left (the switch saves the player's file) and entered
+        again, and the clicks to the code are counted from the stored
+        angles. Answers the mark from which the opening is looked for."""
         g = self.game
-        values = read_globals(self.game.home)
+        back, dials = "zone_goto_Seif1", ("zone_up", "zone_down")
+        for zone in dials:
+            before = g.mark()
+            g.click(*self.centre(panel, zone))
+            time.sleep(0.8)
+            if re.search(r"Scene:", g.err_text()[before:]):
+                return before  # one click each was the code
+        before = g.mark()
+        self.click_answered(self.centre(panel, back), ["scene"])
+        g.wait_err("scene ch1_Seif1", r"Scene:ch1_Seif1\n", 25, before)
+        time.sleep(1.5)
+        values = read_globals(g.home)
         code = (values.get("ch1_Seif_number1"), values.get("ch1_Seif_number2"))
         if None in code:
             raise Failure("the player's file holds no safe code")
-        from_top = {"zone_up": self.centre(panel, "bg_TopNumbers"), "zone_down": self.centre(panel, "bg_BottomNumbers")}
-        colours = {1: (0xFF, 0x40, 0x40), 2: (0x40, 0xFF, 0x40), 3: (0x40, 0x40, 0xFF), 4: (0xFF, 0xFF, 0x40),
-                   5: (0xFF, 0x40, 0xFF), 6: (0x40, 0xFF, 0xFF), 7: (0xFF, 0x90, 0x20), 8: (0x90, 0x20, 0xFF),
-                   9: (0xFF, 0xFF, 0xFF)}
-        for zone, digit in (("zone_up", code[0]), ("zone_down", code[1])):
-            cx, cy = from_top[zone]
-            top = (cx, cy - 54)
-            for _ in range(10):
-                if near(self.look(top), colours[digit], 40):
-                    break
-                before = g.mark()
+        variables = {}
+        for (scene, _), found in read_scenes(g.home).items():
+            if scene in (panel, panel.split("_", 1)[-1]):
+                variables = found
+        angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
+        if None in angles:
+            raise Failure("the player's file holds no dial angles (%s)" % variables)
+        before = g.mark()
+        self.click_answered(self.centre("ch1_Seif1", "zone_goto_SeifFront"), ["scene"])
+        g.wait_err("scene " + panel, r"Scene:%s\n" % re.escape(panel), 25, before)
+        time.sleep(1.5)
+        since = g.mark()
+        for zone, angle, digit in zip(dials, angles, code):
+            clicks = next(n for n in range(9) if dial_digit(angle + 40 * n) == digit)
+            for _ in range(clicks):
                 g.click(*self.centre(panel, zone))
-                time.sleep(0.7)
-                if re.search(r"Scene:", g.err_text()[before:]):
-                    return
-            else:
-                raise Failure("the dial of %s never showed %d" % (zone, digit))
+                time.sleep(0.5)
+        return since
 
 
-def read_globals(home):
-    """The global game variables of the current player's file."""
+def dial_digit(angle):
+    """The digit a safe dial shows at its top at that angle (degrees)."""
+    return ((angle + 280) // 40) % 9 + 1
+
+
+def read_payload(home):
+    """The globals, the scene records and the resume point of the current
+    player's file."""
     folder = qhplay.profile_folder(home)
     if not folder:
         raise Failure("no profile folder")
@@ -484,7 +508,17 @@ def read_globals(home):
     newest = max(files, key=lambda f: os.path.getmtime(os.path.join(folder, f)))
     with open(os.path.join(folder, newest), "rb") as f:
         values = tagged_values(f.read())
-    return parse_payload_tail(values)[0]
+    return parse_payload_tail(values)
+
+
+def read_globals(home):
+    """The global game variables of the current player's file."""
+    return read_payload(home)[0]
+
+
+def read_scenes(home):
+    """The scene variables of the current player's file: {(scene, chapter): {name: value}}."""
+    return read_payload(home)[1]
 
 
 def tagged_values(data):
