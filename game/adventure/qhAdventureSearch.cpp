@@ -3,6 +3,7 @@
 #include "game/adventure/qhAdventure.h"
 
 #include "engine/app/Application.h"
+#include "platform/System.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -196,7 +197,15 @@ void qhAdventure::ResetGroupStates()
         for (TransformNode* object : m_groups[i].objects)
             object->SetTag(i < m_displayedLabels.size() ? 1 : 2);
     for (std::size_t i = 0; i < m_displayedLabels.size() && i < m_groups.size(); ++i)
-        UpdateHOLabel(int(i));
+        ShowHOLabel(int(i));
+}
+
+void qhAdventure::ShowHOLabel(int group)
+{
+    if (group >= 0 && std::size_t(group) < m_groups.size())
+        platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, m_groups[std::size_t(group)].name.c_str(),
+                                         m_groups[std::size_t(group)].left));
+    UpdateHOLabel(group);
 }
 
 void qhAdventure::ShowCountLabel(int group, const char* textKey)
@@ -487,7 +496,7 @@ void qhAdventure::OnObjectCollected(TransformNode* node)
                 --m_queuedGroups;
                 RefreshGroup(int(i));
             }
-            UpdateHOLabel(int(i));
+            ShowHOLabel(int(i));
         }
     }
     UpdateItemCounters();
@@ -533,6 +542,7 @@ void qhAdventure::SetItemCounters(int left)
 
 void qhAdventure::EndHOMode()
 {
+    platform::DebugOutput(FormatText("Search done:ch%i_%s\n", m_chapter, m_name.c_str()));
     m_hoMode = false;
     m_shapeMode = false;
     qhGameManager::Instance()->SwitchPanel("Gameplay", "Inventory", kSwitchTime, false);

@@ -1,0 +1,594 @@
+"""A walk through the game as data: one step a line, played on the real
+program at the places the sample game's description gives.
+
+    STEP [ARGS] [-> EXPECT ...]
+
+Steps:
+    click PANEL NODE [N]        a left click on the centre of the node (the
+                                N-th of that name)
+    clickat X Y                 a left click at a point of the window
+    clickall PANEL NODE         clicks every node of that name in turn, until
+                                the item the step expects arrives
+    use ITEM PANEL NODE         the item taken from the bar, then the click
+    again PANEL NODE            a click with whatever is held (no new pick)
+    drag PANEL NODE X Y         press on the node, release at (X, Y)
+    type TEXT                   keys typed
+    wait SECONDS
+    search PANEL [GROUP=NODE+NODE ...]
+                                finds the listed objects of the search until
+                                it ends; a group named there is first
+                                unlocked by clicking those nodes
+    lockbox                     solves the lock box by its moves
+    paper                       puts the torn paper together by dragging
+    safe PANEL                  turns the two dials to the code stored in the
+                                player's file
+    focusloss                   another window takes the focus: the pause
+                                panel opens; its resume closes it
+    quit                        the pause menu's quit: the program ends
+Expectations (each waited for, with a bound, after the step):
+    scene NAME                  "Scene:NAME" on the debug output
+    item NAME                   "Item:NAME" (the item arrives in the bar)
+    panel NAME                  the panel opened as the only one
+    err TEXT                    a regular expression on the debug output
+    gone ITEM                   the held item was used up (the bar's order)
+    pixel PANEL NODE RRGGBB     the node's centre shows that colour
+    shown PANEL NODE, hidden PANEL NODE
+                                the picture's own colour shows at its centre
+                                (or does not)
+A line "prf NAME VALUE" is checked at the end in the player's file, a line
+"resume SCENE CHAPTER" its resume point."""
+
+import os
+import re
+import shlex
+import time
+
+import qhplay
+from qhplay import Failure
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = os.path.join(ROOT, "tools", "samplegame", "content")
+
+SIZED = {"pic": 4, "zone": 4, "button": 4, "text": 4}
+MODEL_COLOURS = {}  # the colour of each stand-alone model (the items' bar pictures)
+PIC_COLOURS = {}    # the colour of each picture, by (panel, node)
+
+
+def read_description():
+    """Node rectangles by panel: {panel: {node: (x, y, w, h)}} (x, y the
+    top-left corner; a centred picture is turned into its corner)."""
+    nodes = {}
+    panel = None
+    current = None
+    for name in sorted(os.listdir(CONTENT)):
+        if not name.endswith(".txt"):
+            continue
+        in_doc = False
+        with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+            for line in f:
+                if in_doc:
+                    in_doc = line.strip() != "end"
+                    continue
+                try:
+                    words = shlex.split(line, comments=True)
+                except ValueError:
+                    continue
+                if not words:
+                    continue
+                if words[0] in ("doc", "file"):
+                    in_doc = True
+                elif words[0] == "panel":
+                    panel = nodes.setdefault(words[1], {})
+                    current = words[1]
+                elif words[0] == "movie":
+                    panel = None
+                elif words[0] == "model" and len(words) >= 5:
+                    MODEL_COLOURS[words[1]] = hex_colour(words[4][-6:])
+                elif panel is not None and words[0] in SIZED and len(words) >= 6:
+                    try:
+                        x, y, w, h = (int(v) for v in words[2:6])
+                    except ValueError:
+                        continue
+                    if "centre=1" in words:
+                        x, y = x - w // 2, y - h // 2
+                    panel.setdefault(words[1], []).append((x, y, w, h))
+                    if words[0] in ("pic", "button") and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
+                        PIC_COLOURS[(current, words[1])] = hex_colour(words[6][-6:])
+    return nodes
+
+
+def near(colour, target, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def hex_colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+class Walk:
+    def __init__(self, game, name):
+        self.game = game
+        self.name = name
+        self.nodes = read_description()
+        self.bar = []       # items in the bar, in slot order
+        self.prf = []
+        self.resume = None
+        self.step_name = ""
+
+    # -- places ------------------------------------------------------------
+    def rect(self, panel, node, index=0):
+        try:
+            return self.nodes[panel][node][index]
+        except (KeyError, IndexError):
+            raise Failure("%s: the description has no node %s in %s" % (self.step_name, node, panel))
+
+    def centre(self, panel, node, index=0):
+        x, y, w, h = self.rect(panel, node, index)
+        return x + w // 2, y + h // 2
+
+    def look(self, where):
+        """The colour at a point with the pointer moved out of the way (the
+        cursor would hide it)."""
+        self.game.move(798, 2)
+        return self.game.pixel(*where)
+
+    def shows(self, rect, colour, tolerance=24):
+        """Whether a picture of that colour covers the rectangle: its fill
+        shows near the top-left corner or the top-right one (the middle may
+        be a letter of its label)."""
+        x, y, w, h = rect
+        self.game.move(798, 2)
+        image = self.game.shot()
+        return any(near(self.game.pixel(px, py, image), colour, tolerance)
+                   for px, py in ((x + 6, y + 6), (x + w - 7, y + 6)))
+
+    def slot(self, item):
+        if item not in self.bar:
+            raise Failure("%s: %s is not in the bar (%s)" % (self.step_name, item, self.bar))
+        i = self.bar.index(item)
+        if i > 5:
+            raise Failure("%s: %s lies beyond the bar's six slots" % (self.step_name, item))
+        return self.centre("Inventory", "btn_%d" % i)
+
+    def slot_rect(self, item):
+        """Where the item's bar picture (70 x 70) stands: at its button's origin."""
+        self.slot(item)
+        x, y, _, _ = self.rect("Inventory", "btn_%d" % self.bar.index(item))
+        return x, y, 70, 70
+
+    # -- steps -------------------------------------------------------------
+    def run(self, path):
+        with open(path, encoding="utf-8") as f:
+            lines = [(n + 1, l.rstrip("\n")) for n, l in enumerate(f)]
+        for number, line in lines:
+            words = shlex.split(line, comments=True)
+            if not words:
+                continue
+            self.step_name = "%s step %d (%s)" % (os.path.basename(path), number, line.strip())
+            if words[0] == "prf":
+                self.prf.append((words[1], int(words[2])))
+                continue
+            if words[0] == "resume":
+                self.resume = (words[1], int(words[2]))
+                continue
+            if "->" in words:
+                at = words.index("->")
+                action, expects = words[:at], words[at + 1:]
+            else:
+                action, expects = words, []
+            since = self.game.mark()
+            started = time.monotonic()
+            try:
+                # A step that switches scenes on its way answers the mark
+                # from which its own result is looked for.
+                mark = self.act(action, expects)
+                self.expect(expects, since if mark is None else mark)
+            except Failure as failure:
+                shot = os.path.join(self.game.home, "failed.png")
+                try:
+                    self.game.save_shot(shot)
+                except Exception:
+                    shot = "none"
+                raise Failure("%s: %s (screenshot %s)" % (self.step_name, failure, shot))
+            print("  %5.1f s  %s" % (time.monotonic() - started, line.strip()), flush=True)
+
+    def click_answered(self, where, expects):
+        """A click that must switch a scene or give an item is repeated
+        while the game did not answer it at all: a click during a fade or an
+        item's flight is dropped by the game, and a slow machine can stretch
+        those past the walk's pauses."""
+        g = self.game
+        items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
+        for attempt in range(3):
+            before = g.mark()
+            g.click(*where)
+            if items:
+                # Taking an item twice is impossible: click until it comes.
+                pattern = re.compile(r"Item:%s " % re.escape(items[0]))
+                answered = lambda: pattern.search(g.err_text()[before:])
+            elif "scene" in expects:
+                # A switch starts at once: the pause of its fade, or the scene.
+                answered = lambda: re.search(r"pause:true|Scene:", g.err_text()[before:])
+            else:
+                return
+            end = time.monotonic() + 3
+            while time.monotonic() < end:
+                if answered():
+                    return
+                time.sleep(0.1)
+
+    def act(self, w, expects=()):
+        g = self.game
+        verb = w[0]
+        if verb == "click":
+            self.click_answered(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
+        elif verb == "clickall":
+            # Every node of that name in turn, until the expected item comes.
+            items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
+            since = g.mark()
+            for index in range(len(self.nodes.get(w[1], {}).get(w[2], []))):
+                g.click(*self.centre(w[1], w[2], index))
+                time.sleep(0.4)
+                if items and re.search(r"Item:%s " % re.escape(items[0]), g.err_text()[since:]):
+                    break
+        elif verb == "clickat":
+            g.click(int(w[1]), int(w[2]))
+        elif verb == "again":
+            g.click(*self.centre(w[1], w[2]))
+        elif verb == "use":
+            g.click(*self.slot(w[1]))
+            time.sleep(0.3)
+            g.click(*self.centre(w[2], w[3]))
+        elif verb == "drag":
+            g.move(*self.centre(w[1], w[2]))
+            g.xdo("mousedown", 1)
+            time.sleep(0.2)
+            g.move(int(w[3]), int(w[4]))
+            g.xdo("mouseup", 1)
+            time.sleep(0.3)
+        elif verb == "type":
+            g.type(w[1])
+        elif verb == "key":
+            g.key(w[1])
+        elif verb == "wait":
+            time.sleep(float(w[1]))
+        elif verb == "search":
+            self.search(w[1], w[2:])
+        elif verb == "lockbox":
+            self.lockbox()
+        elif verb == "paper":
+            self.paper()
+        elif verb == "safe":
+            return self.safe(w[1] if len(w) > 1 else "ch1_SeifFront")
+        elif verb == "focusloss":
+            # The pause panel of a running game, and its resume.
+            pause_colour, frame, resume = (0x40, 0x28, 0x30), (210, 210), (400, 325)
+            g.focus_away()
+            g.wait("the pause panel", lambda: near(self.look(frame), pause_colour, 16), 5)
+            g.click(*resume)
+            g.wait("the pause panel closed", lambda: not near(self.look(frame), pause_colour, 16), 5)
+        elif verb == "quit":
+            g.click(*self.centre("Inventory", "hud_menu"))
+            time.sleep(0.8)
+            g.click(*self.centre("PauseMenu", "quit"))
+            status = g.quit(20)
+            if status != 0:
+                raise Failure("exit status %s" % status)
+        else:
+            raise Failure("unknown step " + verb)
+
+    def expect(self, expects, since, seconds=25):
+        g = self.game
+        i = 0
+        while i < len(expects):
+            kind, arg = expects[i], expects[i + 1] if i + 1 < len(expects) else ""
+            i += 2
+            if kind == "scene":
+                g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
+                time.sleep(1.5)  # the fade from black blocks the scene's input
+            elif kind == "item":
+                g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
+                if arg not in self.bar:
+                    self.bar.append(arg)
+                # The item lands in its slot; its flight blocks every click.
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s in the bar" % arg, lambda: self.shows(where, colour, 20), seconds)
+                time.sleep(0.3)
+            elif kind == "panel":
+                g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
+            elif kind == "err":
+                g.wait_err(arg, arg, seconds, since)
+            elif kind == "gone":
+                # The item's picture leaves its slot.
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s used up" % arg, lambda: not self.shows(where, colour, 20), seconds)
+                self.bar.remove(arg)
+                time.sleep(1.0)
+            elif kind in ("shown", "hidden"):
+                # The picture's own colour appears at (or leaves) its centre.
+                panel, node = arg, expects[i]
+                i += 1
+                where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
+                want = kind == "shown"
+                g.wait("%s %s %s" % (panel, node, kind), lambda: self.shows(self.rect(panel, node), colour) == want, seconds)
+            elif kind == "pixel":
+                panel, node, colour = arg, expects[i], expects[i + 1]
+                i += 2
+                where = self.centre(panel, node)
+                g.wait("%s %s shows %s" % (panel, node, colour),
+                       lambda: near(self.look(where), hex_colour(colour), 30), 8)
+            else:
+                raise Failure("unknown expectation " + kind)
+
+    # -- the search ----------------------------------------------------------
+    def labels(self, text):
+        """The groups the search shows now: {label index: (group, left)}."""
+        shown = {}
+        for m in re.finditer(r"Search label:(\d+) (.+?) (-?\d+)\n", text):
+            shown[int(m.group(1))] = (m.group(2), int(m.group(3)))
+        return shown
+
+    def search(self, panel, unlocks):
+        g = self.game
+        unlock = {}
+        for u in unlocks:
+            groups, _, clicks = u.partition("=")
+            for group in groups.split(","):
+                unlock[group] = clicks.split("+")
+        scene = panel
+        found = set()
+        opened = set()
+        deadline = time.monotonic() + 240
+        while True:
+            text = g.err_text()
+            start = text.rfind("Scene:%s\n" % scene)
+            tail = text[start:]
+            if re.search(r"Search done:%s\n" % re.escape(scene), tail):
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the search of %s did not end" % scene)
+            shown = [v for v in self.labels(tail).values() if v[1] > 0]
+            targets = []
+            for group, _ in shown:
+                for node, rects in self.nodes[panel].items():
+                    if (node == group or node.startswith(group + "_")) and (node, 0) not in found:
+                        targets.append((group, node))
+            if not targets:
+                time.sleep(0.3)
+                continue
+            group, node = targets[0]
+            if group in unlock and group not in opened:
+                for click in unlock[group]:
+                    g.click(*self.centre(panel, click))
+                    time.sleep(0.6)
+                opened.add(group)
+                for other, clicks in unlock.items():
+                    if clicks == unlock[group]:
+                        opened.add(other)
+            before = g.mark()
+            g.click(*self.centre(panel, node))
+            found.add((node, 0))
+            # The object flies to its label: the label's count goes down.
+            g.wait_err("%s found" % node, r"Search (label|done):", 10, before)
+            time.sleep(0.9)
+
+    # -- puzzles ---------------------------------------------------------------
+    def lockbox(self):
+        """Carries each part from the tray to its slot, then turns the
+        switch until it shows "on"."""
+        g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
+        parts = {"el1": ("z_1", (0xE0, 0x60, 0x40)), "el2": ("z_2", (0x40, 0xA0, 0xE0))}
+        for part, (zone, colour) in parts.items():
+            place = None
+            for p in ("p1", "p2"):
+                if self.shows(self.rect("LockBox", p), colour):
+                    place = p
+            if not place:
+                raise Failure("the lock box tray does not show %s" % part)
+            g.click(*self.centre("LockBox", place))
+            time.sleep(0.4)
+            g.click(*self.centre("LockBox", zone))
+            time.sleep(0.8)
+            g.wait("%s in %s" % (part, zone), lambda: self.shows(self.rect("LockBox", zone), colour), 5)
+        for _ in range(4):
+            if self.shows(self.rect("LockBox", "s1"), (0x40, 0xC0, 0x40)):
+                return
+            g.click(*self.centre("LockBox", "s1"))
+            time.sleep(0.6)
+        raise Failure("the lock box switch never showed on")
+
+    def paper(self):
+        """Finds each piece of the torn paper by its colour and drags it to
+        its place on the sheet."""
+        g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
+        sheet = self.rect("PaperCracked", "rdy")
+        pieces = {0: (0xE0, 0x80, 0x60), 100: (0x60, 0xC0, 0x80), 200: (0x80, 0x80, 0xE0)}
+        loose = 0xBB / 255.0
+        for _ in range(8):
+            if not pieces:
+                return
+            g.move(798, 2)
+            image = g.shot()
+            ox, oy = g.origin()
+            boxes = {}
+            for dx, colour in pieces.items():
+                tinted = tuple(int(c * loose) for c in colour)
+                points = [(x, y) for y in range(0, 500, 2) for x in range(0, 800, 2)
+                          if near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
+                if points:
+                    xs, ys = [p[0] for p in points], [p[1] for p in points]
+                    boxes[dx] = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+            if not boxes:
+                raise Failure("no loose piece on the board")
+            # The least covered piece first: its box is the piece itself.
+            dx = max(boxes, key=lambda k: boxes[k][2] * boxes[k][3])
+            x, y, w, h = boxes[dx]
+            grab = (x + w // 2, y + h // 2)
+            # A piece may stick out over the top or left edge of the window:
+            # its picture is 100 x 120.
+            if w < 96 and x <= 2:
+                x = x + w - 99
+            if h < 116 and y <= 2:
+                y = y + h - 119
+            g.move(*grab)
+            g.xdo("mousedown", 1)
+            time.sleep(0.25)
+            # The piece's picture stands at its node plus (dx, 0): dropped so
+            # that the node lands on the sheet's origin.
+            g.move(sheet[0] + dx + (grab[0] - x), sheet[1] + (grab[1] - y))
+            time.sleep(0.2)
+            g.xdo("mouseup", 1)
+            time.sleep(0.5)
+            place = (sheet[0] + dx, sheet[1], 100, 120)
+            colour = pieces.pop(dx)
+            if pieces:  # the last one ends the puzzle: the step's scene switch tells
+                g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
+        raise Failure("the torn paper was not put together")
+
+    def safe(self, panel):
+        """Opens the safe by the code stored in the player's file. A dial's
+        angle is stored once it has turned: each dial is turned one click,
+        the scene left (the switch saves the player's file) and entered
+        again, and the clicks to the code are counted from the stored
+        angles. Answers the mark from which the opening is looked for."""
+        g = self.game
+        back, dials = "zone_goto_Seif1", ("zone_up", "zone_down")
+        for zone in dials:
+            before = g.mark()
+            g.click(*self.centre(panel, zone))
+            time.sleep(0.8)
+            if re.search(r"Scene:", g.err_text()[before:]):
+                return before  # one click each was the code
+        before = g.mark()
+        self.click_answered(self.centre(panel, back), ["scene"])
+        g.wait_err("scene ch1_Seif1", r"Scene:ch1_Seif1\n", 25, before)
+        time.sleep(1.5)
+        values = read_globals(g.home)
+        code = (values.get("ch1_Seif_number1"), values.get("ch1_Seif_number2"))
+        if None in code:
+            raise Failure("the player's file holds no safe code")
+        variables = {}
+        for (scene, _), found in read_scenes(g.home).items():
+            if scene in (panel, panel.split("_", 1)[-1]):
+                variables = found
+        angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
+        if None in angles:
+            raise Failure("the player's file holds no dial angles (%s)" % variables)
+        before = g.mark()
+        self.click_answered(self.centre("ch1_Seif1", "zone_goto_SeifFront"), ["scene"])
+        g.wait_err("scene " + panel, r"Scene:%s\n" % re.escape(panel), 25, before)
+        time.sleep(1.5)
+        since = g.mark()
+        for zone, angle, digit in zip(dials, angles, code):
+            clicks = next(n for n in range(9) if dial_digit(angle + 40 * n) == digit)
+            for _ in range(clicks):
+                g.click(*self.centre(panel, zone))
+                time.sleep(0.5)
+        return since
+
+
+def dial_digit(angle):
+    """The digit a safe dial shows at its top at that angle (degrees)."""
+    return ((angle + 280) // 40) % 9 + 1
+
+
+def read_payload(home):
+    """The globals, the scene records and the resume point of the current
+    player's file."""
+    folder = qhplay.profile_folder(home)
+    if not folder:
+        raise Failure("no profile folder")
+    files = [f for f in os.listdir(folder) if f.endswith(".prf")]
+    if not files:
+        raise Failure("no player file")
+    newest = max(files, key=lambda f: os.path.getmtime(os.path.join(folder, f)))
+    with open(os.path.join(folder, newest), "rb") as f:
+        values = tagged_values(f.read())
+    return parse_payload_tail(values)
+
+
+def read_globals(home):
+    """The global game variables of the current player's file."""
+    return read_payload(home)[0]
+
+
+def read_scenes(home):
+    """The scene variables of the current player's file: {(scene, chapter): {name: value}}."""
+    return read_payload(home)[1]
+
+
+def tagged_values(data):
+    """Every tagged value of a saver file, in order: (tag, value)."""
+    import struct
+    out = []
+    at = 0
+    while at < len(data):
+        tag = data[at]
+        at += 1
+        if tag in (1, 2):
+            out.append((tag, struct.unpack_from("<i" if tag == 2 else "<I", data, at)[0]))
+            at += 4
+        elif tag == 3:
+            n = struct.unpack_from("<i", data, at)[0]
+            out.append((3, data[at + 4:at + 4 + n].decode("latin-1")))
+            at += 4 + n
+        elif tag == 4:
+            out.append((4, struct.unpack_from("<i", data, at)[0] != 0))
+            at += 4
+        elif tag == 5:
+            out.append((5, struct.unpack_from("<f", data, at)[0]))
+            at += 4
+        elif tag == 6:
+            out.append((6, data[at]))
+            at += 1
+        elif tag == 7:
+            n = struct.unpack_from("<i", data, at)[0]
+            out.append((7, data[at + 4:at + 4 + n]))
+            at += 4 + n
+        else:
+            raise Failure("profile: unknown tag %d at %d" % (tag, at - 1))
+    return out
+
+
+def parse_payload_tail(values):
+    """Finds the globals, the scene records and the resume point at the end
+    of the player's payload: the one start from which they read exactly to
+    the end. Answers (globals, scenes, (resume scene, chapter, difficulty))."""
+    for start in range(len(values)):
+        try:
+            at = start
+
+            def take(tag):
+                nonlocal at
+                t, v = values[at]
+                if t != tag:
+                    raise ValueError
+                at += 1
+                return v
+
+            globals_ = {}
+            for _ in range(take(2)):
+                name = take(3)
+                globals_[name] = take(2)
+            scenes = {}
+            count = take(2)
+            if count < 0 or count > 1000:
+                raise ValueError
+            for _ in range(count):
+                variables = {}
+                for _ in range(take(2)):
+                    name = take(3)
+                    variables[name] = take(2)
+                scene, chapter = take(3), take(2)
+                scenes[(scene, chapter)] = variables
+            resume = (take(3), take(2), take(2))
+            take(4)
+            if at == len(values):
+                return globals_, scenes, resume
+        except (ValueError, IndexError):
+            continue
+    raise Failure("the player's file does not end in game variables")
