@@ -1,6 +1,7 @@
 #include "game/adventure/qhAdventure.h"
 
 #include "engine/app/Functors.h"
+#include "platform/System.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/TraceScope.h"
@@ -110,6 +111,7 @@ void qhAdventure::Load(const char* name, int chapter, const char*, int)
     qhGameManager::Instance()->PlayNextTune();
     SetName(name);
     SetChapter(chapter);
+    platform::DebugOutput(FormatText("Scene:ch%i_%s\n", chapter, m_name.c_str()));
     SelectScene(m_name.c_str(), m_chapter);
     m_stage = GetSceneVar("$m_stage");
 

@@ -3,6 +3,7 @@
 #include "game/adventure/qhAdventure.h"
 
 #include "engine/app/Application.h"
+#include "platform/System.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -223,6 +224,7 @@ void qhAdventure::UpdateHOLabel(int group)
     if (!label)
         return;
     const HOGroup& g = m_groups[std::size_t(group)];
+    platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, g.name.c_str(), g.left));
     if (g.left > 1)
         label->SetText(FormatText("$ID_CH%i_%s_%s_%i", m_chapter, m_name.c_str(), g.name.c_str(), g.left));
     else if (g.left == 1)
@@ -533,6 +535,7 @@ void qhAdventure::SetItemCounters(int left)
 
 void qhAdventure::EndHOMode()
 {
+    platform::DebugOutput(FormatText("Search done:ch%i_%s\n", m_chapter, m_name.c_str()));
     m_hoMode = false;
     m_shapeMode = false;
     qhGameManager::Instance()->SwitchPanel("Gameplay", "Inventory", kSwitchTime, false);

@@ -1,5 +1,7 @@
 // How pieces arrive in the bar: from the screen centre, from a scene point,
 // through the information panel, or as a grey placeholder.
+#include "platform/System.h"
+#include "engine/core/Log.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animator.h"
@@ -112,6 +114,7 @@ bool qhInventory::StartArrival(const char* name, qhItem*& item, qhItem*& existin
         m_countersEnabled = false;
     item = new qhItem(parsed.base.c_str());
     item->Setup(count, total);
+    platform::DebugOutput(FormatText("Item:%s %i/%i\n", parsed.base.c_str(), count, total));
     if (!PlaceItem(item, existing, count, total)) {
         // Nothing arrives, so nothing may keep the counters off.
         item = nullptr;

@@ -165,9 +165,9 @@ private:
             m_group = chapter == 0 ? 0x200 : 1 << (chapter - 1);
             return true;
         }
-        if (k == "text") {
+        if (k == "string") {
             if (w.size() != 3 || !IsQuoted(w[2]))
-                return Bad("text KEY \"text\"");
+                return Bad("string KEY \"text\"");
             std::string key = w[1][0] == '$' ? w[1].substr(1) : w[1];
             m_into.texts.emplace_back(key, Unquote(w[2]));
             return true;
@@ -205,8 +205,13 @@ private:
             for (const std::string& r : rest)
                 m.label = Unquote(r);
             for (auto it = m.attributes.begin(); it != m.attributes.end();)
-                if (it->first == "shape") {
-                    m.shape = it->second;
+                if (it->first == "shape" || it->first == "frames" || it->first == "fps") {
+                    if (it->first == "shape")
+                        m.shape = it->second;
+                    else if (it->first == "fps")
+                        m.fps = it->second;
+                    else if (!ParseInt(it->second, m.frames))
+                        return Bad("not a number: " + it->second);
                     it = m.attributes.erase(it);
                 } else {
                     ++it;

@@ -41,6 +41,8 @@ struct StandaloneModel {
     std::uint32_t colour = 0xFF808080;
     std::string label;
     std::string shape; // "rect" (default), "disc", "frame"
+    int frames = 0;    // above 0: a frame animation of that many pictures
+    std::string fps = "8";
     Attributes attributes; // passed to the Sprite element
 };
 

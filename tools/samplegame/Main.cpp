@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -82,6 +83,15 @@ bool Dark(std::uint32_t argb)
     return r * 3 + g * 6 + b < 1100;
 }
 
+// The colour of a dial digit: a test reads the digit at the top by it.
+std::uint32_t DigitColour(const std::string& digit)
+{
+    static const std::uint32_t colours[10] = {0xFF808080, 0xFFFF4040, 0xFF40FF40, 0xFF4040FF, 0xFFFFFF40,
+                                              0xFFFF40FF, 0xFF40FFFF, 0xFFFF9020, 0xFF9020FF, 0xFFFFFFFF};
+    int d = digit.empty() ? 0 : (digit[0] - '0');
+    return colours[(d >= 0 && d <= 9) ? d : 0];
+}
+
 // A label centred in a rectangle, in the largest letter size that fits,
 // broken into lines at blanks when it does not fit on one.
 void Label(Canvas& c, int x, int y, int w, int h, const std::string& text, std::uint32_t ink)
@@ -137,6 +147,28 @@ Canvas Picture(int w, int h, std::uint32_t colour, const std::string& label, con
     return c;
 }
 
+// A dial: a disc with the digits of the list around it, the first at the
+// top and the others following clockwise at equal steps, each on a sector
+// of its own colour (so a test can tell the digit at the top by its colour).
+Canvas Dial(int size, std::uint32_t colour, const std::string& digits)
+{
+    Canvas c(size, size);
+    std::vector<std::string> list;
+    std::stringstream in(digits);
+    for (std::string d; std::getline(in, d, ',');)
+        list.push_back(d);
+    int r = size / 2;
+    c.Disc(r, r, r, Lerp(colour, 0xFF000000, 0.5f));
+    c.Disc(r, r, r - 2, colour);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        double a = 2 * 3.14159265358979 * double(i) / double(list.size());
+        int x = r + int(std::lround(std::sin(a) * (r - 16))), y = r - int(std::lround(std::cos(a) * (r - 16)));
+        c.Disc(x, y, 12, DigitColour(list[i]));
+        c.Text(x - Canvas::TextWidth(list[i], 2) / 2, y - 7, list[i], 2, 0xFF000000);
+    }
+    return c;
+}
+
 void DashedFrame(Canvas& c, int x, int y, int w, int h, std::uint32_t ink)
 {
     for (int i = 0; i < w; ++i)
@@ -177,6 +209,13 @@ struct Output {
 
 const std::set<std::string> kTextKeys = {"font", "align", "tcolor", "tx", "ty", "pixels"};
 
+// A picture or button shows its label in the font (rather than drawn on
+// its picture) when the label is a text id or a font is named.
+bool ShowsText(const Control& c)
+{
+    return (!c.label.empty() && c.label[0] == '$') || !Lookup(c.attributes, "font").empty();
+}
+
 std::string TextElement(const Control& c, const std::string& text, const std::string& defaultAlign)
 {
     std::string s = "<Text text=\"" + Xml(text) + "\" font=\"" + Xml(Lookup(c.attributes, "font", "main")) +
@@ -193,8 +232,18 @@ std::string TextElement(const Control& c, const std::string& text, const std::st
 void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* back, const std::string& indent)
 {
     std::string group = std::to_string(panel.group);
-    std::string base = "Data/Gen/" + FileName(panel.name) + "/" + FileName(c.name);
-    std::string id = "g." + panel.name + "." + c.name;
+    // Controls of one name in one panel (the same item in several places)
+    // get models and pictures of their own.
+    static std::map<std::string, int> seen;
+    int copy = seen[panel.name + "." + c.name]++;
+    std::string suffix = copy ? "_" + std::to_string(copy + 1) : "";
+    std::string base = "Data/Gen/" + FileName(panel.name) + "/" + FileName(c.name) + suffix;
+    std::string id = "g." + panel.name + "." + c.name + suffix;
+    // Drawing order: the back at the bottom, then the controls in the order
+    // of the description (children after their parents); "z=" sets it.
+    static std::map<std::string, int> ordinal;
+    int order = ordinal[panel.name]++;
+    std::string z = Lookup(c.attributes, "z", std::to_string(c.kind == "back" ? 0 : 10 + order));
     std::string type, model;
     std::string rect = "<Rect xmin=\"0\" ymin=\"0\" xmax=\"" + std::to_string(c.w) + "\" ymax=\"" +
                        std::to_string(c.h) + "\"/>";
@@ -203,13 +252,28 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         model = id;
         // The back picture is drawn after the walk over the controls, with the
         // zones marked on it; a picture is drawn here.
+        std::string dial = Lookup(c.attributes, "dial");
         if (c.kind == "pic")
-            out.ok = Save(Picture(c.w, c.h, c.colour, c.label.empty() || c.label[0] == '$' ? c.name : c.label),
+            out.ok = Save(dial.empty() ? Picture(c.w, c.h, c.colour, c.label.empty() || c.label[0] == '$' ? c.name : c.label)
+                                       : Dial(c.w, c.colour, dial),
                           base + ".png") && out.ok;
+        // A centred picture turns about its middle: the control stands at
+        // the centre and the sprite is shifted by half its size.
+        // "dx=" and "dy=" shift the picture from the node's origin.
+        bool centred = !Lookup(c.attributes, "centre").empty();
+        int dx = centred ? -c.w / 2 : std::atoi(Lookup(c.attributes, "dx", "0").c_str());
+        int dy = centred ? -c.h / 2 : std::atoi(Lookup(c.attributes, "dy", "0").c_str());
+        std::string shift;
+        if (dx || dy) {
+            shift = " dx=\"" + std::to_string(dx) + "\" dy=\"" + std::to_string(dy) + "\"";
+            rect = "<Rect xmin=\"" + std::to_string(dx) + "\" ymin=\"" + std::to_string(dy) + "\" xmax=\"" +
+                   std::to_string(dx + c.w) + "\" ymax=\"" + std::to_string(dy + c.h) + "\"/>";
+        }
         out.models << "  <Model id=\"" << Xml(id) << "\">\n    <Sprite texture=\"" << base << ".png\" w=\"" << c.w
-                   << "\" h=\"" << c.h << "\" txt_block=\"" << group << "\"" << Attributes({}, {})
-                   << "/>\n    " << rect << "\n  </Model>\n";
-        if (!c.label.empty() && c.label[0] == '$')
+                   << "\" h=\"" << c.h << "\"" << shift << " sort=\"" << z << "\" txt_block=\"" << group
+                   << "\"/>\n    " << rect
+                   << "\n  </Model>\n";
+        if (ShowsText(c))
             text = TextElement(c, c.label, "Center");
     } else if (c.kind == "zone") {
         model = id;
@@ -227,17 +291,17 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         for (int i = 0; i < 3; ++i) {
             atlas.VerticalGradient(0, c.h * i, c.w, c.h, looks[i], Lerp(looks[i], 0xFF000000, 0.3f));
             atlas.Frame(0, c.h * i, c.w, c.h, i == 1 ? 0xFFFFFFFF : 0xFF202020, 2);
-            if (!c.label.empty() && c.label[0] != '$')
+            if (!ShowsText(c))
                 Label(atlas, 0, c.h * i, c.w, c.h, c.label, Dark(looks[i]) ? 0xFFFFFFFF : 0xFF000000);
         }
         out.ok = Save(atlas, base + ".png") && out.ok;
         const char* flags[3] = {"B_NORMAL|B_DISABLED", "B_ACTIVE", "B_PRESSED"};
         out.models << "  <Model id=\"" << Xml(id) << "\">\n";
         for (int i = 0; i < 3; ++i)
-            out.models << "    <Sprite sort=\"10\" texture=\"" << base << ".png\" ty=\"" << c.h * i << "\" w=\"" << c.w
+            out.models << "    <Sprite sort=\"" << z << "\" texture=\"" << base << ".png\" ty=\"" << c.h * i << "\" w=\"" << c.w
                        << "\" h=\"" << c.h << "\" flag=\"" << flags[i] << "\" txt_block=\"" << group << "\"/>\n";
         out.models << "    " << rect << "\n  </Model>\n";
-        if (!c.label.empty() && c.label[0] == '$')
+        if (ShowsText(c))
             text = TextElement(c, c.label, "Center");
     } else if (c.kind == "text") {
         model = id;
@@ -261,6 +325,8 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         model = c.model;
     } else if (c.kind == "use") {
         model = c.model;
+        if (!c.label.empty())
+            text = TextElement(c, c.label, "Center");
     }
     if (type.empty() && !c.actions.empty())
         type = "Button";
@@ -275,7 +341,7 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
     if (c.x || c.y)
         out.panels << " x=\"" << c.x << "\" y=\"" << c.y << "\"";
     std::set<std::string> skip = kTextKeys;
-    skip.insert("type");
+    skip.insert({"type", "dial", "centre", "z", "dx", "dy"});
     out.panels << Attributes(c.attributes, skip);
     bool inner = !text.empty() || !c.actions.empty() || !c.xml.empty() || !c.children.empty();
     if (!inner) {
@@ -323,10 +389,41 @@ void WritePanel(Output& out, const Panel& panel)
 
 void WriteModel(Output& out, const StandaloneModel& m)
 {
-    std::string path = "Data/Gen/models/" + FileName(m.id) + ".png";
-    out.ok = Save(Picture(m.w, m.h, m.colour, m.label.empty() ? m.id : m.label, m.shape), path) && out.ok;
+    // The archive finds names without regard to case: ids that differ only
+    // in case get pictures of their own names.
+    static std::set<std::string> used;
+    std::string file = FileName(m.id), lower = file;
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (int n = 2; !used.insert(lower).second; ++n)
+        lower = file + "_" + std::to_string(n), file = lower;
+    std::string path = "Data/Gen/models/" + file + ".png";
+    std::string label = m.label.empty() ? m.id : m.label;
+    if (m.frames > 0) {
+        // A frame animation: the pictures side by side, each with its number
+        // and a bar that grows from frame to frame.
+        Canvas strip(m.w * m.frames, m.h);
+        for (int i = 0; i < m.frames; ++i) {
+            Canvas frame = Picture(m.w, m.h, Lerp(m.colour, 0xFFFFFFFF, 0.4f * i / std::max(1, m.frames - 1)),
+                                   label + " " + std::to_string(i + 1), m.shape);
+            frame.Fill(2, m.h - 6, (m.w - 4) * (i + 1) / m.frames, 4, 0xFF000000);
+            for (int y = 0; y < m.h; ++y)
+                for (int x = 0; x < m.w; ++x)
+                    strip.Put(i * m.w + x, y, frame.pixels[std::size_t(y * m.w + x)]);
+        }
+        out.ok = Save(strip, path) && out.ok;
+        out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Animation fps=\"" << m.fps << "\">\n";
+        for (int i = 0; i < m.frames; ++i)
+            out.models << "      <Sprite texture=\"" << path << "\" tx=\"" << i * m.w << "\" w=\"" << m.w << "\" h=\""
+                       << m.h << "\" sort=\"100\" txt_block=\"" << m.group << "\"/>\n";
+        out.models << "    </Animation>\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"" << m.w << "\" ymax=\"" << m.h
+                   << "\"/>\n  </Model>\n";
+        return;
+    }
+    out.ok = Save(Picture(m.w, m.h, m.colour, label, m.shape), path) && out.ok;
     out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Sprite texture=\"" << path << "\" w=\"" << m.w
-               << "\" h=\"" << m.h << "\" txt_block=\"" << m.group << "\"" << Attributes(m.attributes)
+               << "\" h=\"" << m.h << "\" txt_block=\"" << m.group << "\""
+               << (Lookup(m.attributes, "sort").empty() ? " sort=\"100\"" : "") << Attributes(m.attributes)
                << "/>\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"" << m.w << "\" ymax=\"" << m.h << "\"/>\n  </Model>\n";
 }
 
@@ -370,7 +467,8 @@ bool WriteTone(Output& out, const Tone& t)
     return Write(path, wav);
 }
 
-// A movie panel: the Theora picture, its caption, and the "exposure" button
+// A movie panel: the Theora picture (made at 32 x 16 and scaled to the
+// 800 x 450 of the letterbox), its caption, and the "exposure" button
 // that the panel presses when the movie's time is up.
 bool WriteMovie(Output& out, const Movie& m, const std::string& makeogv)
 {
@@ -384,11 +482,12 @@ bool WriteMovie(Output& out, const Movie& m, const std::string& makeogv)
     }
     std::string id = "g.movie." + m.name;
     out.models << "  <Model id=\"" << Xml(id) << "\">\n    <Sprite texture=\"" << file
-               << "\" w=\"800\" h=\"450\" txt_block=\"" << m.group << "\"/>\n  </Model>\n";
+               << "\" w=\"32\" h=\"16\" sort=\"-5\"/>\n  </Model>\n";
     out.models << "  <Model id=\"" << Xml(id) << ".caption\">\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"800\" ymax=\"60\"/>\n"
                << "  </Model>\n";
     out.panels << "  <Panel name=\"" << Xml(m.name) << "\" exposure=\"" << m.seconds << "\" createFunc=\"video\">\n"
-               << "    <PanelControl name=\"movie\" mdl_idx=\"" << Xml(id) << "\" color=\"" << Hex(m.colour) << "\"/>\n"
+               << "    <PanelControl name=\"movie\" mdl_idx=\"" << Xml(id) << "\" sx=\"25\" sy=\"28.125\" color=\""
+               << Hex(m.colour) << "\"/>\n"
                << "    <PanelControl name=\"caption\" mdl_idx=\"" << Xml(id) << ".caption\" y=\"195\">\n"
                << "      <Text text=\"" << Xml(m.caption) << "\" font=\"main\" align=\"Center\"/>\n"
                << "    </PanelControl>\n"

@@ -1,0 +1,456 @@
+"""A walk through the game as data: one step a line, played on the real
+program at the places the sample game's description gives.
+
+    STEP [ARGS] [-> EXPECT ...]
+
+Steps:
+    click PANEL NODE [N]        a left click on the centre of the node (the
+                                N-th of that name)
+    clickat X Y                 a left click at a point of the window
+    use ITEM PANEL NODE         the item taken from the bar, then the click
+    again PANEL NODE            a click with whatever is held (no new pick)
+    drag PANEL NODE X Y         press on the node, release at (X, Y)
+    type TEXT                   keys typed
+    wait SECONDS
+    search PANEL [GROUP=NODE+NODE ...]
+                                finds the listed objects of the search until
+                                it ends; a group named there is first
+                                unlocked by clicking those nodes
+    lockbox                     solves the lock box by its moves
+    paper                       puts the torn paper together by dragging
+    safe                        turns the two dials to the stored code
+    quit                        the pause menu's quit: the program ends
+Expectations (each waited for, with a bound, after the step):
+    scene NAME                  "Scene:NAME" on the debug output
+    item NAME                   "Item:NAME" (the item arrives in the bar)
+    panel NAME                  the panel opened as the only one
+    err TEXT                    a regular expression on the debug output
+    gone ITEM                   the held item was used up (the bar's order)
+    pixel PANEL NODE RRGGBB     the node's centre shows that colour
+A line "prf NAME VALUE" is checked at the end in the player's file, a line
+"resume SCENE CHAPTER" its resume point."""
+
+import os
+import re
+import shlex
+import time
+
+import qhplay
+from qhplay import Failure
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = os.path.join(ROOT, "tools", "samplegame", "content")
+
+SIZED = {"pic": 4, "zone": 4, "button": 4, "text": 4}
+MODEL_COLOURS = {}  # the colour of each stand-alone model (the items' bar pictures)
+
+
+def read_description():
+    """Node rectangles by panel: {panel: {node: (x, y, w, h)}} (x, y the
+    top-left corner; a centred picture is turned into its corner)."""
+    nodes = {}
+    panel = None
+    for name in sorted(os.listdir(CONTENT)):
+        if not name.endswith(".txt"):
+            continue
+        in_doc = False
+        with open(os.path.join(CONTENT, name), encoding="utf-8") as f:
+            for line in f:
+                if in_doc:
+                    in_doc = line.strip() != "end"
+                    continue
+                try:
+                    words = shlex.split(line, comments=True)
+                except ValueError:
+                    continue
+                if not words:
+                    continue
+                if words[0] in ("doc", "file"):
+                    in_doc = True
+                elif words[0] == "panel":
+                    panel = nodes.setdefault(words[1], {})
+                elif words[0] == "movie":
+                    panel = None
+                elif words[0] == "model" and len(words) >= 5:
+                    MODEL_COLOURS[words[1]] = hex_colour(words[4][-6:])
+                elif panel is not None and words[0] in SIZED and len(words) >= 6:
+                    try:
+                        x, y, w, h = (int(v) for v in words[2:6])
+                    except ValueError:
+                        continue
+                    if "centre=1" in words:
+                        x, y = x - w // 2, y - h // 2
+                    panel.setdefault(words[1], []).append((x, y, w, h))
+    return nodes
+
+
+def near(colour, target, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def hex_colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+class Walk:
+    def __init__(self, game, name):
+        self.game = game
+        self.name = name
+        self.nodes = read_description()
+        self.bar = []       # items in the bar, in slot order
+        self.prf = []
+        self.resume = None
+        self.step_name = ""
+
+    # -- places ------------------------------------------------------------
+    def rect(self, panel, node, index=0):
+        try:
+            return self.nodes[panel][node][index]
+        except (KeyError, IndexError):
+            raise Failure("%s: the description has no node %s in %s" % (self.step_name, node, panel))
+
+    def centre(self, panel, node, index=0):
+        x, y, w, h = self.rect(panel, node, index)
+        return x + w // 2, y + h // 2
+
+    def slot(self, item):
+        if item not in self.bar:
+            raise Failure("%s: %s is not in the bar (%s)" % (self.step_name, item, self.bar))
+        i = self.bar.index(item)
+        if i > 5:
+            raise Failure("%s: %s lies beyond the bar's six slots" % (self.step_name, item))
+        return self.centre("Inventory", "btn_%d" % i)
+
+    # -- steps -------------------------------------------------------------
+    def run(self, path):
+        with open(path, encoding="utf-8") as f:
+            lines = [(n + 1, l.rstrip("\n")) for n, l in enumerate(f)]
+        for number, line in lines:
+            words = shlex.split(line, comments=True)
+            if not words:
+                continue
+            self.step_name = "%s step %d (%s)" % (os.path.basename(path), number, line.strip())
+            if words[0] == "prf":
+                self.prf.append((words[1], int(words[2])))
+                continue
+            if words[0] == "resume":
+                self.resume = (words[1], int(words[2]))
+                continue
+            if "->" in words:
+                at = words.index("->")
+                action, expects = words[:at], words[at + 1:]
+            else:
+                action, expects = words, []
+            since = self.game.mark()
+            started = time.monotonic()
+            try:
+                self.act(action)
+                self.expect(expects, since)
+            except Failure as failure:
+                shot = os.path.join(self.game.home, "failed.png")
+                try:
+                    self.game.save_shot(shot)
+                except Exception:
+                    shot = "none"
+                raise Failure("%s: %s (screenshot %s)" % (self.step_name, failure, shot))
+            print("  %5.1f s  %s" % (time.monotonic() - started, line.strip()), flush=True)
+
+    def act(self, w):
+        g = self.game
+        verb = w[0]
+        if verb == "click":
+            g.click(*self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0))
+        elif verb == "clickat":
+            g.click(int(w[1]), int(w[2]))
+        elif verb == "again":
+            g.click(*self.centre(w[1], w[2]))
+        elif verb == "use":
+            g.click(*self.slot(w[1]))
+            time.sleep(0.3)
+            g.click(*self.centre(w[2], w[3]))
+        elif verb == "drag":
+            g.move(*self.centre(w[1], w[2]))
+            g.xdo("mousedown", 1)
+            time.sleep(0.2)
+            g.move(int(w[3]), int(w[4]))
+            g.xdo("mouseup", 1)
+            time.sleep(0.3)
+        elif verb == "type":
+            g.type(w[1])
+        elif verb == "key":
+            g.key(w[1])
+        elif verb == "wait":
+            time.sleep(float(w[1]))
+        elif verb == "search":
+            self.search(w[1], w[2:])
+        elif verb == "lockbox":
+            self.lockbox()
+        elif verb == "paper":
+            self.paper()
+        elif verb == "safe":
+            self.safe(w[1] if len(w) > 1 else "ch1_SeifFront")
+        elif verb == "quit":
+            g.click(*self.centre("Inventory", "hud_menu"))
+            time.sleep(0.8)
+            g.click(*self.centre("PauseMenu", "quit"))
+            status = g.quit(20)
+            if status != 0:
+                raise Failure("exit status %s" % status)
+        else:
+            raise Failure("unknown step " + verb)
+
+    def expect(self, expects, since, seconds=25):
+        g = self.game
+        i = 0
+        while i < len(expects):
+            kind, arg = expects[i], expects[i + 1] if i + 1 < len(expects) else ""
+            i += 2
+            if kind == "scene":
+                g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
+                time.sleep(0.8)  # the fade from black blocks the scene's input
+            elif kind == "item":
+                g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
+                if arg not in self.bar:
+                    self.bar.append(arg)
+                # The item lands in its slot; its flight blocks every click.
+                where, colour = self.slot(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s in the bar" % arg, lambda: near(g.pixel(*where), colour, 20), seconds)
+                time.sleep(0.3)
+            elif kind == "panel":
+                g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
+            elif kind == "err":
+                g.wait_err(arg, arg, seconds, since)
+            elif kind == "gone":
+                # The item's picture leaves its slot.
+                where = self.slot(arg)
+                colour = MODEL_COLOURS.get(arg)
+                g.wait("%s used up" % arg, lambda: not near(g.pixel(*where), colour, 20), seconds)
+                self.bar.remove(arg)
+                time.sleep(1.0)
+            elif kind == "pixel":
+                panel, node, colour = arg, expects[i], expects[i + 1]
+                i += 2
+                where = self.centre(panel, node)
+                g.wait("%s %s shows %s" % (panel, node, colour),
+                       lambda: near(g.pixel(*where), hex_colour(colour), 30), 8)
+            else:
+                raise Failure("unknown expectation " + kind)
+
+    # -- the search ----------------------------------------------------------
+    def labels(self, text):
+        """The groups the search shows now: {label index: (group, left)}."""
+        shown = {}
+        for m in re.finditer(r"Search label:(\d+) (.+?) (-?\d+)\n", text):
+            shown[int(m.group(1))] = (m.group(2), int(m.group(3)))
+        return shown
+
+    def search(self, panel, unlocks):
+        g = self.game
+        unlock = {}
+        for u in unlocks:
+            groups, _, clicks = u.partition("=")
+            for group in groups.split(","):
+                unlock[group] = clicks.split("+")
+        scene = panel
+        found = set()
+        opened = set()
+        deadline = time.monotonic() + 240
+        while True:
+            text = g.err_text()
+            start = text.rfind("Scene:%s\n" % scene)
+            tail = text[start:]
+            if re.search(r"Search done:%s\n" % re.escape(scene), tail):
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the search of %s did not end" % scene)
+            shown = [v for v in self.labels(tail).values() if v[1] > 0]
+            targets = []
+            for group, _ in shown:
+                for node, rects in self.nodes[panel].items():
+                    if (node == group or node.startswith(group + "_")) and (node, 0) not in found:
+                        targets.append((group, node))
+            if not targets:
+                time.sleep(0.3)
+                continue
+            group, node = targets[0]
+            if group in unlock and group not in opened:
+                for click in unlock[group]:
+                    g.click(*self.centre(panel, click))
+                    time.sleep(0.6)
+                opened.add(group)
+                for other, clicks in unlock.items():
+                    if clicks == unlock[group]:
+                        opened.add(other)
+            before = g.mark()
+            g.click(*self.centre(panel, node))
+            found.add((node, 0))
+            # The object flies to its label: the label's count goes down.
+            g.wait_err("%s found" % node, r"Search (label|done):", 10, before)
+            time.sleep(0.9)
+
+    # -- puzzles ---------------------------------------------------------------
+    def lockbox(self):
+        """Carries each part from the tray to its slot, then turns the
+        switch until it shows "on"."""
+        g = self.game
+        parts = {"el1": ("z_1", (0xE0, 0x60, 0x40)), "el2": ("z_2", (0x40, 0xA0, 0xE0))}
+        for part, (zone, colour) in parts.items():
+            place = None
+            for p in ("p1", "p2"):
+                if near(g.pixel(*self.centre("LockBox", p)), colour, 30):
+                    place = p
+            if not place:
+                raise Failure("the lock box tray does not show %s" % part)
+            g.click(*self.centre("LockBox", place))
+            time.sleep(0.4)
+            g.click(*self.centre("LockBox", zone))
+            time.sleep(0.8)
+            g.wait("%s in %s" % (part, zone), lambda: near(g.pixel(*self.centre("LockBox", zone)), colour, 30), 5)
+        for _ in range(4):
+            if near(g.pixel(*self.centre("LockBox", "s1")), (0x40, 0xC0, 0x40), 30):
+                return
+            g.click(*self.centre("LockBox", "s1"))
+            time.sleep(0.6)
+        raise Failure("the lock box switch never showed on")
+
+    def paper(self):
+        """Finds each piece of the torn paper by its colour and drags it to
+        its place on the sheet."""
+        g = self.game
+        sheet = self.rect("PaperCracked", "rdy")
+        pieces = [((0xE0, 0x80, 0x60), 0), ((0x60, 0xC0, 0x80), 100), ((0x80, 0x80, 0xE0), 200)]
+        loose = (0xBB / 255.0)
+        for colour, dx in pieces:
+            tinted = tuple(int(c * loose) for c in colour)
+            image = g.shot()
+            ox, oy = g.origin()
+            points = [(x, y) for y in range(0, 500, 4) for x in range(0, 800, 4)
+                      if not (sheet[0] <= x < sheet[0] + sheet[2] and sheet[1] <= y < sheet[1] + sheet[3])
+                      and near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
+            if not points:
+                raise Failure("no piece of colour %s on the board" % (colour,))
+            cx = sum(p[0] for p in points) // len(points)
+            cy = sum(p[1] for p in points) // len(points)
+            g.move(cx, cy)
+            g.xdo("mousedown", 1)
+            time.sleep(0.25)
+            # The piece's centre lies at its place on the sheet plus half its size.
+            g.move(sheet[0] + dx + 50, sheet[1] + 60)
+            time.sleep(0.2)
+            g.xdo("mouseup", 1)
+            time.sleep(0.5)
+            target = (sheet[0] + dx + 50, sheet[1] + 60)
+            g.wait("piece %s placed" % (colour,), lambda: near(g.pixel(*target), colour, 20), 5)
+
+    def safe(self, panel):
+        """Turns each dial until the digit at its top is the one of the
+        code stored in the player's file."""
+        g = self.game
+        values = read_globals(self.game.home)
+        code = (values.get("ch1_Seif_number1"), values.get("ch1_Seif_number2"))
+        if None in code:
+            raise Failure("the player's file holds no safe code")
+        from_top = {"zone_up": self.centre(panel, "bg_TopNumbers"), "zone_down": self.centre(panel, "bg_BottomNumbers")}
+        colours = {1: (0xFF, 0x40, 0x40), 2: (0x40, 0xFF, 0x40), 3: (0x40, 0x40, 0xFF), 4: (0xFF, 0xFF, 0x40),
+                   5: (0xFF, 0x40, 0xFF), 6: (0x40, 0xFF, 0xFF), 7: (0xFF, 0x90, 0x20), 8: (0x90, 0x20, 0xFF),
+                   9: (0xFF, 0xFF, 0xFF)}
+        for zone, digit in (("zone_up", code[0]), ("zone_down", code[1])):
+            cx, cy = from_top[zone]
+            top = (cx, cy - 54)
+            for _ in range(10):
+                if near(g.pixel(*top), colours[digit], 40):
+                    break
+                before = g.mark()
+                g.click(*self.centre(panel, zone))
+                time.sleep(0.7)
+                if re.search(r"Scene:", g.err_text()[before:]):
+                    return
+            else:
+                raise Failure("the dial of %s never showed %d" % (zone, digit))
+
+
+def read_globals(home):
+    """The global game variables of the current player's file."""
+    folder = qhplay.profile_folder(home)
+    if not folder:
+        raise Failure("no profile folder")
+    files = [f for f in os.listdir(folder) if f.endswith(".prf")]
+    if not files:
+        raise Failure("no player file")
+    newest = max(files, key=lambda f: os.path.getmtime(os.path.join(folder, f)))
+    with open(os.path.join(folder, newest), "rb") as f:
+        values = tagged_values(f.read())
+    return parse_payload_tail(values)[0]
+
+
+def tagged_values(data):
+    """Every tagged value of a saver file, in order: (tag, value)."""
+    import struct
+    out = []
+    at = 0
+    while at < len(data):
+        tag = data[at]
+        at += 1
+        if tag in (1, 2):
+            out.append((tag, struct.unpack_from("<i" if tag == 2 else "<I", data, at)[0]))
+            at += 4
+        elif tag == 3:
+            n = struct.unpack_from("<i", data, at)[0]
+            out.append((3, data[at + 4:at + 4 + n].decode("latin-1")))
+            at += 4 + n
+        elif tag == 4:
+            out.append((4, struct.unpack_from("<i", data, at)[0] != 0))
+            at += 4
+        elif tag == 5:
+            out.append((5, struct.unpack_from("<f", data, at)[0]))
+            at += 4
+        elif tag == 6:
+            out.append((6, data[at]))
+            at += 1
+        elif tag == 7:
+            n = struct.unpack_from("<i", data, at)[0]
+            out.append((7, data[at + 4:at + 4 + n]))
+            at += 4 + n
+        else:
+            raise Failure("profile: unknown tag %d at %d" % (tag, at - 1))
+    return out
+
+
+def parse_payload_tail(values):
+    """Finds the globals, the scene records and the resume point at the end
+    of the player's payload: the one start from which they read exactly to
+    the end. Answers (globals, scenes, (resume scene, chapter, difficulty))."""
+    for start in range(len(values)):
+        try:
+            at = start
+
+            def take(tag):
+                nonlocal at
+                t, v = values[at]
+                if t != tag:
+                    raise ValueError
+                at += 1
+                return v
+
+            globals_ = {}
+            for _ in range(take(2)):
+                name = take(3)
+                globals_[name] = take(2)
+            scenes = {}
+            count = take(2)
+            if count < 0 or count > 1000:
+                raise ValueError
+            for _ in range(count):
+                variables = {}
+                for _ in range(take(2)):
+                    name = take(3)
+                    variables[name] = take(2)
+                scene, chapter = take(3), take(2)
+                scenes[(scene, chapter)] = variables
+            resume = (take(3), take(2), take(2))
+            take(4)
+            if at == len(values):
+                return globals_, scenes, resume
+        except (ValueError, IndexError):
+            continue
+    raise Failure("the player's file does not end in game variables")
