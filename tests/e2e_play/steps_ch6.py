@@ -2,7 +2,8 @@
 
     prisonmine                  turns each tile of the mine's dial puzzle
                                 to its target by the digit at its top, then
-                                takes the tuning fork under the cover"""
+                                takes the tuning fork under the cover
+    menuquit                    the main menu's quit: the program ends"""
 
 import time
 
@@ -20,6 +21,11 @@ class Walk(walk.Walk):
     def act(self, w, expects=()):
         if w[0] == "prisonmine":
             self.prisonmine()
+        elif w[0] == "menuquit":
+            self.game.click(400, 355)
+            status = self.game.quit(20)
+            if status != 0:
+                raise Failure("exit status %s" % status)
         else:
             super().act(w, expects)
 
