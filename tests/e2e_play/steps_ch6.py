@@ -28,6 +28,35 @@ class Walk(walk.Walk):
                 raise Failure("exit status %s" % status)
         else:
             super().act(w, expects)
+            # The cursor stays where it clicked and covers the centre of the
+            # node the expectations read: it waits in a corner instead.
+            self.game.move(796, 4)
+
+    def expect(self, expects, since, seconds=25):
+        """As walk.py, but a picture counts as shown when its colour is at its
+        centre or half-way to one of its corners (its label may cover the
+        centre), and as hidden when it is at none of them."""
+        rest = []
+        i = 0
+        while i < len(expects):
+            if expects[i] in ("shown", "hidden") and i + 2 < len(expects) + 1:
+                super().expect(rest, since, seconds)
+                rest = []
+                want, panel, node = expects[i] == "shown", expects[i + 1], expects[i + 2]
+                x, y, w, h = self.rect(panel, node)
+                points = [(x + w * fx // 4, y + h * fy // 4) for fx, fy in ((2, 2), (1, 1), (3, 1), (1, 3), (3, 3))]
+                colour = walk.PIC_COLOURS.get((panel, node))
+                g = self.game
+
+                def seen():
+                    image = g.shot()
+                    return any(near(g.pixel(px, py, image), colour, 24) for px, py in points)
+                g.wait("%s %s %s" % (panel, node, expects[i]), lambda: seen() == want, seconds)
+                i += 3
+            else:
+                rest.append(expects[i])
+                i += 1
+        super().expect(rest, since, seconds)
 
     def top_digit(self, tile):
         """The digit on the disc at the top of the tile (1 when unturned)."""
