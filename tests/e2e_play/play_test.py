@@ -4,6 +4,7 @@ of its own, each chapter's walk from the file walk_chN.txt beside this file
 
 usage: play_test.py QUILLHAVEN CHAPTER..."""
 
+import importlib
 import os
 import re
 import shutil
@@ -45,13 +46,21 @@ def check_files(home, w):
         raise qhplay.Failure("the player's file: " + "; ".join(wrong))
 
 
+def walk_class(chapter):
+    """The walk of a chapter: walk.Walk, or the one of steps_chN.py beside
+    this file, which adds the chapter's own steps."""
+    if os.path.exists(os.path.join(HERE, "steps_ch%d.py" % chapter)):
+        return importlib.import_module("steps_ch%d" % chapter).Walk
+    return walk.Walk
+
+
 def play(exe, chapter):
     home = tempfile.mkdtemp(prefix="qh_play%d_" % chapter)
     started = time.monotonic()
     with qhplay.Display() as display:
         game = qhplay.Game(exe, display.name, home)
         try:
-            w = walk.Walk(game, "ch%d" % chapter)
+            w = walk_class(chapter)(game, "ch%d" % chapter)
             w.run(os.path.join(HERE, "walk_ch%d.txt" % chapter))
             check_log(game)
             check_files(home, w)
