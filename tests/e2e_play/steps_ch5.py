@@ -68,11 +68,12 @@ def mark_angle(w, ring, channel):
     cx, cy = x + size // 2, y + size // 2
     radius = size // 2 - 16
     image = g.shot()
+    ox, oy = g.origin()
     sx = sy = 0.0
     brightest = 0
     for step in range(720):
         a = math.radians(step / 2.0)
-        colour = g.pixel(int(round(cx + radius * math.sin(a))), int(round(cy - radius * math.cos(a))), image)
+        colour = image.getpixel((ox + int(round(cx + radius * math.sin(a))), oy + int(round(cy - radius * math.cos(a)))))
         others = [colour[i] for i in range(3) if i != channel]
         if colour[channel] > max(others) + 40:
             sx += math.sin(a)
@@ -107,6 +108,8 @@ def drag_arc(w, centre, start, turn):
 def rings(w, words):
     centre = w.centre("PuzzleCircle", "pc_0")
     sign = -1.0
+    # The puzzle fades in from black.
+    w.game.wait("the rings", lambda: mark_angle(w, RINGS[0][0], RINGS[0][1]), 8)
     for ring, channel in RINGS:
         for _ in range(5):
             seen = mark_angle(w, ring, channel)
@@ -134,12 +137,21 @@ def paint(w, words):
     g.click(*w.centre("MuseumCorridor", "brush"))
     time.sleep(0.5)
     strokes = [n for n in w.nodes["MuseumCorridor"] if STROKE.match(n)]
-    for stroke in strokes:
+    since = g.mark()
+    for n, stroke in enumerate(strokes):
         digit = STROKE.match(stroke).group(1)
         g.click(*w.centre("MuseumCorridor", digit + "pot"))
         time.sleep(0.4)
         g.click(*w.centre("MuseumCorridor", stroke))
         time.sleep(0.4)
+        # Three wrong strokes are forgiven: once enough are right the mask
+        # flies off, and further clicks would land in the corridor.
+        if n + 1 >= len(strokes) - 3:
+            try:
+                g.wait_err("the mask done", r"Item:ch5mask ", 3, since)
+                break
+            except Failure:
+                continue
     # The game took the paints and the brush from the bar.
     for used in ("ch5colors", "ch5brush"):
         if used in w.bar:
