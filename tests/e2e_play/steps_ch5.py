@@ -7,9 +7,6 @@
                                 whose labels tell no group, as the lamps)
     dialog                      waits for the cleaner's dialogue, presses its
                                 "ok" and waits for it to close
-    go PANEL NODE SCENE         an exit clicked until SCENE loads (three
-                                tries: the first frames after a scene whose
-                                music was stopped may still be faded out)
     dismiss X Y                 puts a message away that is still shown (a
                                 click at X, Y), and waits for it to go
     rings                       turns each ring of the circle puzzle upright
@@ -57,19 +54,6 @@ def dialog(w, words):
     time.sleep(0.4)
     g.click(*w.centre("DialogCh5", "ok_1"))
     g.wait("the dialogue closed", lambda: not near(g.pixel(*corner), paper, 12), 10)
-
-
-def go(w, words):
-    g = w.game
-    since = g.mark()
-    for _ in range(3):
-        g.click(*w.centre(words[1], words[2]))
-        try:
-            g.wait_err("scene " + words[3], r"Scene:%s\n" % re.escape(words[3]), 4, since)
-            return
-        except Failure:
-            continue
-    raise Failure("%s never led to %s" % (words[2], words[3]))
 
 
 def dismiss(w, words):
@@ -224,5 +208,5 @@ def read_colour(w, node):
     raise Failure("no colour for %s" % node)
 
 
-STEPS = {"zclick": zclick, "zuse": zuse, "pick": pick, "dialog": dialog, "dismiss": dismiss, "go": go, "rings": rings, "paint": paint,
+STEPS = {"zclick": zclick, "zuse": zuse, "pick": pick, "dialog": dialog, "dismiss": dismiss, "rings": rings, "paint": paint,
          "heap": heap}
