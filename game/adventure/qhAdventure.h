@@ -103,6 +103,9 @@ public:
     // The group's label as one localised text and the objects left in
     // brackets, "Text (3)"; empty once none is left.
     void ShowCountLabel(int group, const char* textKey);
+    // Writes the group and its count to the debug output, then
+    // UpdateHOLabel: what a test driving the search from outside reads.
+    void ShowHOLabel(int group);
     virtual void PickRandomObjects(int groupCount, int shapeCount);
     virtual int StartHOMode(const char* labelPattern);
     virtual void ResetGroupStates();

@@ -197,7 +197,15 @@ void qhAdventure::ResetGroupStates()
         for (TransformNode* object : m_groups[i].objects)
             object->SetTag(i < m_displayedLabels.size() ? 1 : 2);
     for (std::size_t i = 0; i < m_displayedLabels.size() && i < m_groups.size(); ++i)
-        UpdateHOLabel(int(i));
+        ShowHOLabel(int(i));
+}
+
+void qhAdventure::ShowHOLabel(int group)
+{
+    if (group >= 0 && std::size_t(group) < m_groups.size())
+        platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, m_groups[std::size_t(group)].name.c_str(),
+                                         m_groups[std::size_t(group)].left));
+    UpdateHOLabel(group);
 }
 
 void qhAdventure::ShowCountLabel(int group, const char* textKey)
@@ -224,7 +232,6 @@ void qhAdventure::UpdateHOLabel(int group)
     if (!label)
         return;
     const HOGroup& g = m_groups[std::size_t(group)];
-    platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, g.name.c_str(), g.left));
     if (g.left > 1)
         label->SetText(FormatText("$ID_CH%i_%s_%s_%i", m_chapter, m_name.c_str(), g.name.c_str(), g.left));
     else if (g.left == 1)
@@ -489,7 +496,7 @@ void qhAdventure::OnObjectCollected(TransformNode* node)
                 --m_queuedGroups;
                 RefreshGroup(int(i));
             }
-            UpdateHOLabel(int(i));
+            ShowHOLabel(int(i));
         }
     }
     UpdateItemCounters();

@@ -1,6 +1,6 @@
 """Plays the start of the game on the sample data under the current X display:
 logos, the loading bar, the main menu's buttons, the modal options panel with
-its edit box, the pause panel on focus loss, the exit; checks each step on
+its edit box, focus loss at the (paused) menu, the exit; checks each step on
 screenshots and the sound on SDL's disk audio output. Then starts a copy of
 the program with the archive appended and exits it, and at last shows Alt+Enter
 going to full screen and back on an X server of its own with an 800 x 600
@@ -239,7 +239,8 @@ def main_run(exe, workdir):
         fail("the loading bar did not fill: %s" % fills)
     menu_at = audio_size(audio)
 
-    # Buttons: hover and press change the look; "play" runs "resume".
+    # Buttons: hover and press change the look; a press let go off the
+    # button runs nothing (so "play" does not start the game here).
     game.move(700, 560)
     if button_look(game, PLAY) != "normal":
         fail("play button not in its normal look: " + button_look(game, PLAY))
@@ -251,10 +252,14 @@ def main_run(exe, workdir):
     xdo("mousedown", 1)
     time.sleep(0.3)
     pressed = button_look(game, PLAY)
+    game.move(700, 560)
     xdo("mouseup", 1)
     time.sleep(0.3)
-    if pressed != "pressed" or button_look(game, PLAY) != "hover":
+    if pressed != "pressed" or button_look(game, PLAY) != "normal":
         fail("press look missing: " + pressed)
+    time.sleep(0.8)
+    if not near(game.pixel(game.shot(), *MENU_BG), (0x18, 0x24, 0x38), 20):
+        fail("a press let go off the play button left the menu")
 
     # Options: modal over the menu; the music slider to 0 silences the music.
     game.click(*OPTIONS)
@@ -288,10 +293,10 @@ def main_run(exe, workdir):
     game.move(*PLAY)
     xdo("mousedown", 1)
     time.sleep(0.3)
+    game.move(700, 560)
     xdo("mouseup", 1)
     time.sleep(0.6)
     sounds_to = audio_size(audio)
-    game.move(700, 560)
 
     # Alt+Enter: full screen and back. A display without an 800 x 600 mode
     # (a plain Xvfb screen) has no full screen to go to: the keys must then
@@ -308,7 +313,10 @@ def main_run(exe, workdir):
         print("NOTE: the display offers no 800 x 600 mode; full screen is shown on a screen of that size")
     time.sleep(0.5)
 
-    # Focus loss after the resume: the pause panel; its resume closes it.
+    # Focus loss at the menu: the program has been paused since its start
+    # (the menu's start buttons release the pause), so no pause panel opens
+    # and the menu goes on answering. The pause panel of a running game is
+    # shown by the chapter 1 playthrough (tests/e2e_play).
     other = game.d.screen().root.create_window(0, 0, 50, 50, 0, game.d.screen().root_depth)
     other.map()
     game.d.sync()
@@ -318,11 +326,12 @@ def main_run(exe, workdir):
     time.sleep(0.8)
     game.focus()
     time.sleep(0.8)
-    if not near(game.pixel(game.shot(), *PAUSE_FRAME), (0x40, 0x28, 0x30), 16):
-        fail("focus loss did not open GlobalPause")
-    game.click(*RESUME)
     if near(game.pixel(game.shot(), *PAUSE_FRAME), (0x40, 0x28, 0x30), 16):
-        fail("resume did not close GlobalPause")
+        fail("focus loss at the paused menu opened GlobalPause")
+    game.click(*OPTIONS)
+    if not near(game.pixel(game.shot(), *OPTIONS_FRAME), OPTIONS_BG, 16):
+        fail("the menu did not answer after the focus came back")
+    game.click(*BACK)
     other.destroy()
     game.d.sync()
 

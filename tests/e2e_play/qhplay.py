@@ -113,6 +113,25 @@ class Game:
             f.seek(self.err_at)
             return f.read().decode(errors="replace")
 
+    def focus_away(self, seconds=0.8):
+        """Another window takes the keyboard for a while, then the game's
+        window gets it back (what a window manager does on a click)."""
+        from Xlib import X, display
+        d = display.Display(self.display)
+        root = d.screen().root
+        other = root.create_window(0, 0, 50, 50, 0, d.screen().root_depth)
+        other.map()
+        d.sync()
+        time.sleep(0.3)
+        other.set_input_focus(X.RevertToParent, X.CurrentTime)
+        d.sync()
+        time.sleep(seconds)
+        self.xdo("windowfocus", "--sync", self.window)
+        time.sleep(0.5)
+        other.destroy()
+        d.sync()
+        d.close()
+
     def alive(self):
         return self.proc.poll() is None
 

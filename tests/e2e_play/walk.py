@@ -19,6 +19,8 @@ Steps:
     lockbox                     solves the lock box by its moves
     paper                       puts the torn paper together by dragging
     safe                        turns the two dials to the stored code
+    focusloss                   another window takes the focus: the pause
+                                panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
 Expectations (each waited for, with a bound, after the step):
     scene NAME                  "Scene:NAME" on the debug output
@@ -27,6 +29,9 @@ Expectations (each waited for, with a bound, after the step):
     err TEXT                    a regular expression on the debug output
     gone ITEM                   the held item was used up (the bar's order)
     pixel PANEL NODE RRGGBB     the node's centre shows that colour
+    shown PANEL NODE, hidden PANEL NODE
+                                the picture's own colour shows at its centre
+                                (or does not)
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
 "resume SCENE CHAPTER" its resume point."""
 
@@ -43,6 +48,7 @@ CONTENT = os.path.join(ROOT, "tools", "samplegame", "content")
 
 SIZED = {"pic": 4, "zone": 4, "button": 4, "text": 4}
 MODEL_COLOURS = {}  # the colour of each stand-alone model (the items' bar pictures)
+PIC_COLOURS = {}    # the colour of each picture, by (panel, node)
 
 
 def read_description():
@@ -50,6 +56,7 @@ def read_description():
     top-left corner; a centred picture is turned into its corner)."""
     nodes = {}
     panel = None
+    current = None
     for name in sorted(os.listdir(CONTENT)):
         if not name.endswith(".txt"):
             continue
@@ -69,6 +76,7 @@ def read_description():
                     in_doc = True
                 elif words[0] == "panel":
                     panel = nodes.setdefault(words[1], {})
+                    current = words[1]
                 elif words[0] == "movie":
                     panel = None
                 elif words[0] == "model" and len(words) >= 5:
@@ -81,6 +89,8 @@ def read_description():
                     if "centre=1" in words:
                         x, y = x - w // 2, y - h // 2
                     panel.setdefault(words[1], []).append((x, y, w, h))
+                    if words[0] == "pic" and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
+                        PIC_COLOURS[(current, words[1])] = hex_colour(words[6][-6:])
     return nodes
 
 
@@ -144,7 +154,7 @@ class Walk:
             since = self.game.mark()
             started = time.monotonic()
             try:
-                self.act(action)
+                self.act(action, expects)
                 self.expect(expects, since)
             except Failure as failure:
                 shot = os.path.join(self.game.home, "failed.png")
@@ -155,11 +165,35 @@ class Walk:
                 raise Failure("%s: %s (screenshot %s)" % (self.step_name, failure, shot))
             print("  %5.1f s  %s" % (time.monotonic() - started, line.strip()), flush=True)
 
-    def act(self, w):
+    def click_answered(self, where, expects):
+        """A click that must switch a scene or give an item is repeated
+        while the game did not answer it at all: a click during a fade or an
+        item's flight is dropped by the game, and a slow machine can stretch
+        those past the walk's pauses."""
+        g = self.game
+        items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
+        for attempt in range(3):
+            before = g.mark()
+            g.click(*where)
+            if items:
+                # Taking an item twice is impossible: click until it comes.
+                pattern = re.compile(r"Item:%s " % re.escape(items[0]))
+                answered = lambda: pattern.search(g.err_text()[before:])
+            elif "scene" in expects:
+                answered = lambda: g.mark() > before
+            else:
+                return
+            end = time.monotonic() + 3
+            while time.monotonic() < end:
+                if answered():
+                    return
+                time.sleep(0.1)
+
+    def act(self, w, expects=()):
         g = self.game
         verb = w[0]
         if verb == "click":
-            g.click(*self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0))
+            self.click_answered(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
         elif verb == "clickat":
             g.click(int(w[1]), int(w[2]))
         elif verb == "again":
@@ -189,6 +223,13 @@ class Walk:
             self.paper()
         elif verb == "safe":
             self.safe(w[1] if len(w) > 1 else "ch1_SeifFront")
+        elif verb == "focusloss":
+            # The pause panel of a running game, and its resume.
+            pause_colour, frame, resume = (0x40, 0x28, 0x30), (210, 210), (400, 325)
+            g.focus_away()
+            g.wait("the pause panel", lambda: near(g.pixel(*frame), pause_colour, 16), 5)
+            g.click(*resume)
+            g.wait("the pause panel closed", lambda: not near(g.pixel(*frame), pause_colour, 16), 5)
         elif verb == "quit":
             g.click(*self.centre("Inventory", "hud_menu"))
             time.sleep(0.8)
@@ -207,7 +248,7 @@ class Walk:
             i += 2
             if kind == "scene":
                 g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
-                time.sleep(0.8)  # the fade from black blocks the scene's input
+                time.sleep(1.2)  # the fade from black blocks the scene's input
             elif kind == "item":
                 g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
                 if arg not in self.bar:
@@ -227,6 +268,13 @@ class Walk:
                 g.wait("%s used up" % arg, lambda: not near(g.pixel(*where), colour, 20), seconds)
                 self.bar.remove(arg)
                 time.sleep(1.0)
+            elif kind in ("shown", "hidden"):
+                # The picture's own colour appears at (or leaves) its centre.
+                panel, node = arg, expects[i]
+                i += 1
+                where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
+                want = kind == "shown"
+                g.wait("%s %s %s" % (panel, node, kind), lambda: near(g.pixel(*where), colour, 24) == want, seconds)
             elif kind == "pixel":
                 panel, node, colour = arg, expects[i], expects[i + 1]
                 i += 2
