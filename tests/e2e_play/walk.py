@@ -35,6 +35,7 @@ Expectations (each waited for, with a bound, after the step):
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
 "resume SCENE CHAPTER" its resume point."""
 
+import importlib
 import os
 import re
 import shlex
@@ -237,6 +238,8 @@ class Walk:
             status = g.quit(20)
             if status != 0:
                 raise Failure("exit status %s" % status)
+        elif verb in EXTRA_STEPS:
+            EXTRA_STEPS[verb](self, w)
         else:
             raise Failure("unknown step " + verb)
 
@@ -502,3 +505,11 @@ def parse_payload_tail(values):
         except (ValueError, IndexError):
             continue
     raise Failure("the player's file does not end in game variables")
+
+
+# Step kinds of the chapters' own modules (steps_*.py beside this file):
+# each has STEPS, {verb: function(walk, words)}.
+EXTRA_STEPS = {}
+for _module in sorted(os.listdir(os.path.dirname(os.path.abspath(__file__)))):
+    if _module.startswith("steps_") and _module.endswith(".py"):
+        EXTRA_STEPS.update(importlib.import_module(_module[:-3]).STEPS)
