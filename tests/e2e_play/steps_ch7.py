@@ -4,9 +4,10 @@
                                frame moves the zoom's panel by (-266, -199))
     zuse ITEM PANEL NODE       the item taken from the bar, then that click
     zagain PANEL NODE          a zoom click with whatever is held
-    needed ITEM ...            the bar shows a grey placeholder of each item
-                               (a needed item the game puts into the next
-                               free slot); the walk keeps it in the bar's order
+    inbar ITEM ...             the next slots of the bar show these items
+                               (grey: the first pieces of an item, or the
+                               placeholder of a needed item); the walk keeps
+                               them in the bar's order
     look shown|hidden PANEL NODE
                                the pointer moves aside, then the node's own
                                colour covers most of its rectangle (or
@@ -51,7 +52,7 @@ def zuse(w, words):
     w.game.click(*zoom_centre(w, words[2], words[3]))
 
 
-def needed(w, words):
+def inbar(w, words):
     g = w.game
     for item in words[1:]:
         if item in w.bar:
@@ -118,4 +119,4 @@ def lamps(w, words):
         g.wait("the lamp at %d, %d lit" % (row, column), lambda: walk.near(g.pixel(cx - 1, cy - 1), LAMP_ON, 30), 3)
 
 
-STEPS = {"zclick": zclick, "zuse": zuse, "zagain": zclick, "needed": needed, "look": look, "lamps": lamps}
+STEPS = {"zclick": zclick, "zuse": zuse, "zagain": zclick, "inbar": inbar, "look": look, "lamps": lamps}
