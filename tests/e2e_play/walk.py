@@ -7,6 +7,8 @@ Steps:
     click PANEL NODE [N]        a left click on the centre of the node (the
                                 N-th of that name)
     clickat X Y                 a left click at a point of the window
+    clickall PANEL NODE         clicks every node of that name in turn, until
+                                the item the step expects arrives
     use ITEM PANEL NODE         the item taken from the bar, then the click
     again PANEL NODE            a click with whatever is held (no new pick)
     drag PANEL NODE X Y         press on the node, release at (X, Y)
@@ -90,7 +92,7 @@ def read_description():
                     if "centre=1" in words:
                         x, y = x - w // 2, y - h // 2
                     panel.setdefault(words[1], []).append((x, y, w, h))
-                    if words[0] == "pic" and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
+                    if words[0] in ("pic", "button") and len(words) > 6 and re.fullmatch(r"[0-9A-Fa-f]{6,8}", words[6]):
                         PIC_COLOURS[(current, words[1])] = hex_colour(words[6][-6:])
     return nodes
 
@@ -124,6 +126,22 @@ class Walk:
         x, y, w, h = self.rect(panel, node, index)
         return x + w // 2, y + h // 2
 
+    def look(self, where):
+        """The colour at a point with the pointer moved out of the way (the
+        cursor would hide it)."""
+        self.game.move(798, 2)
+        return self.game.pixel(*where)
+
+    def shows(self, rect, colour, tolerance=24):
+        """Whether a picture of that colour covers the rectangle: its fill
+        shows near the top-left corner or the top-right one (the middle may
+        be a letter of its label)."""
+        x, y, w, h = rect
+        self.game.move(798, 2)
+        image = self.game.shot()
+        return any(near(self.game.pixel(px, py, image), colour, tolerance)
+                   for px, py in ((x + 6, y + 6), (x + w - 7, y + 6)))
+
     def slot(self, item):
         if item not in self.bar:
             raise Failure("%s: %s is not in the bar (%s)" % (self.step_name, item, self.bar))
@@ -131,6 +149,12 @@ class Walk:
         if i > 5:
             raise Failure("%s: %s lies beyond the bar's six slots" % (self.step_name, item))
         return self.centre("Inventory", "btn_%d" % i)
+
+    def slot_rect(self, item):
+        """Where the item's bar picture (70 x 70) stands: at its button's origin."""
+        self.slot(item)
+        x, y, _, _ = self.rect("Inventory", "btn_%d" % self.bar.index(item))
+        return x, y, 70, 70
 
     # -- steps -------------------------------------------------------------
     def run(self, path):
@@ -181,7 +205,8 @@ class Walk:
                 pattern = re.compile(r"Item:%s " % re.escape(items[0]))
                 answered = lambda: pattern.search(g.err_text()[before:])
             elif "scene" in expects:
-                answered = lambda: g.mark() > before
+                # A switch starts at once: the pause of its fade, or the scene.
+                answered = lambda: re.search(r"pause:true|Scene:", g.err_text()[before:])
             else:
                 return
             end = time.monotonic() + 3
@@ -195,6 +220,15 @@ class Walk:
         verb = w[0]
         if verb == "click":
             self.click_answered(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
+        elif verb == "clickall":
+            # Every node of that name in turn, until the expected item comes.
+            items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
+            since = g.mark()
+            for index in range(len(self.nodes.get(w[1], {}).get(w[2], []))):
+                g.click(*self.centre(w[1], w[2], index))
+                time.sleep(0.4)
+                if items and re.search(r"Item:%s " % re.escape(items[0]), g.err_text()[since:]):
+                    break
         elif verb == "clickat":
             g.click(int(w[1]), int(w[2]))
         elif verb == "again":
@@ -228,9 +262,9 @@ class Walk:
             # The pause panel of a running game, and its resume.
             pause_colour, frame, resume = (0x40, 0x28, 0x30), (210, 210), (400, 325)
             g.focus_away()
-            g.wait("the pause panel", lambda: near(g.pixel(*frame), pause_colour, 16), 5)
+            g.wait("the pause panel", lambda: near(self.look(frame), pause_colour, 16), 5)
             g.click(*resume)
-            g.wait("the pause panel closed", lambda: not near(g.pixel(*frame), pause_colour, 16), 5)
+            g.wait("the pause panel closed", lambda: not near(self.look(frame), pause_colour, 16), 5)
         elif verb == "quit":
             g.click(*self.centre("Inventory", "hud_menu"))
             time.sleep(0.8)
@@ -251,14 +285,14 @@ class Walk:
             i += 2
             if kind == "scene":
                 g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
-                time.sleep(1.2)  # the fade from black blocks the scene's input
+                time.sleep(1.5)  # the fade from black blocks the scene's input
             elif kind == "item":
                 g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
                 if arg not in self.bar:
                     self.bar.append(arg)
                 # The item lands in its slot; its flight blocks every click.
-                where, colour = self.slot(arg), MODEL_COLOURS.get(arg)
-                g.wait("%s in the bar" % arg, lambda: near(g.pixel(*where), colour, 20), seconds)
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s in the bar" % arg, lambda: self.shows(where, colour, 20), seconds)
                 time.sleep(0.3)
             elif kind == "panel":
                 g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
@@ -266,9 +300,8 @@ class Walk:
                 g.wait_err(arg, arg, seconds, since)
             elif kind == "gone":
                 # The item's picture leaves its slot.
-                where = self.slot(arg)
-                colour = MODEL_COLOURS.get(arg)
-                g.wait("%s used up" % arg, lambda: not near(g.pixel(*where), colour, 20), seconds)
+                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
+                g.wait("%s used up" % arg, lambda: not self.shows(where, colour, 20), seconds)
                 self.bar.remove(arg)
                 time.sleep(1.0)
             elif kind in ("shown", "hidden"):
@@ -277,13 +310,13 @@ class Walk:
                 i += 1
                 where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
                 want = kind == "shown"
-                g.wait("%s %s %s" % (panel, node, kind), lambda: near(g.pixel(*where), colour, 24) == want, seconds)
+                g.wait("%s %s %s" % (panel, node, kind), lambda: self.shows(self.rect(panel, node), colour) == want, seconds)
             elif kind == "pixel":
                 panel, node, colour = arg, expects[i], expects[i + 1]
                 i += 2
                 where = self.centre(panel, node)
                 g.wait("%s %s shows %s" % (panel, node, colour),
-                       lambda: near(g.pixel(*where), hex_colour(colour), 30), 8)
+                       lambda: near(self.look(where), hex_colour(colour), 30), 8)
             else:
                 raise Failure("unknown expectation " + kind)
 
@@ -344,11 +377,13 @@ class Walk:
         """Carries each part from the tray to its slot, then turns the
         switch until it shows "on"."""
         g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
         parts = {"el1": ("z_1", (0xE0, 0x60, 0x40)), "el2": ("z_2", (0x40, 0xA0, 0xE0))}
         for part, (zone, colour) in parts.items():
             place = None
             for p in ("p1", "p2"):
-                if near(g.pixel(*self.centre("LockBox", p)), colour, 30):
+                if self.shows(self.rect("LockBox", p), colour):
                     place = p
             if not place:
                 raise Failure("the lock box tray does not show %s" % part)
@@ -356,9 +391,9 @@ class Walk:
             time.sleep(0.4)
             g.click(*self.centre("LockBox", zone))
             time.sleep(0.8)
-            g.wait("%s in %s" % (part, zone), lambda: near(g.pixel(*self.centre("LockBox", zone)), colour, 30), 5)
+            g.wait("%s in %s" % (part, zone), lambda: self.shows(self.rect("LockBox", zone), colour), 5)
         for _ in range(4):
-            if near(g.pixel(*self.centre("LockBox", "s1")), (0x40, 0xC0, 0x40), 30):
+            if self.shows(self.rect("LockBox", "s1"), (0x40, 0xC0, 0x40)):
                 return
             g.click(*self.centre("LockBox", "s1"))
             time.sleep(0.6)
@@ -368,30 +403,51 @@ class Walk:
         """Finds each piece of the torn paper by its colour and drags it to
         its place on the sheet."""
         g = self.game
+        g.click(400, 440)  # the help message goes with the first click
+        time.sleep(0.5)
         sheet = self.rect("PaperCracked", "rdy")
-        pieces = [((0xE0, 0x80, 0x60), 0), ((0x60, 0xC0, 0x80), 100), ((0x80, 0x80, 0xE0), 200)]
-        loose = (0xBB / 255.0)
-        for colour, dx in pieces:
-            tinted = tuple(int(c * loose) for c in colour)
+        pieces = {0: (0xE0, 0x80, 0x60), 100: (0x60, 0xC0, 0x80), 200: (0x80, 0x80, 0xE0)}
+        loose = 0xBB / 255.0
+        for _ in range(8):
+            if not pieces:
+                return
+            g.move(798, 2)
             image = g.shot()
             ox, oy = g.origin()
-            points = [(x, y) for y in range(0, 500, 4) for x in range(0, 800, 4)
-                      if not (sheet[0] <= x < sheet[0] + sheet[2] and sheet[1] <= y < sheet[1] + sheet[3])
-                      and near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
-            if not points:
-                raise Failure("no piece of colour %s on the board" % (colour,))
-            cx = sum(p[0] for p in points) // len(points)
-            cy = sum(p[1] for p in points) // len(points)
-            g.move(cx, cy)
+            boxes = {}
+            for dx, colour in pieces.items():
+                tinted = tuple(int(c * loose) for c in colour)
+                points = [(x, y) for y in range(0, 500, 2) for x in range(0, 800, 2)
+                          if near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
+                if points:
+                    xs, ys = [p[0] for p in points], [p[1] for p in points]
+                    boxes[dx] = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+            if not boxes:
+                raise Failure("no loose piece on the board")
+            # The least covered piece first: its box is the piece itself.
+            dx = max(boxes, key=lambda k: boxes[k][2] * boxes[k][3])
+            x, y, w, h = boxes[dx]
+            grab = (x + w // 2, y + h // 2)
+            # A piece may stick out over the top or left edge of the window:
+            # its picture is 100 x 120.
+            if w < 96 and x <= 2:
+                x = x + w - 99
+            if h < 116 and y <= 2:
+                y = y + h - 119
+            g.move(*grab)
             g.xdo("mousedown", 1)
             time.sleep(0.25)
-            # The piece's centre lies at its place on the sheet plus half its size.
-            g.move(sheet[0] + dx + 50, sheet[1] + 60)
+            # The piece's picture stands at its node plus (dx, 0): dropped so
+            # that the node lands on the sheet's origin.
+            g.move(sheet[0] + dx + (grab[0] - x), sheet[1] + (grab[1] - y))
             time.sleep(0.2)
             g.xdo("mouseup", 1)
             time.sleep(0.5)
-            target = (sheet[0] + dx + 50, sheet[1] + 60)
-            g.wait("piece %s placed" % (colour,), lambda: near(g.pixel(*target), colour, 20), 5)
+            place = (sheet[0] + dx, sheet[1], 100, 120)
+            colour = pieces.pop(dx)
+            if pieces:  # the last one ends the puzzle: the step's scene switch tells
+                g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
+        raise Failure("the torn paper was not put together")
 
     def safe(self, panel):
         """Turns each dial until the digit at its top is the one of the
@@ -409,7 +465,7 @@ class Walk:
             cx, cy = from_top[zone]
             top = (cx, cy - 54)
             for _ in range(10):
-                if near(g.pixel(*top), colours[digit], 40):
+                if near(self.look(top), colours[digit], 40):
                     break
                 before = g.mark()
                 g.click(*self.centre(panel, zone))
