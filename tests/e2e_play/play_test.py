@@ -47,10 +47,11 @@ def check_files(home, w):
 
 
 def walk_class(chapter):
-    """The walk of a chapter: walk.Walk, or the one of steps_chN.py beside
-    this file, which adds the chapter's own steps."""
+    """The walk of a chapter: walk.Walk, or the Walk of steps_chN.py beside
+    this file when it has one (a module may instead only add step kinds,
+    through its STEPS)."""
     if os.path.exists(os.path.join(HERE, "steps_ch%d.py" % chapter)):
-        return importlib.import_module("steps_ch%d" % chapter).Walk
+        return getattr(importlib.import_module("steps_ch%d" % chapter), "Walk", walk.Walk)
     return walk.Walk
 
 

@@ -598,8 +598,8 @@ def parse_payload_tail(values):
 
 
 # Step kinds of the chapters' own modules (steps_*.py beside this file):
-# each has STEPS, {verb: function(walk, words)}.
+# STEPS, {verb: function(walk, words)}, where a module has it.
 EXTRA_STEPS = {}
 for _module in sorted(os.listdir(os.path.dirname(os.path.abspath(__file__)))):
     if _module.startswith("steps_") and _module.endswith(".py"):
-        EXTRA_STEPS.update(importlib.import_module(_module[:-3]).STEPS)
+        EXTRA_STEPS.update(getattr(importlib.import_module(_module[:-3]), "STEPS", {}))
