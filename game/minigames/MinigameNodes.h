@@ -4,6 +4,7 @@
 // keep with a stored position.
 
 #include "engine/resources/CustomData.h"
+#include "engine/resources/Saver.h"
 #include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"
 
@@ -27,6 +28,26 @@ std::string PathBelow(const TransformNode* root, const TransformNode* node);
 // their parent comes back empty.
 std::string JoinParentPath(const std::string& parent, const std::string& name);
 void SplitParentPath(const std::string& stored, std::string& parent, std::string& name);
+
+// Where a piece of a board was left, as the boards' tables store it: the
+// parent path joined to the name, the depth, the position.
+template <class Record>
+void WritePlacement(Saver& out, const Record& r)
+{
+    out.WriteString(JoinParentPath(r.parent, r.name));
+    out.WriteInt(r.depth);
+    out.WriteFloat(r.x);
+    out.WriteFloat(r.y);
+}
+template <class Record>
+bool ReadPlacement(Saver& in, Record& r)
+{
+    std::string stored;
+    if (!in.ReadString(stored))
+        return false;
+    SplitParentPath(stored, r.parent, r.name);
+    return in.ReadInt(r.depth) && in.ReadFloat(r.x) && in.ReadFloat(r.y);
+}
 
 // Moves the node under the node at the parent path below the root (keeping
 // its local position) when that is another one; an empty or unknown path

@@ -184,25 +184,12 @@ std::vector<MuseumEntranceRecord>& MuseumEntranceState() { return g_state; }
 
 bool SaveMuseumEntranceState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) {
-        w.WriteString(JoinParentPath(r.parent, r.name));
-        w.WriteInt(r.depth);
-        w.WriteFloat(r.x);
-        w.WriteFloat(r.y);
-    });
+    return SaveRecords(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) { WritePlacement(w, r); });
 }
 
 bool LoadMuseumEntranceState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) {
-        std::string stored;
-        if (!in.ReadString(stored))
-            return false;
-        SplitParentPath(stored, r.parent, r.name);
-        return in.ReadInt(r.depth) &&
-               in.ReadFloat(r.x) &&
-               in.ReadFloat(r.y);
-    });
+    return LoadRecords(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) { return ReadPlacement(in, r); });
 }
 
 void ApplyMuseumEntranceState(qhMuseumEntrance* minigame)

@@ -250,10 +250,7 @@ std::vector<PaperCrackedRecord>& GetPaperCrackedState() { return g_state; }
 bool SavePaperCrackedState(Saver& writer)
 {
     return SaveRecords(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
-        w.WriteString(JoinParentPath(r.parent, r.name));
-        w.WriteInt(r.depth);
-        w.WriteFloat(r.x);
-        w.WriteFloat(r.y);
+        WritePlacement(w, r);
         w.WriteBool(r.loose);
         w.WriteUInt(r.colour);
     });
@@ -262,13 +259,7 @@ bool SavePaperCrackedState(Saver& writer)
 bool LoadPaperCrackedState(Saver& reader)
 {
     return LoadRecords(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
-        std::string stored;
-        if (!in.ReadString(stored))
-            return false;
-        SplitParentPath(stored, r.parent, r.name);
-        return in.ReadInt(r.depth) &&
-               in.ReadFloat(r.x) &&
-               in.ReadFloat(r.y) &&
+        return ReadPlacement(in, r) &&
                in.ReadBool(r.loose) &&
                in.ReadUInt(r.colour);
     });

@@ -21,11 +21,12 @@ class Failure(Exception):
 
 
 class Display:
-    """An Xvfb server with a 1024 x 768 screen on a free display number."""
+    """An Xvfb server with an 800 x 600 screen (the game starts full screen at
+    its own size) on a free display number."""
 
     def __enter__(self):
         read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
                                         "-nolisten", "tcp"], pass_fds=(write,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
