@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<IDocumentLoad> reader(CreateXMLDocumentLoad(nullptr));
         reader->SetContext(&font);
         reader->Load(path.c_str());
-        volatile int sum = font.GetLineHeight();
+        volatile unsigned sum = unsigned(font.GetLineHeight());
         for (unsigned code = 0; code < 0x10000; code += 7)
             if (const GlyphInfo* glyph = font.GetGlyph(std::uint16_t(code)))
-                sum = sum + glyph->Advance();
+                sum = sum + unsigned(glyph->Advance());
     }
     std::remove(path.c_str());
     return 0;
