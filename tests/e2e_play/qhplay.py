@@ -53,6 +53,7 @@ class Game:
     """One run of the program on a display, with the player files in home."""
 
     def __init__(self, exe, display, home, log_prefix=""):
+        self.exe = exe
         self.display = display
         self.home = home
         self.env = dict(os.environ)
@@ -60,8 +61,14 @@ class Game:
                          "LIBGL_ALWAYS_SOFTWARE": "1", "SDL_AUDIODRIVER": "dummy"})
         self.stderr_path = os.path.join(home, log_prefix + "stderr.txt")
         self.stderr = open(self.stderr_path, "ab")
+        self.start()
+
+    def start(self):
+        """Starts the program (again, after it ended: same home folder, so
+        the same players); the debugger output is read from here on."""
         self.err_at = os.path.getsize(self.stderr_path)
-        self.proc = subprocess.Popen([exe], cwd=home, env=self.env, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.proc = subprocess.Popen([self.exe], cwd=self.home, env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr)
         self.window = None
         self.wait("the game window", lambda: self.find_window(), 30)
         self.xdo("windowactivate", "--sync", self.window)

@@ -25,6 +25,9 @@ Steps:
     focusloss                   another window takes the focus: the pause
                                 panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
+    startat SCENE CHAPTER       a new player whose file resumes there: the
+                                game quit, the resume point written into
+                                the file, the game started again, Play
 Expectations (each waited for, with a bound, after the step):
     scene NAME                  "Scene:NAME" on the debug output
     item NAME                   "Item:NAME" (the item arrives in the bar)
@@ -160,12 +163,16 @@ class Walk:
     # -- steps -------------------------------------------------------------
     def run(self, path):
         with open(path, encoding="utf-8") as f:
-            lines = [(n + 1, l.rstrip("\n")) for n, l in enumerate(f)]
+            self.play([(n + 1, l.rstrip("\n")) for n, l in enumerate(f)], os.path.basename(path))
+
+    def play(self, lines, source):
+        """Plays the steps of (line number, text) pairs; source names them
+        in a failure."""
         for number, line in lines:
             words = shlex.split(line, comments=True)
             if not words:
                 continue
-            self.step_name = "%s step %d (%s)" % (os.path.basename(path), number, line.strip())
+            self.step_name = "%s step %d (%s)" % (source, number, line.strip())
             if words[0] == "prf":
                 self.prf.append((words[1], int(words[2])))
                 continue
@@ -275,6 +282,8 @@ class Walk:
             status = g.quit(20)
             if status != 0:
                 raise Failure("exit status %s" % status)
+        elif verb == "startat":
+            return self.start_at(w[1], int(w[2]))
         elif verb in EXTRA_STEPS:
             EXTRA_STEPS[verb](self, w)
         else:
@@ -322,6 +331,23 @@ class Walk:
                        lambda: near(self.look(where), hex_colour(colour), 30), 8)
             else:
                 raise Failure("unknown expectation " + kind)
+
+    # -- a chapter's start ---------------------------------------------------
+    def start_at(self, scene, chapter):
+        """A new player whose file resumes at (scene, chapter): made in the
+        players' panel (which starts chapter 1), the game quit, the resume
+        point written into the player's file, the game started again and
+        Play pressed. Answers the mark from which the scene is looked for."""
+        step = self.step_name
+        self.play(list(enumerate(NEW_PLAYER.splitlines(), 1)), "the new player for " + step)
+        self.step_name = step
+        set_resume(self.game.home, scene, chapter)
+        self.game.start()
+        self.game.wait_err("the main menu", r"NewMainMenu\n", 30)
+        time.sleep(1)
+        since = self.game.mark()
+        self.game.click(400, 195)  # Play: the player's resume point
+        return since
 
     # -- the search ----------------------------------------------------------
     def labels(self, text):
@@ -502,14 +528,7 @@ def dial_digit(angle):
 def read_payload(home):
     """The globals, the scene records and the resume point of the current
     player's file."""
-    folder = qhplay.profile_folder(home)
-    if not folder:
-        raise Failure("no profile folder")
-    files = [f for f in os.listdir(folder) if f.endswith(".prf")]
-    if not files:
-        raise Failure("no player file")
-    newest = max(files, key=lambda f: os.path.getmtime(os.path.join(folder, f)))
-    with open(os.path.join(folder, newest), "rb") as f:
+    with open(player_file(home), "rb") as f:
         values = tagged_values(f.read())
     return parse_payload_tail(values)
 
@@ -524,12 +543,60 @@ def read_scenes(home):
     return read_payload(home)[1]
 
 
-def tagged_values(data):
-    """Every tagged value of a saver file, in order: (tag, value)."""
+# The players' panel makes a player, which starts a new game in chapter 1;
+# the pause menu's quit ends the program with the player saved.
+NEW_PLAYER = """wait 0 -> panel MainMenu
+clickat 670 255
+wait 1
+click SelProfile New
+wait 1
+type Walker
+click NewProfile CreateOk -> panel Main_Intro4 scene ch1_HouseStairs
+quit"""
+
+
+def player_file(home):
+    """The path of the current (newest) player's file."""
+    folder = qhplay.profile_folder(home)
+    if not folder:
+        raise Failure("no profile folder")
+    files = [f for f in os.listdir(folder) if f.endswith(".prf")]
+    if not files:
+        raise Failure("no player file")
+    return os.path.join(folder, max(files, key=lambda f: os.path.getmtime(os.path.join(folder, f))))
+
+
+def set_resume(home, scene, chapter):
+    """Writes a resume point into the current player's file: the scene name
+    (a string value) and its chapter (the int after it) of the payload's
+    resume point, found as read_payload finds it."""
+    import struct
+    path = player_file(home)
+    with open(path, "rb") as f:
+        data = f.read()
+    starts = []
+    values = tagged_values(data, starts)
+    parse_payload_tail(values)
+    # The tail ends in: resume scene, chapter, difficulty, a flag.
+    at = len(values) - 4
+    if values[at][0] != 3 or values[at + 1][0] != 2:
+        raise Failure("the player's file has no resume point where expected")
+    name = scene.encode("latin-1")
+    new = (data[:starts[at]] + b"\x03" + struct.pack("<i", len(name)) + name +
+           b"\x02" + struct.pack("<i", chapter) + data[starts[at + 2]:])
+    with open(path, "wb") as f:
+        f.write(new)
+
+
+def tagged_values(data, starts=None):
+    """Every tagged value of a saver file, in order: (tag, value); starts,
+    when given, receives the offset of each value's tag."""
     import struct
     out = []
     at = 0
     while at < len(data):
+        if starts is not None:
+            starts.append(at)
         tag = data[at]
         at += 1
         if tag in (1, 2):
