@@ -171,8 +171,10 @@ void qhLevel::OnTextFaded(TransformNode* node)
 void qhLevel::HideMessage()
 {
     m_currentMessage.clear();
+    // Only the box's own controls are reset: the click that closes it may be
+    // half way through a button of another panel.
     if (PaneObject* panel = m_messagePanel.Get())
-        panel->Close(true, true);
+        panel->Close(false, true);
     m_messagePanel = nullptr;
     m_messageTimer = -1.0f;
     m_backArea = nullptr;

@@ -63,6 +63,55 @@ TEST_F(MinigameBase, PointerOverTheMenuModelsAsksForTheirCursors)
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, 0}, {2, -5}, {0, 0}}));
 }
 
+// A button of the minigame's panel that counts its clicks.
+struct CountingButton : PanelControlButton {
+    BUTTON_DESCRIPTOR desc;
+    int clicks = 0;
+    CountingButton()
+    {
+        m_desc = &desc;
+        desc.silence = true;
+        SetRect({0.0f, 0.0f}, {100.0f, 40.0f});
+    }
+    bool Activate() override
+    {
+        ++clicks;
+        return PanelControlButton::Activate();
+    }
+};
+
+TEST_F(MinigameBase, AClickOnAButtonWhileTheMessageIsUpClosesItAndClicks)
+{
+    AddPanel("ProbeGame");
+    AddPanel("AdvTutorial");
+    auto game = std::make_unique<ProbeGame>();
+    qhLevelStack::Instance()->PushLevel(game.get());
+    PaneObject* panel = PanelManager::Instance()->AddPanel("ProbeGame", nullptr);
+    ASSERT_NE(panel, nullptr);
+    auto* button = new CountingButton();
+    button->AttachTo(panel, false);
+    game->ShowMessage("$ID_MG_PROBE");
+    game->ClearMessageFlag();
+    ASSERT_TRUE(IsOpen("AdvTutorial"));
+
+    // Panels first, then the top level, as the frame runs them.
+    auto frame = [&](bool held) {
+        Pointer()->OnMove({50.0f, 20.0f});
+        if (held)
+            Pointer()->OnButtonDown(0);
+        else if (Pointer()->IsDown(0))
+            Pointer()->OnButtonUp(0);
+        PanelManager::Instance()->Update();
+        game->Update(0.01f);
+        Pointer()->EndFrame();
+    };
+    frame(false);
+    frame(true);
+    EXPECT_EQ(game->GetCurrentMessage(), "");
+    frame(false);
+    EXPECT_EQ(button->clicks, 1);
+}
+
 TEST_F(MinigameBase, EachMinigameKeepsItsOwnSkipRecharge)
 {
     // A "MinigameMenu" with a 20 s skip timer, opened for one minigame.
