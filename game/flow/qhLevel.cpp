@@ -63,6 +63,8 @@ bool qhLevel::Update(float dt)
     }
     if (Mouse::Exists() && Mouse::Instance()->WasPressed(0))
         if (Model* back = m_backArea.Get(); back && back->HitTest(Mouse::Instance()->GetPosition())) {
+            // The click is the box's: no button under it takes it as well.
+            PanelManager::Instance()->ResetControls(nullptr);
             HideMessage();
             return false;
         }
