@@ -495,6 +495,8 @@ platform::LResult Application::AppProc(platform::WindowHandle window, std::uint3
         return 0;
     case WM_PAINT:
         ValidateWindow(window);
+        // The window's picture was damaged: draw it again even unchanged.
+        Gfx::Instance()->InvalidateFrame();
         Gfx::Instance()->RenderFrame();
         Gfx::Instance()->UpdateSprites();
         return 0;

@@ -98,6 +98,9 @@ public:
     virtual void EndScene() = 0;
     virtual bool Clear(std::uint32_t color, bool target, bool depth) = 0;
     virtual bool Present() = 0;
+    // The frame shown stays as it is: no swap, but the wait a present of
+    // this frame would have had (none by default).
+    virtual void PresentUnchanged() {}
 
     virtual void SetTransform(TransformKind kind, const math::matrix4& m) = 0;
     virtual math::matrix4 GetTransform(TransformKind kind) = 0;

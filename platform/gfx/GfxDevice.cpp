@@ -46,6 +46,13 @@ GfxResult GlResult()
     return glGetError() == GL_NO_ERROR ? GfxResult::Ok : GfxResult::Fail;
 }
 
+std::uint64_t SteadyNs()
+{
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
 // Turns the 0..1 depth of the projections into OpenGL's -1..1.
 const Matrix4 DepthToGl = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1}};
 
@@ -372,15 +379,24 @@ GfxResult GfxDevice::Present()
     if (loss != LossState::None)
         return GfxResult::DeviceLost;
     if (params.windowed && !ownsWindow)
-        PaceToDisplay();
+        PaceToDisplay(driverVsync);
     SDL_GL_SwapWindow(window);
-    lastPresentNs = std::uint64_t(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    lastPresentNs = SteadyNs();
     return GfxResult::Ok;
 }
 
-void GfxDevice::PaceToDisplay()
+GfxResult GfxDevice::PresentUnchanged()
+{
+    if (loss != LossState::None)
+        return GfxResult::DeviceLost;
+    if (!ownsWindow) {
+        PaceToDisplay(false);
+        lastPresentNs = SteadyNs();
+    }
+    return GfxResult::Ok;
+}
+
+void GfxDevice::PaceToDisplay(bool swapWaits)
 {
     SDL_DisplayMode mode{};
     int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
@@ -390,7 +406,7 @@ void GfxDevice::PaceToDisplay()
     // ends a little early so it never costs a refresh, and only holds back
     // a driver that says it waits and does not.
     std::uint64_t period = 1000000000ull / std::uint64_t(rate);
-    if (driverVsync)
+    if (swapWaits)
         period -= std::min<std::uint64_t>(period / 8, 2000000);
     auto due = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(lastPresentNs + period));
     if (lastPresentNs && std::chrono::steady_clock::now() < due)
