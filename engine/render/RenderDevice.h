@@ -74,7 +74,7 @@ public:
     // Ok, Lost, or Failed for any other reason.
     virtual DeviceStatus Reset(const PresentParams& params) = 0;
 
-    // Textures: A8R8G8B8, one level, kept with a CPU copy; a render target
+    // Textures: A8R8G8B8, one level, kept through resets; a render target
     // texture is drawn into and cannot be locked.
     virtual DeviceTextureId CreateTexture(int width, int height) = 0;
     virtual DeviceTextureId CreateRenderTarget(int width, int height) = 0;

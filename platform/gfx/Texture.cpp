@@ -21,8 +21,11 @@ bool Texture::Allocate()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
         return false;
+    // The driver's storage starts as zeros; the memory copy is made when
+    // the texture is locked.
+    std::vector<std::uint32_t> zeros;
     if (!renderTarget)
-        pixels.assign(std::size_t(width) * std::size_t(height), 0u);
+        zeros.assign(std::size_t(width) * std::size_t(height), 0u);
 
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -37,7 +40,7 @@ bool Texture::Allocate()
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 renderTarget ? nullptr : pixels.data());
+                 renderTarget ? nullptr : zeros.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return glGetError() == GL_NO_ERROR;
 }
@@ -54,6 +57,11 @@ void* Texture::Lock(int& pitch, const PixelRect* rect)
             r.top >= r.bottom)
             return nullptr;
     }
+    if (pixels.empty())
+        pixels = locks == 0 ? std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0u) : ReadBack();
+    if (pixels.empty())
+        return nullptr;
+    ++locks;
     locked = true;
     lockedRect = r;
     pitch = width * 4;
@@ -76,6 +84,33 @@ void Texture::Unlock()
                     pixels.data() + std::size_t(r.top) * std::size_t(width) + std::size_t(r.left));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    if (locks == 1)
+        std::vector<std::uint32_t>().swap(pixels);
+}
+
+std::vector<std::uint32_t> Texture::ReadBack() const
+{
+    std::vector<std::uint32_t> out;
+    if (renderTarget || !name)
+        return out;
+    out.resize(std::size_t(width) * std::size_t(height));
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+    if (glGetError() != GL_NO_ERROR)
+        out.clear();
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    return out;
+}
+
+std::vector<std::uint32_t> Texture::Pixels() const
+{
+    return pixels.empty() ? ReadBack() : pixels;
 }
 
 } // namespace platform
