@@ -119,6 +119,9 @@ public:
     // The picture on screen was lost (the window was exposed): the next
     // frame draws and presents even when it would show the same.
     void InvalidateFrame() { m_frameInvalid = true; }
+    // When the first frame was presented, in milliseconds after the
+    // program's load; negative before.
+    double GetFirstPresentTime() const { return m_firstPresentMs; }
     SceneNode* GetRoot() const { return m_root; }
 
     // Textures by file name.
@@ -202,6 +205,7 @@ protected:
 
     bool m_paused = false;
     bool m_frameInvalid = true;
+    double m_firstPresentMs = -1.0;
     std::uint32_t m_clearColor = 0xFF000000;
     bool m_windowed = true;
     float m_desktopAspect = 0.75f;

@@ -859,6 +859,8 @@ void Gfx_DX8::RenderFrame()
         } else {
             m_device->Present();
             presented = true;
+            if (m_firstPresentMs < 0)
+                m_firstPresentMs = platform::MillisecondsSinceStart();
         }
     } else if (status == DeviceStatus::NotReset) {
         Out_log("device lost");

@@ -177,15 +177,27 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
         return GfxResult::InvalidCall;
     inScene = false;
     bool desktopMode = false;
+    // Each change of the window is made only when it is needed: the desktop
+    // answers a full-screen switch or a resize late (without a window
+    // manager not at all), and the window system waits for it each time.
+    const std::uint32_t flags = SDL_GetWindowFlags(window);
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    auto sizeTo = [&](int width, int height) {
+        if (shownWidth != width || shownHeight != height)
+            SDL_SetWindowSize(window, width, height);
+    };
     if (newParams.windowed) {
-        const bool fromFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        const bool fromFullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
         if (SDL_SetWindowFullscreen(window, 0) != 0)
             return GfxResult::Fail;
-        SDL_SetWindowSize(window, newParams.width, newParams.height);
         if (fromFullScreen) {
+            SDL_SetWindowSize(window, newParams.width, newParams.height);
             // A window that started in full screen has no frame yet.
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else {
+            sizeTo(newParams.width, newParams.height);
         }
     } else {
         SDL_DisplayMode wanted{};
@@ -202,17 +214,29 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
             SDL_Rect bounds{};
             if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
                 return GfxResult::Fail;
-            if (SDL_SetWindowFullscreen(window, 0) != 0)
-                return GfxResult::Fail;
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowPosition(window, bounds.x, bounds.y);
-            SDL_SetWindowSize(window, bounds.w, bounds.h);
-            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-                return GfxResult::Fail;
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            const bool covering = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+                                  (flags & SDL_WINDOW_BORDERLESS) && x == bounds.x && y == bounds.y &&
+                                  shownWidth == bounds.w && shownHeight == bounds.h;
+            if (!covering) {
+                if (SDL_SetWindowFullscreen(window, 0) != 0)
+                    return GfxResult::Fail;
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+                if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                    return GfxResult::Fail;
+            }
         } else {
-            if (SDL_SetWindowDisplayMode(window, &found) != 0)
+            SDL_DisplayMode current{};
+            const bool sameMode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN &&
+                                  SDL_GetWindowDisplayMode(window, &current) == 0 && current.w == found.w &&
+                                  current.h == found.h && current.format == found.format &&
+                                  current.refresh_rate == found.refresh_rate;
+            if (!sameMode && SDL_SetWindowDisplayMode(window, &found) != 0)
                 return GfxResult::Fail;
-            SDL_SetWindowSize(window, newParams.width, newParams.height);
+            sizeTo(newParams.width, newParams.height);
             if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
                 return GfxResult::Fail;
         }

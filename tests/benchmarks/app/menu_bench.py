@@ -7,7 +7,10 @@ display, one after the other in one run.
 
 Prints, for both programs: the first presented frame (ms after load), the
 peak resident memory at the menu (VmHWM, MB) and the CPU used while nothing
-moves (cores, all threads, over the measuring window), then the ratios.
+moves (cores, all threads, over the measuring window), then the ratios. The
+game starts in full screen (a new player's setting), so the bare window
+covers the desktop the same way. The game's start-up phases are read from
+its log ("Start-up: ... at N ms").
 """
 
 import os
@@ -35,7 +38,7 @@ def peak_mb(pid):
     return 0.0
 
 
-def run(command, first_frame_pattern, env):
+def run(command, first_frame_pattern, env, log_folder=None):
     out = tempfile.TemporaryFile(mode="w+")
     proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
     try:
@@ -54,7 +57,13 @@ def run(command, first_frame_pattern, env):
             proc.kill()
             proc.wait()
     out.seek(0)
-    match = re.search(first_frame_pattern, out.read())
+    text = out.read()
+    for folder, _, files in os.walk(log_folder or "/nonexistent"):
+        for name in files:
+            if name.endswith("_log.txt"):
+                with open(os.path.join(folder, name), errors="replace") as log:
+                    text += log.read()
+    match = re.search(first_frame_pattern, text)
     first = float(match.group(1)) if match else float("nan")
     return first, peak, cores
 
@@ -70,9 +79,9 @@ def main():
     os.makedirs(runtime, mode=0o700)
     env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy")
 
-    game = run([os.path.join(build, "quillhaven")], r"Start-up: first frame presented at ([0-9.]+) ms", env)
+    game = run([os.path.join(build, "quillhaven")], r"Start-up: first frame presented at ([0-9.]+) ms", env, home)
     bare = run([os.path.join(build, "tests/benchmarks/app/bare_window"), "800", "600",
-                str(SETTLE + MEASURE + 10)], r"first_frame_ms=([0-9.]+)", env)
+                str(SETTLE + MEASURE + 10), "fullscreen"], r"first_frame_ms=([0-9.]+)", env)
 
     print("%-12s %16s %14s %12s" % ("", "first_frame_ms", "peak_rss_MB", "idle_cores"))
     for name, figures in (("game", game), ("bare window", bare)):
