@@ -350,13 +350,12 @@ GfxResult GfxDevice::BeginScene()
     if (inScene)
         return GfxResult::InvalidCall;
     inScene = true;
-    if (placement.scaled) {
-        // The bars around a scaled picture.
-        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (placement.scaled && !target) {
+        // The bars around a scaled picture, when the scene is drawn into
+        // the back buffer.
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
         ApplyViewport();
     }
     return GfxResult::Ok;
@@ -565,6 +564,8 @@ void GfxDevice::SetTexture(int stage, const Texture* texture)
     Record(GfxCall::SetTexture, stage, 0, 0, 0, texture);
     if (stage != 0)
         return;
+    if (texture)
+        texture->Store();
     glBindTexture(GL_TEXTURE_2D, texture ? texture->GlName() : white->GlName());
     flipTexture = texture && texture->IsRenderTarget();
 }

@@ -51,6 +51,10 @@ private:
     Texture(int width, int height, bool renderTarget);
     bool Allocate();
     std::vector<std::uint32_t> ReadBack() const;
+    // Sends a rectangle of texels (rows width apart) to the driver.
+    void Send(const PixelRect& rect, const std::uint32_t* texels) const;
+    // Gives the driver's storage its zeros when nothing was sent yet.
+    void Store() const;
 
     int width;
     int height;
@@ -59,6 +63,7 @@ private:
     int locks = 0;
     PixelRect lockedRect;
     unsigned name = 0;
+    mutable bool stored = false; // the driver holds the texels
     std::vector<std::uint32_t> pixels;
 };
 

@@ -303,6 +303,14 @@ TEST_F(GfxDeviceTest, TextureLockedAgainGetsItsTexelsBackFromTheDriver)
 {
     auto texture = device->CreateTexture(32, 32);
     ASSERT_NE(texture, nullptr);
+    // Drawn before any lock, a texture is zeros.
+    device->SetBlendFactors(BlendOne, BlendZero);
+    device->SetTexture(0, texture.get());
+    device->Clear(ClearTarget, 0xFF123456);
+    DrawQuad(0, 0, 0, 32, 32, 0xFFFFFFFF);
+    EXPECT_EQ(Read(target.get())[std::size_t(5 * Size + 7)], 0u);
+    EXPECT_EQ(texture->Pixels(), std::vector<std::uint32_t>(32 * 32, 0u));
+
     int pitch = 0;
     auto* texels = static_cast<std::uint32_t*>(texture->Lock(pitch));
     ASSERT_NE(texels, nullptr);
@@ -326,8 +334,6 @@ TEST_F(GfxDeviceTest, TextureLockedAgainGetsItsTexelsBackFromTheDriver)
         want[i] = 0xFF000000u | i;
     want[0] = 0xFFABCDEFu;
     EXPECT_EQ(texture->Pixels(), want);
-    device->SetBlendFactors(BlendOne, BlendZero);
-    device->SetTexture(0, texture.get());
     DrawQuad(0, 0, 0, 32, 32, 0xFFFFFFFF);
     const auto drawn = Read(target.get());
     for (int y = 0; y < 32; ++y)
