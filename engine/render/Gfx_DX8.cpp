@@ -827,8 +827,7 @@ void Gfx_DX8::RenderFrame()
     if (unchanged) {
         ResetPassState();
     } else {
-        if (m_depthBuffer)
-            m_device->Clear(0, false, true);
+        // Both passes clear the depth of what they draw into before drawing.
         if (m_screenTarget != -1)
             SetRenderTarget(m_screenTarget);
         m_device->SetTransform(TransformKind::Projection, m_ortho);
