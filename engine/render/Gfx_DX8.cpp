@@ -854,7 +854,9 @@ void Gfx_DX8::RenderFrame()
     DeviceStatus status = m_device->TestCooperativeLevel();
     if (status == DeviceStatus::Ok) {
         if (unchanged) {
-            m_device->PresentUnchanged();
+            // A loading screen keeps its pace: the preload is timed per frame.
+            if (!m_preloading)
+                m_device->PresentUnchanged();
         } else {
             m_device->Present();
             presented = true;
