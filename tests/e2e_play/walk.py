@@ -37,8 +37,10 @@ Expectations (each waited for, with a bound, after the step):
     gone ITEM                   the held item was used up (the bar's order)
     pixel PANEL NODE RRGGBB     the node's centre shows that colour
     shown PANEL NODE, hidden PANEL NODE
-                                the picture's own colour shows at its centre
-                                (or does not)
+                                the picture's own colour shows on it (or
+                                nowhere on it)
+A click step is repeated while the game does not give what it expects first
+(Walk.click_answered).
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
 "resume SCENE CHAPTER" its resume point. A line "story" marks where the
 chapter proper starts (see Walk.run)."""
