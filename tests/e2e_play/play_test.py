@@ -69,10 +69,13 @@ def play(exe, chapters):
                     print("chapter %d done: %.0f s" % (chapter, time.monotonic() - started), flush=True)
             check_log(game)
         except qhplay.Failure as failure:
+            crash = shutil.which("gdb") and game.crash_report()
             game.kill()
             print("FAIL: chapter %s: %s" % (name, failure))
             print("--- log tail ---\n" + game.log_text()[-1500:])
             print("--- debug output tail ---\n" + game.err_text()[-1500:])
+            if crash:
+                print("--- the crash ---\n" + crash[-5000:])
             return False
         game.kill()
     print("chapter %s: %.0f s" % (name, time.monotonic() - started))
