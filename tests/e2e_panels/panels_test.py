@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import xserver  # noqa: E402
+
 try:
     from PIL import ImageGrab
     from Xlib import X, display
@@ -423,37 +426,22 @@ def fixed_size(game):
     return bool(hints and hints.flags & 32 and hints.max_width == 800)
 
 
-class OwnScreen:
+class OwnScreen(xserver.XServer):
     """An X server with an 800 x 600 screen on a free display, the current one
     while it runs."""
 
     def __enter__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
-                                        "-nolisten", "tcp"], pass_fds=(write,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        # The server writes the number and its line feed apart: closing the
-        # pipe before the line feed would end it.
-        text = b""
-        while not text.endswith(b"\n"):
-            piece = os.read(read, 32)
-            if not piece:
-                break
-            text += piece
-        os.close(read)
-        number = text.decode().strip()
-        if not number:
-            self.server.kill()
-            fail("Xvfb did not start")
+        try:
+            super().__enter__()
+        except RuntimeError as error:
+            fail(str(error))
         self.outer = os.environ["DISPLAY"]
-        os.environ["DISPLAY"] = ":" + number
+        os.environ["DISPLAY"] = self.name
         return self
 
-    def __exit__(self, *_):
+    def __exit__(self, *args):
         os.environ["DISPLAY"] = self.outer
-        self.server.kill()
-        self.server.wait()
+        super().__exit__(*args)
 
 
 def fullscreen_run(exe, workdir):

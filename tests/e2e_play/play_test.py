@@ -2,9 +2,11 @@
 of its own, each chapter's walk from the file walk_chN.txt beside this file
 (the format is in walk.py), then reads the player's files.
 
-usage: play_test.py QUILLHAVEN CHAPTER..."""
+usage: play_test.py QUILLHAVEN CHAPTER...
+       play_test.py QUILLHAVEN --story CHAPTER...
+The second form plays the chapters in that order in one run of the game with
+one player: the story, each chapter led into by the one before."""
 
-import importlib
 import os
 import re
 import shutil
@@ -46,36 +48,37 @@ def check_files(home, w):
         raise qhplay.Failure("the player's file: " + "; ".join(wrong))
 
 
-def walk_class(chapter):
-    """The walk of a chapter: walk.Walk, or the Walk of steps_chN.py beside
-    this file when it has one (a module may instead only add step kinds,
-    through its STEPS)."""
-    if os.path.exists(os.path.join(HERE, "steps_ch%d.py" % chapter)):
-        return getattr(importlib.import_module("steps_ch%d" % chapter), "Walk", walk.Walk)
-    return walk.Walk
-
-
-def play(exe, chapter):
-    home = tempfile.mkdtemp(prefix="qh_play%d_" % chapter)
+def play(exe, chapters):
+    """Plays the chapters' walks one after another in one run of the game
+    with one player, each chapter's files checked at its end (a single
+    chapter is its own walk from a new player)."""
+    name = " ".join(str(c) for c in chapters)
+    home = tempfile.mkdtemp(prefix="qh_play%s_" % "_".join(str(c) for c in chapters))
     started = time.monotonic()
     with qhplay.Display() as display:
         game = qhplay.Game(exe, display.name, home)
         try:
-            w = walk_class(chapter)(game, "ch%d" % chapter)
-            w.run(os.path.join(HERE, "walk_ch%d.txt" % chapter))
+            for i, chapter in enumerate(chapters):
+                w = walk.Walk(game, "ch%d" % chapter)
+                w.run(os.path.join(HERE, "walk_ch%d.txt" % chapter), first=i == 0, last=i == len(chapters) - 1)
+                try:
+                    check_files(home, w)
+                except qhplay.Failure as failure:
+                    raise qhplay.Failure("at the end of chapter %d: %s" % (chapter, failure))
+                if len(chapters) > 1:
+                    print("chapter %d done: %.0f s" % (chapter, time.monotonic() - started), flush=True)
             check_log(game)
-            check_files(home, w)
         except qhplay.Failure as failure:
             crash = shutil.which("gdb") and game.crash_report()
             game.kill()
-            print("FAIL: chapter %d: %s" % (chapter, failure))
+            print("FAIL: chapter %s: %s" % (name, failure))
             print("--- log tail ---\n" + game.log_text()[-1500:])
             print("--- debug output tail ---\n" + game.err_text()[-1500:])
             if crash:
                 print("--- the crash ---\n" + crash[-5000:])
             return False
         game.kill()
-    print("chapter %d: %.0f s" % (chapter, time.monotonic() - started))
+    print("chapter %s: %.0f s" % (name, time.monotonic() - started))
     shutil.rmtree(home, ignore_errors=True)
     return True
 
@@ -88,7 +91,10 @@ def main():
         print("SKIP: no xdotool or no Xvfb")
         sys.exit(77)
     exe = os.path.abspath(sys.argv[1])
-    results = [play(exe, int(c)) for c in sys.argv[2:]]
+    if sys.argv[2] == "--story":
+        results = [play(exe, [int(c) for c in sys.argv[3:]])]
+    else:
+        results = [play(exe, [int(c)]) for c in sys.argv[2:]]
     passed = sum(results)
     print("%d passed, %d failed" % (passed, len(results) - passed))
     sys.exit(0 if all(results) else 1)

@@ -8,10 +8,13 @@ import os
 import re
 import struct
 import subprocess
-import tempfile
+import sys
 import time
 
 from PIL import ImageGrab
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import xserver  # noqa: E402
 
 CAPTION = "Quillhaven"
 
@@ -20,33 +23,15 @@ class Failure(Exception):
     pass
 
 
-class Display:
-    """An Xvfb server with an 800 x 600 screen (the game starts full screen at
+class Display(xserver.XServer):
+    """An X server with an 800 x 600 screen (the game starts full screen at
     its own size) on a free display number."""
 
     def __enter__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
-                                        "-nolisten", "tcp"], pass_fds=(write,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        text = b""
-        while not text.endswith(b"\n"):
-            piece = os.read(read, 32)
-            if not piece:
-                break
-            text += piece
-        os.close(read)
-        number = text.decode().strip()
-        if not number:
-            self.server.kill()
-            raise Failure("Xvfb did not start")
-        self.name = ":" + number
-        return self
-
-    def __exit__(self, *_):
-        self.server.kill()
-        self.server.wait()
+        try:
+            return super().__enter__()
+        except RuntimeError as error:
+            raise Failure(str(error))
 
 
 class Game:

@@ -25,6 +25,7 @@ Steps:
     focusloss                   another window takes the focus: the pause
                                 panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
+    menuquit                    the main menu's quit: the program ends
     startat SCENE CHAPTER       a new player whose file resumes there: the
                                 game quit, the resume point written into
                                 the file, the game started again, Play
@@ -36,10 +37,13 @@ Expectations (each waited for, with a bound, after the step):
     gone ITEM                   the held item was used up (the bar's order)
     pixel PANEL NODE RRGGBB     the node's centre shows that colour
     shown PANEL NODE, hidden PANEL NODE
-                                the picture's own colour shows at its centre
-                                (or does not)
+                                the picture's own colour shows on it (or
+                                nowhere on it)
+A click step is repeated while the game does not give what it expects first
+(Walk.click_answered).
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
-"resume SCENE CHAPTER" its resume point."""
+"resume SCENE CHAPTER" its resume point. A line "story" marks where the
+chapter proper starts (see Walk.run)."""
 
 import importlib
 import os
@@ -136,15 +140,18 @@ class Walk:
         self.game.move(798, 2)
         return self.game.pixel(*where)
 
-    def shows(self, rect, colour, tolerance=24):
+    def shows(self, rect, colour, tolerance=24, inside=False):
         """Whether a picture of that colour covers the rectangle: its fill
         shows near the top-left corner or the top-right one (the middle may
-        be a letter of its label)."""
+        be a letter of its label), or, inside, also at its centre or half-way
+        to a corner (a picture under others may show only there)."""
         x, y, w, h = rect
+        points = [(x + 6, y + 6), (x + w - 7, y + 6)]
+        if inside:
+            points += [(x + w * fx // 4, y + h * fy // 4) for fx, fy in ((2, 2), (1, 1), (3, 1), (1, 3), (3, 3))]
         self.game.move(798, 2)
         image = self.game.shot()
-        return any(near(self.game.pixel(px, py, image), colour, tolerance)
-                   for px, py in ((x + 6, y + 6), (x + w - 7, y + 6)))
+        return any(near(self.game.pixel(px, py, image), colour, tolerance) for px, py in points)
 
     def slot(self, item):
         if item not in self.bar:
@@ -161,9 +168,23 @@ class Walk:
         return x, y, 70, 70
 
     # -- steps -------------------------------------------------------------
-    def run(self, path):
+    def run(self, path, first=True, last=True):
+        """Plays a walk file. In a run of several chapters in one game, a
+        chapter after the first starts at its "story" line (what goes before
+        makes a new player and starts the chapter: the chapter before has
+        led into it) and plays no "startat"; a chapter before the last
+        plays no step that ends the program."""
         with open(path, encoding="utf-8") as f:
-            self.play([(n + 1, l.rstrip("\n")) for n, l in enumerate(f)], os.path.basename(path))
+            lines = [(n + 1, l.rstrip("\n")) for n, l in enumerate(f)]
+        verb = lambda line: (shlex.split(line, comments=True) or [""])[0]
+        if not first:
+            starts = [i for i, (_, line) in enumerate(lines) if verb(line) == "story"]
+            if not starts:
+                raise Failure("%s has no story line" % os.path.basename(path))
+            lines = [(n, line) for n, line in lines[starts[0]:] if verb(line) != "startat"]
+        if not last:
+            lines = [(n, line) for n, line in lines if verb(line) not in ("quit", "menuquit")]
+        self.play(lines, os.path.basename(path))
 
     def play(self, lines, source):
         """Plays the steps of (line number, text) pairs; source names them
@@ -178,6 +199,8 @@ class Walk:
                 continue
             if words[0] == "resume":
                 self.resume = (words[1], int(words[2]))
+                continue
+            if words[0] == "story":
                 continue
             if "->" in words:
                 at = words.index("->")
@@ -201,29 +224,31 @@ class Walk:
             print("  %5.1f s  %s" % (time.monotonic() - started, line.strip()), flush=True)
 
     def click_answered(self, where, expects):
-        """A click that must switch a scene or give an item is repeated
-        while the game did not answer it at all: a click during a fade or an
-        item's flight is dropped by the game, and a slow machine can stretch
-        those past the walk's pauses."""
+        """A click repeated while the game did not answer it: a click during
+        a fade or an item's flight is dropped, and a click on a message
+        shown at the bottom of the screen only puts the message away. The
+        answer is what the step expects first (a scene switch counts from
+        its start: a click during its fade would land in the next scene)."""
         g = self.game
-        items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
-        for attempt in range(3):
+        if not expects:
+            g.click(*where)
+            return
+        _, met, _ = self.checks(expects, g.mark())[0]
+        self.click_until(where, lambda before: met() or re.search(r"::Start\w+ pause:true\n", g.err_text()[before:]))
+
+    def click_until(self, where, answered, tries=3, seconds=4):
+        """Clicks at where until answered(mark before the click) holds a
+        while after a click; answers whether it did."""
+        g = self.game
+        for _ in range(tries):
             before = g.mark()
             g.click(*where)
-            if items:
-                # Taking an item twice is impossible: click until it comes.
-                pattern = re.compile(r"Item:%s " % re.escape(items[0]))
-                answered = lambda: pattern.search(g.err_text()[before:])
-            elif "scene" in expects:
-                # A switch starts at once: the pause of its fade, or the scene.
-                answered = lambda: re.search(r"pause:true|Scene:", g.err_text()[before:])
-            else:
-                return
-            end = time.monotonic() + 3
+            end = time.monotonic() + seconds
             while time.monotonic() < end:
-                if answered():
-                    return
+                if answered(before):
+                    return True
                 time.sleep(0.1)
+        return False
 
     def act(self, w, expects=()):
         g = self.game
@@ -242,7 +267,7 @@ class Walk:
         elif verb == "clickat":
             g.click(int(w[1]), int(w[2]))
         elif verb == "again":
-            g.click(*self.centre(w[1], w[2]))
+            self.click_answered(self.centre(w[1], w[2]), expects)
         elif verb == "use":
             g.click(*self.slot(w[1]))
             time.sleep(0.3)
@@ -279,9 +304,10 @@ class Walk:
             g.click(*self.centre("Inventory", "hud_menu"))
             time.sleep(0.8)
             g.click(*self.centre("PauseMenu", "quit"))
-            status = g.quit(20)
-            if status != 0:
-                raise Failure("exit status %s" % status)
+            self.ended()
+        elif verb == "menuquit":
+            g.click(400, 355)
+            self.ended()
         elif verb == "startat":
             return self.start_at(w[1], int(w[2]))
         elif verb in EXTRA_STEPS:
@@ -289,48 +315,72 @@ class Walk:
         else:
             raise Failure("unknown step " + verb)
 
+    def ended(self):
+        status = self.game.quit(20)
+        if status != 0:
+            raise Failure("exit status %s" % status)
+
     def expect(self, expects, since, seconds=25):
+        for what, met, settle in self.checks(expects, since):
+            self.game.wait(what, met, seconds)
+            settle()
+
+    def checks(self, expects, since):
+        """The step's expectations in order: (what, whether it holds now,
+        what follows once it holds), looked for on the debug output after
+        the mark since."""
         g = self.game
+        out = []
+        seen = lambda pattern: lambda: re.search(pattern, g.err_text()[since:])
+        pause = lambda seconds: lambda: time.sleep(seconds)
         i = 0
         while i < len(expects):
             kind, arg = expects[i], expects[i + 1] if i + 1 < len(expects) else ""
             i += 2
             if kind == "scene":
-                g.wait_err("scene " + arg, r"Scene:%s\n" % re.escape(arg), seconds, since)
-                time.sleep(1.5)  # the fade from black blocks the scene's input
+                # The fade from black blocks the scene's input.
+                out.append(("scene " + arg, seen(r"Scene:%s\n" % re.escape(arg)), pause(1.5)))
             elif kind == "item":
-                g.wait_err("item " + arg, r"Item:%s " % re.escape(arg), seconds, since)
-                if arg not in self.bar:
-                    self.bar.append(arg)
-                # The item lands in its slot; its flight blocks every click.
-                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
-                g.wait("%s in the bar" % arg, lambda: self.shows(where, colour, 20), seconds)
-                time.sleep(0.3)
+                out.append(("item " + arg, seen(r"Item:%s " % re.escape(arg)), lambda arg=arg: self.landed(arg)))
             elif kind == "panel":
-                g.wait_err("panel " + arg, r"New%s\n" % re.escape(arg), seconds, since)
+                out.append(("panel " + arg, seen(r"New%s\n" % re.escape(arg)), pause(0)))
             elif kind == "err":
-                g.wait_err(arg, arg, seconds, since)
+                out.append((arg, seen(arg), pause(0)))
             elif kind == "gone":
                 # The item's picture leaves its slot.
-                where, colour = self.slot_rect(arg), MODEL_COLOURS.get(arg)
-                g.wait("%s used up" % arg, lambda: not self.shows(where, colour, 20), seconds)
-                self.bar.remove(arg)
-                time.sleep(1.0)
+                def gone(arg=arg):
+                    return not self.shows(self.slot_rect(arg), MODEL_COLOURS.get(arg), 20)
+
+                def used(arg=arg):
+                    self.bar.remove(arg)
+                    time.sleep(1.0)
+                out.append(("%s used up" % arg, gone, used))
             elif kind in ("shown", "hidden"):
-                # The picture's own colour appears at (or leaves) its centre.
+                # The picture's own colour appears at (or leaves) it.
                 panel, node = arg, expects[i]
                 i += 1
-                where, colour = self.centre(panel, node), PIC_COLOURS.get((panel, node))
-                want = kind == "shown"
-                g.wait("%s %s %s" % (panel, node, kind), lambda: self.shows(self.rect(panel, node), colour) == want, seconds)
+                colour, want = PIC_COLOURS.get((panel, node)), kind == "shown"
+                out.append(("%s %s %s" % (panel, node, kind),
+                            lambda panel=panel, node=node, colour=colour, want=want:
+                                self.shows(self.rect(panel, node), colour, inside=True) == want, pause(0)))
             elif kind == "pixel":
                 panel, node, colour = arg, expects[i], expects[i + 1]
                 i += 2
-                where = self.centre(panel, node)
-                g.wait("%s %s shows %s" % (panel, node, colour),
-                       lambda: near(self.look(where), hex_colour(colour), 30), 8)
+                out.append(("%s %s shows %s" % (panel, node, colour),
+                            lambda where=self.centre(panel, node), colour=hex_colour(colour):
+                                near(self.look(where), colour, 30), pause(0)))
             else:
                 raise Failure("unknown expectation " + kind)
+        return out
+
+    def landed(self, item, seconds=25):
+        """The item's flight to its slot blocks every click: waits until its
+        picture shows there."""
+        if item not in self.bar:
+            self.bar.append(item)
+        where, colour = self.slot_rect(item), MODEL_COLOURS.get(item)
+        self.game.wait("%s in the bar" % item, lambda: self.shows(where, colour, 20), seconds)
+        time.sleep(0.3)
 
     # -- a chapter's start ---------------------------------------------------
     def start_at(self, scene, chapter):
@@ -399,11 +449,12 @@ class Walk:
                     found.add((node, 0))
                     time.sleep(0.9)
                     continue
-            before = g.mark()
-            g.click(*self.centre(panel, node))
             found.add((node, 0))
-            # The object flies to its label: the label's count goes down.
-            g.wait_err("%s found" % node, r"Search (label|done):", 10, before)
+            # The object flies to its label: the label's count goes down. A
+            # click on the message shown at the bottom only puts it away.
+            if not self.click_until(self.centre(panel, node),
+                                    lambda before: re.search(r"Search (label|done):", g.err_text()[before:])):
+                raise Failure("%s found: no answer to three clicks" % node)
             time.sleep(0.9)
 
     def found_by_unlock(self, scene, group, before, since, seconds=2.5):

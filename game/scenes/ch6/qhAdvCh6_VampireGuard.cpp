@@ -26,7 +26,7 @@ void SetCloseupCursor(qhAdventure& scene, int cursor)
 void qhAdvCh6_VampireGuard::ShowVampire(const char* panel)
 {
     if (PaneObject* last = m_vampirePanel.Get())
-        last->Close(false, false);
+        last->Release();
     m_vampirePanel = PanelManager::Instance()->AddPanel(panel, nullptr);
 }
 
@@ -103,10 +103,10 @@ void qhAdvCh6_VampireGuard::OnAnimPanelDone(PaneObject* panel)
 {
     const char* name = panel ? panel->GetName() : nullptr;
     if (SafeStrCmp(name, "Main_levitation_to") == 0) {
-        panel->Close(false, false);
+        panel->Release();
         ShowVampire("Main_levitation_wait");
     } else if (SafeStrCmp(name, "Main_levitation_back") == 0) {
-        panel->Close(false, false);
+        panel->Release();
         ShowVampire("Main_drink_dead");
     } else if (SafeStrCmp(name, "Main_drink_dead") == 0) {
         if (m_vampireDead)

@@ -108,11 +108,16 @@ TEST_F(Ch6Guard, VampireDrinksNowAndThenUntilTheStoneSendsHimAway)
     EXPECT_EQ(guard->GetHeldNode(), nullptr);
     guard->Update(0.05f);
     EXPECT_EQ(PanelName(guard->GetVampirePanel()), "Main_drink");
+    ref<PaneObject> drink(guard->GetVampirePanel());
     PanelEnds("Main_drink");
     guard->Update(0.05f);
     EXPECT_EQ(PanelName(guard->GetVampirePanel()), "Main_levitation_to");
+    ref<PaneObject> rising(guard->GetVampirePanel());
     PanelEnds("Main_levitation_to");
     EXPECT_EQ(PanelName(guard->GetVampirePanel()), "Main_levitation_wait");
+    // One vampire on the screen: the panels he leaves are gone.
+    EXPECT_FALSE(drink.IsValid());
+    EXPECT_FALSE(rising.IsValid());
     // No drink again, however long the timer runs.
     for (int frame = 0; frame < 400; ++frame)
         guard->Update(0.05f);
@@ -127,8 +132,10 @@ TEST_F(Ch6Guard, HolyWaterEndsTheVampireAndHisKeyIsTakenOnce)
     qhAdvCh6_VampireGuard* guard = Guard();
     ASSERT_NE(guard, nullptr);
     EXPECT_TRUE(guard->IsInputBlocked());
+    ref<PaneObject> back(guard->GetVampirePanel());
     PanelEnds("Main_levitation_back");
     EXPECT_EQ(PanelName(guard->GetVampirePanel()), "Main_drink_dead");
+    EXPECT_FALSE(back.IsValid());
     EXPECT_TRUE(guard->IsInputBlocked()); // still, while he burns
     PanelEnds("Main_drink_dead");
     EXPECT_EQ(GetGlobalVar("ch6VampireDead"), 1);
