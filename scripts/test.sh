@@ -6,7 +6,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer), then a short run of
 # every fuzz target (clang), then the threaded suites (audio, archive,
 # profiles and online scores, HTTP)
-# under ThreadSanitizer.
+# under ThreadSanitizer; beside all of these, from the build on, the
+# whole-story playthrough (label "long").
 # Tests that need a window run under Xvfb with Mesa's software OpenGL.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,8 +28,16 @@ cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target layercheck
 echo "== build"
 "$root/scripts/build.sh" "$root/build"
+# The whole-story playthrough (label "long": one game, seven chapters, half
+# an hour) plays on an X server of its own beside every later stage; its
+# result is read at the end.
+echo "== the whole story: started, read at the end"
+story_log="$root/build/story.log"
+(ctest --test-dir "$root/build" --output-on-failure -L long >"$story_log" 2>&1) &
+story_pid=$!
+trap 'kill "$story_pid" 2>/dev/null || true' EXIT
 echo "== tests"
-run_ctest "$root/build"
+run_ctest "$root/build" -LE long
 
 echo "== sanitizer build"
 # Line tables are enough for the sanitizers' stack traces and keep the
@@ -84,3 +93,10 @@ mkdir -p "$root/build-tsan/run"
 for suite in "${tsan_suites[@]}"; do
   (cd "$root/build-tsan/run" && TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$suite")
 done
+
+echo "== the whole story"
+story_status=0
+wait "$story_pid" || story_status=$?
+trap - EXIT
+cat "$story_log"
+exit "$story_status"
