@@ -1,8 +1,9 @@
 """Plays chapters of the sample game on the real program under an X server
 of its own, each chapter's walk from the file walk_chN.txt beside this file
-(the format is in walk.py), then reads the player's files.
+(the format is in walk.py), then reads the player's files. A walk that is
+not a chapter's is named as it is (walk_NAME.txt, steps_NAME.py).
 
-usage: play_test.py QUILLHAVEN CHAPTER..."""
+usage: play_test.py QUILLHAVEN CHAPTER|NAME..."""
 
 import importlib
 import os
@@ -46,33 +47,37 @@ def check_files(home, w):
         raise qhplay.Failure("the player's file: " + "; ".join(wrong))
 
 
-def walk_class(chapter):
+def walk_class(name):
     """The walk of a chapter: walk.Walk, or the Walk of steps_chN.py beside
     this file when it has one (a module may instead only add step kinds,
     through its STEPS)."""
-    if os.path.exists(os.path.join(HERE, "steps_ch%d.py" % chapter)):
-        return getattr(importlib.import_module("steps_ch%d" % chapter), "Walk", walk.Walk)
+    if os.path.exists(os.path.join(HERE, "steps_%s.py" % name)):
+        return getattr(importlib.import_module("steps_%s" % name), "Walk", walk.Walk)
     return walk.Walk
 
 
 def play(exe, chapter):
-    home = tempfile.mkdtemp(prefix="qh_play%d_" % chapter)
+    name = "ch" + chapter if chapter.isdigit() else chapter
+    home = tempfile.mkdtemp(prefix="qh_play%s_" % chapter)
     started = time.monotonic()
     with qhplay.Display() as display:
         game = qhplay.Game(exe, display.name, home)
+        w = None
         try:
-            w = walk_class(chapter)(game, "ch%d" % chapter)
-            w.run(os.path.join(HERE, "walk_ch%d.txt" % chapter))
+            w = walk_class(name)(game, name)
+            w.run(os.path.join(HERE, "walk_%s.txt" % name))
+            game = w.game  # a walk may have restarted the program
             check_log(game)
             check_files(home, w)
         except qhplay.Failure as failure:
+            game = w.game if w else game
             game.kill()
-            print("FAIL: chapter %d: %s" % (chapter, failure))
+            print("FAIL: %s: %s" % (name, failure))
             print("--- log tail ---\n" + game.log_text()[-1500:])
             print("--- debug output tail ---\n" + game.err_text()[-1500:])
             return False
         game.kill()
-    print("chapter %d: %.0f s" % (chapter, time.monotonic() - started))
+    print("%s: %.0f s" % (name, time.monotonic() - started))
     shutil.rmtree(home, ignore_errors=True)
     return True
 
@@ -85,7 +90,7 @@ def main():
         print("SKIP: no xdotool or no Xvfb")
         sys.exit(77)
     exe = os.path.abspath(sys.argv[1])
-    results = [play(exe, int(c)) for c in sys.argv[2:]]
+    results = [play(exe, c) for c in sys.argv[2:]]
     passed = sum(results)
     print("%d passed, %d failed" % (passed, len(results) - passed))
     sys.exit(0 if all(results) else 1)

@@ -53,6 +53,7 @@ class Game:
     """One run of the program on a display, with the player files in home."""
 
     def __init__(self, exe, display, home, log_prefix=""):
+        self.exe = exe
         self.display = display
         self.home = home
         self.env = dict(os.environ)

@@ -25,6 +25,8 @@ Steps:
     focusloss                   another window takes the focus: the pause
                                 panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
+    restart                     the program started again in the same home
+                                folder (after a quit)
 Expectations (each waited for, with a bound, after the step):
     scene NAME                  "Scene:NAME" on the debug output
     item NAME                   "Item:NAME" (the item arrives in the bar)
@@ -275,6 +277,9 @@ class Walk:
             status = g.quit(20)
             if status != 0:
                 raise Failure("exit status %s" % status)
+        elif verb == "restart":
+            self.game = qhplay.Game(self.game.exe, self.game.display, self.game.home)
+            return 0  # the new run's debug output starts afresh
         elif verb in EXTRA_STEPS:
             EXTRA_STEPS[verb](self, w)
         else:
