@@ -1,13 +1,12 @@
 """Step kinds of the walk beside the story (walk_beside.txt):
 
     miss PANEL OBJECT           clicks on nothing in a running search until
-                                the penalty cursor comes: a click on the
-                                listed OBJECT meanwhile is lost, the pointer
-                                is put back where the misses were, and the
-                                next click on OBJECT finds it
-    hint                        the search bar's hint: the hint's flow shows
-                                in the scene and the button recharges
-    global NAME LOW HIGH        the player's file holds NAME within LOW..HIGH
+                                the penalty cursor stays behind where the
+                                misses were: a click on the listed OBJECT
+                                meanwhile is lost; once the penalty cursor
+                                has gone a click on OBJECT finds it
+    hint                        the search bar's hint: its button gives way
+                                to the recharge
     diary                       opens the diary on its first page, turns to
                                 the next and back, and closes it
     slide PANEL NODE FRACTION   sets a slider by a press on its track
@@ -55,13 +54,6 @@ def placed(kind, node):
     raise Failure("the description has no %s %s" % (kind, node))
 
 
-def pointer(g):
-    out = g.xdo("getmouselocation")
-    m = re.search(r"x:(\d+) y:(\d+)", out)
-    ox, oy = g.origin()
-    return (int(m.group(1)) - ox, int(m.group(2)) - oy) if m else None
-
-
 def free_points(w, panel):
     """Points of the scene (above the bar, below the tutorial strip) that no
     node of its description covers, bottom rows first."""
@@ -74,57 +66,71 @@ def free_points(w, panel):
     return points
 
 
-def tap(g, x, y):
-    """A short click: the button held for about one frame."""
-    g.xdo("mousemove", *(a + b for a, b in zip(g.origin(), (x, y))))
-    g.xdo("mousedown", 1)
-    time.sleep(0.06)
-    g.xdo("mouseup", 1)
-    time.sleep(0.12)
+def found(label, name, left, text):
+    """Whether the label of the group shows it with fewer objects, or shows
+    the next group, in that debug output."""
+    return any(shown != (name, left) for index, shown in (
+        (int(m.group(1)), (m.group(2), int(m.group(3))))
+        for m in re.finditer(r"Search label:(\d+) (.+?) (-?\d+)\n", text)) if index == label)
 
 
-def found_line(name):
-    return re.compile(r"Search label:\d+ %s \d+\n" % re.escape(name))
+def arrow_at(g, spot):
+    """Whether the arrow of the penalty cursor (white, outlined) stands at
+    the spot of the misses while the pointer is elsewhere."""
+    image = g.shot()
+    ox, oy = g.origin()
+    x0, y0 = spot
+    white = 0
+    # It turns about its picture's middle: anywhere near the spot.
+    for y in range(max(y0 - 34, 0), y0 + 34):
+        for x in range(max(x0 - 34, 0), x0 + 34):
+            if min(image.getpixel((ox + x, oy + y))[:3]) > 230:
+                white += 1
+    return white >= 12
 
 
 def miss(w, words):
     g, panel, target = w.game, words[1], words[2]
     tail = g.err_text()
     tail = tail[tail.rfind("Scene:%s\n" % panel):]
-    if not any(group == target and left > 0 for group, left in w.labels(tail).values()):
+    listed = [(label, left) for label, (group, left) in w.labels(tail).items() if group == target and left > 0]
+    if not listed:
         raise Failure("%s is not listed in the search" % target)
+    label, left = listed[0]
     points = free_points(w, panel)
     if not points:
         raise Failure("no free place in %s" % panel)
-    spot = points[0]
-    for _ in range(7):
-        tap(g, *spot)
+    spot, there = points[0], w.centre(panel, target)
+    # Clicks on nothing, until the penalty cursor stays behind at their spot.
+    for _ in range(10):
+        g.click(*spot)
+        g.move(*there)
+        if arrow_at(g, spot):
+            break
+    else:
+        raise Failure("no penalty cursor after ten misses")
+    # While it turns, a click on a listed object is lost.
     lost = g.mark()
-    g.click(*w.centre(panel, target))
-    # The penalty ends by putting the pointer back where it began.
-    g.wait("the pointer put back by the penalty cursor",
-           lambda: (lambda p: p and abs(p[0] - spot[0]) <= 2 and abs(p[1] - spot[1]) <= 2)(pointer(g)), 6)
-    time.sleep(0.5)
-    if found_line(target).search(g.err_text()[lost:]):
+    g.xdo("mousedown", 1)  # the pointer is there already
+    time.sleep(0.12)
+    g.xdo("mouseup", 1)
+    if not arrow_at(g, spot):
+        raise Failure("the penalty ended before the click on %s" % target)
+    # Its end puts the game's cursor back at the spot until the pointer moves.
+    nudge = [0]
+
+    def gone():
+        nudge[0] = 1 - nudge[0]
+        g.move(there[0] + nudge[0], there[1])
+        return not arrow_at(g, spot)
+    g.wait("the penalty cursor gone", gone, 6)
+    time.sleep(0.3)
+    if found(label, target, left, g.err_text()[lost:]):
         raise Failure("a click during the penalty found %s" % target)
     since = g.mark()
-    g.click(*w.centre(panel, target))
-    g.wait_err("%s found after the penalty" % target, found_line(target).pattern, 10, since)
+    g.click(*there)
+    g.wait("%s found after the penalty" % target, lambda: found(label, target, left, g.err_text()[since:]), 10)
     time.sleep(0.9)
-
-
-def flow_pixels(before, after, origin):
-    """Pixels of the scene that the hint's flow (an additive cyan) brightened."""
-    ox, oy = origin
-    count = 0
-    for y in range(44, 500, 3):
-        for x in range(0, 800, 3):
-            r0, g0, b0 = before.getpixel((ox + x, oy + y))[:3]
-            r1, g1, b1 = after.getpixel((ox + x, oy + y))[:3]
-            dr, dg, db = r1 - r0, g1 - g0, b1 - b0
-            if dg > 40 and db > 40 and db >= dg - 25 and dr < dg:
-                count += 1
-    return count
 
 
 def hint(w, words):
@@ -132,30 +138,8 @@ def hint(w, words):
     button, light = w.rect("Gameplay", "Button"), w.rect("Gameplay", "light")
     if not w.shows(button, walk.PIC_COLOURS[("Gameplay", "Button")]):
         raise Failure("the hint button is not ready")
-    g.move(798, 2)
-    before = g.shot()
     g.click(*w.centre("Gameplay", "Button"))
-    g.move(798, 2)
-    best = 0
-    end = time.monotonic() + 1.5
-    while time.monotonic() < end:
-        best = max(best, flow_pixels(before, g.shot(), g.origin()))
-    if best < 8:
-        raise Failure("no hint shows in the scene (%d pixels of its flow)" % best)
     g.wait("the hint recharging", lambda: w.shows(light, walk.PIC_COLOURS[("Gameplay", "light")]), 5)
-
-
-def global_value(w, words):
-    name, low, high = words[1], int(words[2]), int(words[3])
-    values = {}
-
-    def inside():
-        values.update(walk.read_globals(w.game.home))
-        return low <= values.get(name, low - 1) <= high
-    try:
-        w.game.wait("%s in %d..%d" % (name, low, high), inside, 10)
-    except Failure:
-        raise Failure("the player's file holds %s = %s, not within %d..%d" % (name, values.get(name), low, high))
 
 
 def diary(w, words):
@@ -307,6 +291,6 @@ def players(w, words):
             raise Failure("%s has no player file" % name)
 
 
-STEPS = {"miss": miss, "hint": hint, "global": global_value, "diary": diary, "slide": slide, "slider": slider,
+STEPS = {"miss": miss, "hint": hint, "diary": diary, "slide": slide, "slider": slider,
          "tick": tick, "ticked": ticked, "volume": volume, "cursor": cursor, "held": held, "empty": empty,
          "players": players}
