@@ -181,6 +181,8 @@ def thumb_at(w, node, fraction):
 def slide(w, words):
     g, node, fraction = w.game, words[2], float(words[3])
     x, y, length = track(node)
+    if near(w.look(thumb_at(w, node, fraction)), THUMB, 30):
+        raise Failure("the %s thumb stands at %g already" % (node, fraction))
     g.click(x + 8 + int(round(length * fraction)), y + 16)
     slider(w, words)
 
