@@ -5,8 +5,9 @@
                                 misses were: a click on the listed OBJECT
                                 meanwhile is lost; once the penalty cursor
                                 has gone a click on OBJECT finds it
-    hint                        the search bar's hint: its button gives way
-                                to the recharge
+    hint                        the search bar's hint: its flow shows in the
+                                scene and its button gives way to the
+                                recharge
     diary                       opens the diary on its first page, turns to
                                 the next and back, and closes it
     slide PANEL NODE FRACTION   sets a slider by a press on its track
@@ -133,12 +134,35 @@ def miss(w, words):
     time.sleep(0.9)
 
 
+def brightened(before, after, origin):
+    """Pixels of the scene (below the tutorial strip, above the bar) that
+    an additive effect brightened."""
+    ox, oy = origin
+    count = 0
+    for y in range(44, 500, 2):
+        for x in range(0, 800, 2):
+            a = before.getpixel((ox + x, oy + y))[:3]
+            b = after.getpixel((ox + x, oy + y))[:3]
+            if all(q >= p for p, q in zip(a, b)) and sum(b) - sum(a) > 60:
+                count += 1
+    return count
+
+
 def hint(w, words):
     g = w.game
     button, light = w.rect("Gameplay", "Button"), w.rect("Gameplay", "light")
     if not w.shows(button, walk.PIC_COLOURS[("Gameplay", "Button")]):
         raise Failure("the hint button is not ready")
+    g.move(798, 2)
+    before = g.shot()
     g.click(*w.centre("Gameplay", "Button"))
+    g.move(798, 2)
+    # The hint's flow runs over one of the listed objects for a second.
+    best, end = 0, time.monotonic() + 1.5
+    while time.monotonic() < end and best < 10:
+        best = max(best, brightened(before, g.shot(), g.origin()))
+    if best < 10:
+        raise Failure("no hint shows in the scene")
     g.wait("the hint recharging", lambda: w.shows(light, walk.PIC_COLOURS[("Gameplay", "light")]), 5)
 
 
