@@ -13,6 +13,7 @@
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
 #include "game/adventure/qhAdventureCommon.h"
+#include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhGameManager.h"
@@ -64,6 +65,9 @@ bool qhAdventure::Update(float dt)
         return true;
     }
     if (m_inputBlocked)
+        return true;
+    // The open diary lies over the scene: the clicks on it are the diary's.
+    if (qhDiary::Exists() && qhDiary::Instance()->GetState().GetPanel())
         return true;
     if (m_missCounter > 0.0f)
         m_missCounter -= dt * 0.3f;

@@ -1,8 +1,9 @@
 """Plays chapters of the sample game on the real program under an X server
 of its own, each chapter's walk from the file walk_chN.txt beside this file
-(the format is in walk.py), then reads the player's files.
+(the format is in walk.py), then reads the player's files. A walk that is
+not a chapter's is named as it is (walk_NAME.txt).
 
-usage: play_test.py QUILLHAVEN CHAPTER...
+usage: play_test.py QUILLHAVEN CHAPTER|NAME...
        play_test.py QUILLHAVEN --story CHAPTER...
 The second form plays the chapters in that order in one run of the game with
 one player: the story, each chapter led into by the one before."""
@@ -48,37 +49,44 @@ def check_files(home, w):
         raise qhplay.Failure("the player's file: " + "; ".join(wrong))
 
 
-def play(exe, chapters):
-    """Plays the chapters' walks one after another in one run of the game
-    with one player, each chapter's files checked at its end (a single
-    chapter is its own walk from a new player)."""
-    name = " ".join(str(c) for c in chapters)
-    home = tempfile.mkdtemp(prefix="qh_play%s_" % "_".join(str(c) for c in chapters))
+def walk_name(walk_id):
+    """The walk's name: "chN" for a chapter number, else the name itself."""
+    return "ch%s" % walk_id if str(walk_id).isdigit() else str(walk_id)
+
+
+def play(exe, walks):
+    """Plays the walks one after another in one run of the game with one
+    player, each one's files checked at its end (a single walk starts from
+    a new player; several are the story, each chapter led into by the one
+    before)."""
+    names = [walk_name(w) for w in walks]
+    name = " ".join(names)
+    home = tempfile.mkdtemp(prefix="qh_play%s_" % "_".join(names))
     started = time.monotonic()
     with qhplay.Display() as display:
         game = qhplay.Game(exe, display.name, home)
         try:
-            for i, chapter in enumerate(chapters):
-                w = walk.Walk(game, "ch%d" % chapter)
-                w.run(os.path.join(HERE, "walk_ch%d.txt" % chapter), first=i == 0, last=i == len(chapters) - 1)
+            for i, walk_id in enumerate(names):
+                w = walk.Walk(game, walk_id)
+                w.run(os.path.join(HERE, "walk_%s.txt" % walk_id), first=i == 0, last=i == len(names) - 1)
                 try:
                     check_files(home, w)
                 except qhplay.Failure as failure:
-                    raise qhplay.Failure("at the end of chapter %d: %s" % (chapter, failure))
-                if len(chapters) > 1:
-                    print("chapter %d done: %.0f s" % (chapter, time.monotonic() - started), flush=True)
+                    raise qhplay.Failure("at the end of %s: %s" % (walk_id, failure))
+                if len(names) > 1:
+                    print("%s done: %.0f s" % (walk_id, time.monotonic() - started), flush=True)
             check_log(game)
         except qhplay.Failure as failure:
             crash = shutil.which("gdb") and game.crash_report()
             game.kill()
-            print("FAIL: chapter %s: %s" % (name, failure))
+            print("FAIL: %s: %s" % (name, failure))
             print("--- log tail ---\n" + game.log_text()[-1500:])
             print("--- debug output tail ---\n" + game.err_text()[-1500:])
             if crash:
                 print("--- the crash ---\n" + crash[-5000:])
             return False
         game.kill()
-    print("chapter %s: %.0f s" % (name, time.monotonic() - started))
+    print("%s: %.0f s" % (name, time.monotonic() - started))
     shutil.rmtree(home, ignore_errors=True)
     return True
 
@@ -92,9 +100,9 @@ def main():
         sys.exit(77)
     exe = os.path.abspath(sys.argv[1])
     if sys.argv[2] == "--story":
-        results = [play(exe, [int(c) for c in sys.argv[3:]])]
+        results = [play(exe, sys.argv[3:])]
     else:
-        results = [play(exe, [int(c)]) for c in sys.argv[2:]]
+        results = [play(exe, [c]) for c in sys.argv[2:]]
     passed = sum(results)
     print("%d passed, %d failed" % (passed, len(results) - passed))
     sys.exit(0 if all(results) else 1)

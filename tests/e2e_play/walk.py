@@ -26,6 +26,8 @@ Steps:
                                 panel opens; its resume closes it
     quit                        the pause menu's quit: the program ends
     menuquit                    the main menu's quit: the program ends
+    restart                     the program started again in the same home
+                                folder (after a quit)
     startat SCENE CHAPTER       a new player whose file resumes there: the
                                 game quit, the resume point written into
                                 the file, the game started again, Play
@@ -308,6 +310,9 @@ class Walk:
         elif verb == "menuquit":
             g.click(400, 355)
             self.ended()
+        elif verb == "restart":
+            g.start()
+            return 0  # the new run's debug output starts afresh
         elif verb == "startat":
             return self.start_at(w[1], int(w[2]))
         elif verb in EXTRA_STEPS:

@@ -168,7 +168,9 @@ private:
         if (k == "string") {
             if (w.size() != 3 || !IsQuoted(w[2]))
                 return Bad("string KEY \"text\"");
-            std::string key = w[1][0] == '$' ? w[1].substr(1) : w[1];
+            std::string key = Unquote(w[1]);
+            if (!key.empty() && key[0] == '$')
+                key = key.substr(1);
             m_into.texts.emplace_back(key, Unquote(w[2]));
             return true;
         }

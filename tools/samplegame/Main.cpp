@@ -413,10 +413,12 @@ void WriteModel(Output& out, const StandaloneModel& m)
                     strip.Put(i * m.w + x, y, frame.pixels[std::size_t(y * m.w + x)]);
         }
         out.ok = Save(strip, path) && out.ok;
-        out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Animation fps=\"" << m.fps << "\">\n";
+        out.models << "  <Model id=\"" << Xml(m.id) << "\">\n    <Animation fps=\"" << m.fps << "\""
+                   << Attributes(m.attributes, {"sort"}) << ">\n";
+        const std::string sort = Lookup(m.attributes, "sort", "100");
         for (int i = 0; i < m.frames; ++i)
             out.models << "      <Sprite texture=\"" << path << "\" tx=\"" << i * m.w << "\" w=\"" << m.w << "\" h=\""
-                       << m.h << "\" sort=\"100\" txt_block=\"" << m.group << "\"/>\n";
+                       << m.h << "\" sort=\"" << sort << "\" txt_block=\"" << m.group << "\"/>\n";
         out.models << "    </Animation>\n    <Rect xmin=\"0\" ymin=\"0\" xmax=\"" << m.w << "\" ymax=\"" << m.h
                    << "\"/>\n  </Model>\n";
         return;

@@ -9,6 +9,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/adventure/qhDiary.h"
 
 #include <memory>
 #include <string>
@@ -256,6 +257,25 @@ TEST_F(Adventure, ZonesShowTheirCursorAndExitsSwitch)
     ClickAt(5, 5);
     EXPECT_FLOAT_EQ(scene->GetMissCounter(), 0.0f);
     EXPECT_EQ(qhGameManager::Instance()->GetCursorRequest(), 0);
+}
+
+TEST_F(Adventure, TheOpenDiaryKeepsTheScenesClicks)
+{
+    Control("zone_goto_Hall", 0, 0);
+    scene->Classify(panel, bar);
+    PaneObject* diary = PaneObject::Create(nullptr);
+    diary->SetName("Diary");
+    qhDiary::Instance()->GetState().Bind(diary);
+    for (bool open : {true, false}) {
+        if (!open)
+            diary->Release(); // the diary closed
+        MoveTo(5, 5);
+        scene->Update(0.01f);
+        EXPECT_EQ(qhGameManager::Instance()->GetCursorRequest(), open ? 0 : 10);
+        ClickAt(500, 500);
+        EXPECT_FLOAT_EQ(scene->GetMissCounter(), open ? 0.0f : 1.0f);
+    }
+    qhDiary::Destroy();
 }
 
 TEST_F(Adventure, LeavingAfterTheNextSceneLoadedKeepsThatScenesRecord)
