@@ -32,14 +32,14 @@ def rgpuzzle(w, words):
     colours = {n: walk.PIC_COLOURS[(panel, n)] for n in pieces}
 
     def lying():
-        """(place centre, colour) of every piece in the tray; a piece lies
-        up to 5 pixels off its place, so its colour is read 26 pixels up
-        and left of the place's centre."""
+        """(place, colour) of every piece in the tray: a piece's centre lies
+        up to 5 pixels off its place's corner, so its colour is read 26
+        pixels up and left of it."""
         g.move(798, 2)
         image = g.shot()
         found = []
         for place in places:
-            cx, cy = w.centre(panel, place)
+            cx, cy = w.rect(panel, place)[:2]
             seen = colour_at(w, cx - 26, cy - 26, image)
             for colour in set(colours.values()):
                 if near(seen, colour, 24):
