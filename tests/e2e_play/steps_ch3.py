@@ -7,6 +7,9 @@
     shapes PANEL NODE ...       takes the objects of a silhouette search
                                 one after another, each seen leaving its
                                 place
+    needed ITEM                 the scene shows an item it wants: its grey
+                                placeholder takes the next slot of the bar,
+                                and the item takes that slot when it comes
     lock PANEL                  dials the locker code stored in the player's
                                 file on the zoom's four wheels, each read by
                                 its grey
@@ -21,6 +24,11 @@ from steps_ch5 import ZOOM, zoom_centre
 
 def colour_at(w, x, y, image):
     return w.game.pixel(x, y, image)[:3]
+
+
+def needed(w, words):
+    if words[1] not in w.bar:
+        w.bar.append(words[1])
 
 
 # -- the control puzzle --------------------------------------------------------
@@ -123,4 +131,4 @@ def lock(w, words):
             g.wait("wheel %d on %d" % (n, wanted[n - 1]), lambda: wheel_digit(w, panel, n) == wanted[n - 1], 3)
 
 
-STEPS = {"rgpuzzle": rgpuzzle, "shapes": shapes, "lock": lock}
+STEPS = {"needed": needed, "rgpuzzle": rgpuzzle, "shapes": shapes, "lock": lock}
