@@ -7,7 +7,8 @@ if(QH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "QH_FUZZ needs clang: configure with CXX=clang++ CC=clang")
   endif()
+  # Line tables only: the reports name file and line, and the tree stays small.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -31,7 +31,10 @@ echo "== tests"
 run_ctest "$root/build"
 
 echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+# Line tables are enough for the sanitizers' stack traces and keep the
+# sanitizer trees small (every suite links the whole engine).
+"$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
 
@@ -73,6 +76,7 @@ fi
 echo "== thread sanitizer"
 tsan_suites=(test_engine_audio test_platform_audio test_engine_resources test_platform)
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build "$root/build-tsan" --parallel "$jobs" --target "${tsan_suites[@]}" qhpack qhxmlb

@@ -30,13 +30,28 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// One debug line per start-up phase, timed from the program's load.
-void LogStartPhase(const char* phase)
+// The start-up phases, timed from the program's load. They go to the log
+// once, after the first frame, so that writing them costs start-up nothing.
+std::vector<std::pair<const char*, double>>& StartPhases()
 {
-    platform::DebugOutput(FormatText("Start-up: %s at %.1f ms\n", phase, platform::MillisecondsSinceStart()));
+    static auto* phases = new std::vector<std::pair<const char*, double>>();
+    return *phases;
+}
+
+void LogStartPhase(const char* phase, double at = platform::MillisecondsSinceStart())
+{
+    StartPhases().emplace_back(phase, at);
+}
+
+void WriteStartPhases()
+{
+    for (const auto& [phase, at] : StartPhases())
+        Out_log("Start-up: %s at %.1f ms", phase, at);
+    StartPhases().clear();
 }
 
 int g_pauseCount = 1;
@@ -232,9 +247,8 @@ bool Application::Initialize(const char* name, CreateRendererFunction createRend
     if (createRenderer)
         createRenderer();
     OnInit();
-    LogStartPhase("start-up documents read");
     bool ready = InitDevice();
-    LogStartPhase("renderer ready");
+    LogStartPhase("configuration read");
     return ready;
 }
 
@@ -296,6 +310,7 @@ bool Application::InitDevice()
                          m_fullscreenMode.style, m_wideMode.style);
     if (!gfx->Init(m_width, m_height, m_windowed, m_colorDepth, m_verticalSync, m_depthBuffer))
         return false;
+    LogStartPhase("graphics device ready");
     Functors::Instance()->Initialize();
     Mouse::Instance()->Init(GetMainWindow(), m_width, m_height);
     return true;
@@ -331,9 +346,10 @@ bool Application::RunStep()
     Gfx* gfx = Gfx::Instance();
     gfx->RenderFrame();
     gfx->UpdateSprites();
-    if (!m_firstFramePresented) {
+    if (!m_firstFramePresented && gfx->GetFirstPresentTime() >= 0) {
         m_firstFramePresented = true;
-        LogStartPhase("first frame presented");
+        LogStartPhase("first frame presented", gfx->GetFirstPresentTime());
+        WriteStartPhases();
     }
     return true;
 }
@@ -495,6 +511,8 @@ platform::LResult Application::AppProc(platform::WindowHandle window, std::uint3
         return 0;
     case WM_PAINT:
         ValidateWindow(window);
+        // The window's picture was damaged: draw it again even unchanged.
+        Gfx::Instance()->InvalidateFrame();
         Gfx::Instance()->RenderFrame();
         Gfx::Instance()->UpdateSprites();
         return 0;

@@ -116,6 +116,12 @@ public:
     void Resume() { m_paused = false; }
     bool IsPaused() const { return m_paused; }
     void SetClearColor(std::uint32_t color) { m_clearColor = color; }
+    // The picture on screen was lost (the window was exposed): the next
+    // frame draws and presents even when it would show the same.
+    void InvalidateFrame() { m_frameInvalid = true; }
+    // When the first frame was presented, in milliseconds after the
+    // program's load; negative before.
+    double GetFirstPresentTime() const { return m_firstPresentMs; }
     SceneNode* GetRoot() const { return m_root; }
 
     // Textures by file name.
@@ -198,6 +204,8 @@ protected:
     double Seconds() const;
 
     bool m_paused = false;
+    bool m_frameInvalid = true;
+    double m_firstPresentMs = -1.0;
     std::uint32_t m_clearColor = 0xFF000000;
     bool m_windowed = true;
     float m_desktopAspect = 0.75f;

@@ -179,8 +179,10 @@ void Gfx_DX8::RestoreTargetResources()
 {
     for (TextureHandle target : m_textures.RenderTargets()) {
         TextureRegistry::Entry* entry = m_textures.Get(target);
-        if (entry && !entry->id)
+        if (entry && !entry->id) {
             entry->id = m_device->CreateRenderTarget(entry->width, entry->height);
+            m_textures.Touch(target); // its picture is gone
+        }
     }
 }
 
@@ -188,6 +190,7 @@ bool Gfx_DX8::ResetDevice()
 {
     TraceScope scope("Gfx::ResetDevice");
     m_lost = true;
+    m_frameInvalid = true;
     if (!m_device || !m_created)
         return false;
     if (m_device->TestCooperativeLevel() == DeviceStatus::Lost)
@@ -323,6 +326,8 @@ bool Gfx_DX8::SetRenderTarget(TextureHandle handle)
     if (!m_textures.IsRenderTarget(handle))
         return false;
     DeviceTextureId id = DeviceTextureOf(handle);
+    // What is drawn next lands in the target.
+    m_textures.Touch(handle);
     return id && m_device->SetRenderTarget(id);
 }
 
@@ -358,15 +363,20 @@ std::uint32_t* Gfx_DX8::LockTexture(TextureHandle handle, int& pitch)
     if (m_textures.IsRenderTarget(handle))
         return nullptr;
     DeviceTextureId id = DeviceTextureOf(handle);
-    return id ? m_device->LockTexture(id, pitch) : nullptr;
+    if (!id)
+        return nullptr;
+    m_textures.Touch(handle);
+    return m_device->LockTexture(id, pitch);
 }
 
 void Gfx_DX8::UnlockTexture(TextureHandle handle)
 {
     if (m_textures.IsRenderTarget(handle))
         return;
-    if (DeviceTextureId id = DeviceTextureOf(handle))
+    if (DeviceTextureId id = DeviceTextureOf(handle)) {
+        m_textures.Touch(handle);
         m_device->UnlockTexture(id);
+    }
 }
 
 bool Gfx_DX8::SaveTexture(TextureHandle handle, const char* path)
@@ -645,11 +655,12 @@ void Gfx_DX8::FlushQueue()
 {
     if (!m_device)
         return;
-    if (!m_device->BeginScene()) {
-        Out_log("Can' t begin");
-        ResetPassState();
-        return;
-    }
+    CollectPass();
+    DrawPass();
+}
+
+void Gfx_DX8::CollectPass()
+{
     if (m_drawList.Count() > 0) {
         m_drawList.Sort();
         // Rendering may not add sprites; the list is walked by index.
@@ -657,7 +668,17 @@ void Gfx_DX8::FlushQueue()
         for (std::size_t i = 0; i < sprites.size(); ++i)
             sprites[i]->Draw(*this);
     }
-    const std::vector<int>& runs = m_drawList.CloseRuns();
+    m_drawList.CloseRuns();
+}
+
+void Gfx_DX8::DrawPass()
+{
+    if (!m_device->BeginScene()) {
+        Out_log("Can' t begin");
+        ResetPassState();
+        return;
+    }
+    const std::vector<int>& runs = m_drawList.Runs();
 
     m_device->SetTransform(TransformKind::World, math::matrix4(true));
     DeviceTextureId currentTexture = 0;
@@ -710,6 +731,42 @@ void Gfx_DX8::FlushQueue()
     m_device->EndScene();
 }
 
+bool Gfx_DX8::DescribeFrame(std::vector<std::uint32_t>& out) const
+{
+    out.clear();
+    auto put64 = [&out](std::uint64_t value) {
+        out.push_back(static_cast<std::uint32_t>(value));
+        out.push_back(static_cast<std::uint32_t>(value >> 32));
+    };
+    out.push_back(m_clearColor);
+    out.push_back(m_wideMode == 2 && !m_windowed && m_wideAllowed ? 1u : 0u);
+    int base = 0;
+    for (int n : m_drawList.Runs()) {
+        if (n == 0)
+            continue;
+        const DrawList::QuadRecord& record = m_drawList.RecordAt(base);
+        // A 3D item draws through its own calls: such a frame always draws.
+        if (record.is3D)
+            return false;
+        out.push_back(static_cast<std::uint32_t>(n));
+        put64(static_cast<std::uint64_t>(record.item));
+        out.push_back(record.blend);
+        put64(m_textures.VersionOf(static_cast<TextureHandle>(record.item)));
+        base += n;
+    }
+    auto words = [&out](const void* from, std::size_t bytes) {
+        const std::size_t at = out.size();
+        out.resize(at + bytes / 4);
+        std::memcpy(out.data() + at, from, bytes);
+    };
+    if (base > 0 && m_quadVertices)
+        words(m_quadVertices, static_cast<std::size_t>(base) * 4 * sizeof(Vertex));
+    out.push_back(static_cast<std::uint32_t>(m_lineCount));
+    if (m_lineCount > 0 && m_lineVertices)
+        words(m_lineVertices, static_cast<std::size_t>(m_lineCount) * sizeof(LineVertex));
+    return true;
+}
+
 void Gfx_DX8::BindTexture(int, TextureHandle handle)
 {
     if (m_device)
@@ -753,48 +810,75 @@ void Gfx_DX8::RenderFrame()
     if (m_lost && !ResetDevice())
         return;
 
-    if (m_depthBuffer)
-        m_device->Clear(0, false, true);
-    if (m_screenTarget != -1)
-        SetRenderTarget(m_screenTarget);
-    m_device->SetTransform(TransformKind::Projection, m_ortho);
     StepFade(Services().frameTime ? Services().frameTime() : 0.0f);
-    if (!m_device->Clear(m_clearColor, true, m_depthBuffer)) {
-        Out_log("Can' t clear");
-        return;
-    }
-    m_device->SetDepthState(false, false);
     if (m_overlay && Services().rawMousePosition) {
         float x = 0, y = 0;
         Services().rawMousePosition(x, y);
         m_overlay->SetPosition(x, y);
     }
+    // The scene's quads are collected first: a frame that would show what
+    // the screen shows already is neither drawn nor presented.
     DrawScene();
-    FlushQueue();
+    CollectPass();
+    const bool comparable = DescribeFrame(m_nextFrame);
+    const bool unchanged = comparable && !m_frameInvalid && m_nextFrame == m_shownFrame &&
+                           m_textures.VersionOf(m_screenTarget) == m_shownTargetVersion;
+    bool presented = false;
+    if (unchanged) {
+        ResetPassState();
+    } else {
+        // Both passes clear the depth of what they draw into before drawing.
+        if (m_screenTarget != -1)
+            SetRenderTarget(m_screenTarget);
+        m_device->SetTransform(TransformKind::Projection, m_ortho);
+        if (!m_device->Clear(m_clearColor, true, m_depthBuffer)) {
+            Out_log("Can' t clear");
+            ResetPassState();
+            return;
+        }
+        m_device->SetDepthState(false, false);
+        DrawPass();
 
-    if (m_screenTarget != -1) {
-        RestoreBackBuffer();
-        m_device->Clear(m_clearColor, true, m_depthBuffer);
-        m_drawList.ClearSprites();
-        m_screenQuad.blend = BLEND_COPY;
-        if (m_wideMode == 2 && !m_windowed && m_wideAllowed)
-            m_device->SetTransform(TransformKind::Projection, m_wideOrtho);
-        SubmitQuad(m_screenQuad);
-        FlushQueue();
+        if (m_screenTarget != -1) {
+            RestoreBackBuffer();
+            m_device->Clear(m_clearColor, true, m_depthBuffer);
+            m_drawList.ClearSprites();
+            m_screenQuad.blend = BLEND_COPY;
+            if (m_wideMode == 2 && !m_windowed && m_wideAllowed)
+                m_device->SetTransform(TransformKind::Projection, m_wideOrtho);
+            SubmitQuad(m_screenQuad);
+            FlushQueue();
+        }
     }
 
     DeviceStatus status = m_device->TestCooperativeLevel();
     if (status == DeviceStatus::Ok) {
-        m_device->Present();
+        if (unchanged) {
+            // A loading screen keeps its pace: the preload is timed per frame.
+            if (!m_preloading)
+                m_device->PresentUnchanged();
+        } else {
+            m_device->Present();
+            presented = true;
+            if (m_firstPresentMs < 0)
+                m_firstPresentMs = platform::MillisecondsSinceStart();
+        }
     } else if (status == DeviceStatus::NotReset) {
         Out_log("device lost");
         m_lost = true;
     } else {
         m_lost = true;
     }
+    if (presented) {
+        m_shownFrame.swap(m_nextFrame);
+        m_shownTargetVersion = m_textures.VersionOf(m_screenTarget);
+        m_frameInvalid = !comparable;
+    }
     m_drawList.ClearSprites();
-    if (m_lost)
+    if (m_lost) {
+        m_frameInvalid = true;
         return;
+    }
     PreloadStep();
     m_debugText.clear();
 }

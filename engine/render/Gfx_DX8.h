@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class Gfx_DX8 : public Gfx {
 public:
@@ -54,6 +55,7 @@ public:
     math::matrix4 GetWorldMatrix() override;
     void SetProjectionMatrix(const math::matrix4& m) override;
     math::matrix4 GetProjectionMatrix() override;
+    // One drawing pass: the sprites' quads into the buffer, then the draws.
     void FlushQueue() override;
 
     void SetBlendMode(std::uint32_t value);
@@ -81,6 +83,14 @@ private:
     void RestoreTargetResources();
     void ApplyMouseMapping(int mode);
     void ResetPassState();
+    // The sprites of the pass sorted and turned into quads, runs closed.
+    void CollectPass();
+    // The device draws of the collected pass.
+    void DrawPass();
+    // What the collected scene pass and the screen pass would show, as
+    // words to compare; false for a frame that cannot be compared (one with
+    // a 3D item, which draws through calls of its own).
+    bool DescribeFrame(std::vector<std::uint32_t>& out) const;
 
     std::unique_ptr<RenderDevice> m_device;
     bool m_created = false;
@@ -100,4 +110,8 @@ private:
     Vertex* m_quadVertices = nullptr;
     bool m_quadsLocked = false;
     std::map<MeshHandle, int> m_meshStrides; // live meshes
+    // The last presented frame as DescribeFrame gave it, and the next one.
+    std::vector<std::uint32_t> m_shownFrame;
+    std::vector<std::uint32_t> m_nextFrame;
+    std::uint64_t m_shownTargetVersion = 0;
 };

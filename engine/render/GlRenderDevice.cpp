@@ -296,6 +296,12 @@ void GlRenderDevice::UnlockLines()
         m_lines->Unlock();
 }
 
+void GlRenderDevice::PresentUnchanged()
+{
+    if (m_device)
+        m_device->PresentUnchanged();
+}
+
 // The scene, states and draws.
 
 bool GlRenderDevice::BeginScene()

@@ -42,6 +42,7 @@ public:
     void EndScene() override;
     bool Clear(std::uint32_t color, bool target, bool depth) override;
     bool Present() override;
+    void PresentUnchanged() override;
 
     void SetTransform(TransformKind kind, const math::matrix4& m) override;
     math::matrix4 GetTransform(TransformKind kind) override;

@@ -74,7 +74,7 @@ public:
     // Ok, Lost, or Failed for any other reason.
     virtual DeviceStatus Reset(const PresentParams& params) = 0;
 
-    // Textures: A8R8G8B8, one level, kept with a CPU copy; a render target
+    // Textures: A8R8G8B8, one level, kept through resets; a render target
     // texture is drawn into and cannot be locked.
     virtual DeviceTextureId CreateTexture(int width, int height) = 0;
     virtual DeviceTextureId CreateRenderTarget(int width, int height) = 0;
@@ -98,6 +98,9 @@ public:
     virtual void EndScene() = 0;
     virtual bool Clear(std::uint32_t color, bool target, bool depth) = 0;
     virtual bool Present() = 0;
+    // The frame shown stays as it is: no swap, but the wait a present of
+    // this frame would have had (none by default).
+    virtual void PresentUnchanged() {}
 
     virtual void SetTransform(TransformKind kind, const math::matrix4& m) = 0;
     virtual math::matrix4 GetTransform(TransformKind kind) = 0;

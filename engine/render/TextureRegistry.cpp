@@ -24,6 +24,7 @@ TextureHandle TextureRegistry::Add(DeviceTextureId id, int width, int height, bo
     entry.renderTarget = renderTarget;
     entry.width = width;
     entry.height = height;
+    entry.version = ++m_clock;
     if (!m_free.empty()) {
         TextureHandle handle = m_free.back();
         m_free.pop_back();
@@ -51,6 +52,18 @@ bool TextureRegistry::IsRenderTarget(TextureHandle handle) const
 {
     const Entry* entry = Get(handle);
     return entry && entry->renderTarget;
+}
+
+void TextureRegistry::Touch(TextureHandle handle)
+{
+    if (Entry* entry = Get(handle))
+        entry->version = ++m_clock;
+}
+
+std::uint64_t TextureRegistry::VersionOf(TextureHandle handle) const
+{
+    const Entry* entry = Get(handle);
+    return entry ? entry->version : 0;
 }
 
 int TextureRegistry::AddRef(TextureHandle handle)

@@ -19,6 +19,9 @@ public:
         int height = 0;
         bool hasHash = false;
         std::uint32_t hash = 0;
+        // Changes whenever the texels may have changed (locked, drawn into,
+        // restored); never repeats, not even for a reused handle.
+        std::uint64_t version = 0;
     };
 
     // The 32-bit hash of a file name, the terminating zero included.
@@ -30,6 +33,10 @@ public:
     Entry* Get(TextureHandle handle);
     const Entry* Get(TextureHandle handle) const;
     bool IsRenderTarget(TextureHandle handle) const;
+    // Marks the texels of a live handle as changed.
+    void Touch(TextureHandle handle);
+    // The version of a live handle, 0 for none.
+    std::uint64_t VersionOf(TextureHandle handle) const;
 
     // One more reference; the new count (0 for no texture).
     int AddRef(TextureHandle handle);
@@ -54,4 +61,5 @@ private:
     std::vector<Entry> m_entries;
     std::vector<TextureHandle> m_free;
     std::map<std::uint32_t, TextureHandle> m_byHash;
+    std::uint64_t m_clock = 0;
 };

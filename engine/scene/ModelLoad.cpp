@@ -264,13 +264,13 @@ void ModelLoad::End(ILoadable*)
         record.animationCount = static_cast<std::int32_t>(m_animations.size());
         record.animations = new AnimationData[m_animations.size()];
         for (std::size_t i = 0; i < m_animations.size(); ++i)
-            record.animations[i] = m_animations[i]->data;
+            record.animations[i] = m_animations[i]->Take();
     }
     if (!m_morphs.empty()) {
         record.morphCount = static_cast<std::int32_t>(m_morphs.size());
         record.morphs = new MorphData[m_morphs.size()];
         for (std::size_t i = 0; i < m_morphs.size(); ++i)
-            record.morphs[i] = m_morphs[i]->data;
+            record.morphs[i] = m_morphs[i]->Take();
     }
     if (!m_vectors.empty()) {
         auto* table = new PositionTable;

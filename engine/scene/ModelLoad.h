@@ -43,9 +43,19 @@ public:
 class AnimationLoad : public ILoadable {
 public:
     AnimationLoad() { data.Init(); }
+    // Frames no model took (an animation outside a model, or one of a walk
+    // stopped by damage) go with the loader.
+    ~AnimationLoad() override { data.Free(); }
     void Load(ILoadable* parent, IElementLoad& element) override;
     void AddChild(ILoadable* child) override;
     void End(ILoadable* parent) override;
+    // The record for its model, who gets the frames and index lists with it.
+    AnimationData Take()
+    {
+        AnimationData taken = data;
+        data.Init();
+        return taken;
+    }
     AnimationData data;
 
 private:
@@ -56,8 +66,16 @@ private:
 class MorphLoad : public ILoadable {
 public:
     MorphLoad() { data.Init(); }
+    // Likewise for a morph no model took.
+    ~MorphLoad() override { data.Free(); }
     void Load(ILoadable* parent, IElementLoad& element) override;
     void AddChild(ILoadable* child) override;
+    MorphData Take()
+    {
+        MorphData taken = data;
+        data.Init();
+        return taken;
+    }
     MorphData data;
 };
 

@@ -231,6 +231,12 @@ bool qhInventory::ShowNeededItem(const char* name)
     const ParsedItemName parsed = ParseItemName(name);
     if (parsed.base.empty() || FindEntry(parsed.base.c_str()))
         return false;
+    if (!m_bar.Get()) {
+        // Asked for while another panel stands in for the bar (a minigame's
+        // menu): the empty entry waits, and the next bar shows it grey.
+        m_entries.push_back({parsed.base, int(m_entries.size()), 0, parsed.total});
+        return true;
+    }
     auto* item = new qhItem(parsed.base.c_str());
     item->Setup(0, parsed.total);
     qhItem* existing = nullptr;

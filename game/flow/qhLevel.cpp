@@ -63,6 +63,8 @@ bool qhLevel::Update(float dt)
     }
     if (Mouse::Exists() && Mouse::Instance()->WasPressed(0))
         if (Model* back = m_backArea.Get(); back && back->HitTest(Mouse::Instance()->GetPosition())) {
+            // The click is the box's: no button under it takes it as well.
+            PanelManager::Instance()->ResetControls(nullptr);
             HideMessage();
             return false;
         }
@@ -171,8 +173,10 @@ void qhLevel::OnTextFaded(TransformNode* node)
 void qhLevel::HideMessage()
 {
     m_currentMessage.clear();
+    // Only the box's own controls are reset: the click that closes it may be
+    // half way through a button of another panel.
     if (PaneObject* panel = m_messagePanel.Get())
-        panel->Close(true, true);
+        panel->Close(false, true);
     m_messagePanel = nullptr;
     m_messageTimer = -1.0f;
     m_backArea = nullptr;

@@ -46,6 +46,13 @@ GfxResult GlResult()
     return glGetError() == GL_NO_ERROR ? GfxResult::Ok : GfxResult::Fail;
 }
 
+std::uint64_t SteadyNs()
+{
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
 // Turns the 0..1 depth of the projections into OpenGL's -1..1.
 const Matrix4 DepthToGl = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1}};
 
@@ -170,15 +177,27 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
         return GfxResult::InvalidCall;
     inScene = false;
     bool desktopMode = false;
+    // Each change of the window is made only when it is needed: the desktop
+    // answers a full-screen switch or a resize late (without a window
+    // manager not at all), and the window system waits for it each time.
+    const std::uint32_t flags = SDL_GetWindowFlags(window);
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    auto sizeTo = [&](int width, int height) {
+        if (shownWidth != width || shownHeight != height)
+            SDL_SetWindowSize(window, width, height);
+    };
     if (newParams.windowed) {
-        const bool fromFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        const bool fromFullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
         if (SDL_SetWindowFullscreen(window, 0) != 0)
             return GfxResult::Fail;
-        SDL_SetWindowSize(window, newParams.width, newParams.height);
         if (fromFullScreen) {
+            SDL_SetWindowSize(window, newParams.width, newParams.height);
             // A window that started in full screen has no frame yet.
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else {
+            sizeTo(newParams.width, newParams.height);
         }
     } else {
         SDL_DisplayMode wanted{};
@@ -195,17 +214,29 @@ GfxResult GfxDevice::ApplyParams(const PresentParams& newParams)
             SDL_Rect bounds{};
             if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
                 return GfxResult::Fail;
-            if (SDL_SetWindowFullscreen(window, 0) != 0)
-                return GfxResult::Fail;
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowPosition(window, bounds.x, bounds.y);
-            SDL_SetWindowSize(window, bounds.w, bounds.h);
-            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-                return GfxResult::Fail;
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            const bool covering = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+                                  (flags & SDL_WINDOW_BORDERLESS) && x == bounds.x && y == bounds.y &&
+                                  shownWidth == bounds.w && shownHeight == bounds.h;
+            if (!covering) {
+                if (SDL_SetWindowFullscreen(window, 0) != 0)
+                    return GfxResult::Fail;
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+                if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                    return GfxResult::Fail;
+            }
         } else {
-            if (SDL_SetWindowDisplayMode(window, &found) != 0)
+            SDL_DisplayMode current{};
+            const bool sameMode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN &&
+                                  SDL_GetWindowDisplayMode(window, &current) == 0 && current.w == found.w &&
+                                  current.h == found.h && current.format == found.format &&
+                                  current.refresh_rate == found.refresh_rate;
+            if (!sameMode && SDL_SetWindowDisplayMode(window, &found) != 0)
                 return GfxResult::Fail;
-            SDL_SetWindowSize(window, newParams.width, newParams.height);
+            sizeTo(newParams.width, newParams.height);
             if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
                 return GfxResult::Fail;
         }
@@ -319,13 +350,12 @@ GfxResult GfxDevice::BeginScene()
     if (inScene)
         return GfxResult::InvalidCall;
     inScene = true;
-    if (placement.scaled) {
-        // The bars around a scaled picture.
-        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (placement.scaled && !target) {
+        // The bars around a scaled picture, when the scene is drawn into
+        // the back buffer.
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        gl::Get().BindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
         ApplyViewport();
     }
     return GfxResult::Ok;
@@ -372,15 +402,24 @@ GfxResult GfxDevice::Present()
     if (loss != LossState::None)
         return GfxResult::DeviceLost;
     if (params.windowed && !ownsWindow)
-        PaceToDisplay();
+        PaceToDisplay(driverVsync);
     SDL_GL_SwapWindow(window);
-    lastPresentNs = std::uint64_t(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    lastPresentNs = SteadyNs();
     return GfxResult::Ok;
 }
 
-void GfxDevice::PaceToDisplay()
+GfxResult GfxDevice::PresentUnchanged()
+{
+    if (loss != LossState::None)
+        return GfxResult::DeviceLost;
+    if (!ownsWindow) {
+        PaceToDisplay(false);
+        lastPresentNs = SteadyNs();
+    }
+    return GfxResult::Ok;
+}
+
+void GfxDevice::PaceToDisplay(bool swapWaits)
 {
     SDL_DisplayMode mode{};
     int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
@@ -390,7 +429,7 @@ void GfxDevice::PaceToDisplay()
     // ends a little early so it never costs a refresh, and only holds back
     // a driver that says it waits and does not.
     std::uint64_t period = 1000000000ull / std::uint64_t(rate);
-    if (driverVsync)
+    if (swapWaits)
         period -= std::min<std::uint64_t>(period / 8, 2000000);
     auto due = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(lastPresentNs + period));
     if (lastPresentNs && std::chrono::steady_clock::now() < due)
@@ -525,6 +564,8 @@ void GfxDevice::SetTexture(int stage, const Texture* texture)
     Record(GfxCall::SetTexture, stage, 0, 0, 0, texture);
     if (stage != 0)
         return;
+    if (texture)
+        texture->Store();
     glBindTexture(GL_TEXTURE_2D, texture ? texture->GlName() : white->GlName());
     flipTexture = texture && texture->IsRenderTarget();
 }

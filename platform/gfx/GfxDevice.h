@@ -86,6 +86,9 @@ public:
     // it, else by sleeping to the refresh; full screen waits only when its
     // present settings ask for vertical sync.
     GfxResult Present();
+    // Keeps the frame on screen and waits as a present of it would: in a
+    // window of the program's own (full screen too) until the next refresh.
+    GfxResult PresentUnchanged();
 
     std::unique_ptr<Texture> CreateTexture(int width, int height);
     std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, bool withDepth);
@@ -141,7 +144,9 @@ private:
     bool SetupArrays(const VertexBuffer& vertices, int end);
     void ForgetRenderTarget(const RenderTarget* gone);
     void Record(GfxCall call, int a = 0, int b = 0, int c = 0, int d = 0, const void* object = nullptr);
-    void PaceToDisplay();
+    // Sleeps until a refresh after the last frame; with swapWaits the sleep
+    // ends a little early, for a swap that waits for the vertical blank.
+    void PaceToDisplay(bool swapWaits);
 
     enum class LossState { None, Lost, NotReset };
 

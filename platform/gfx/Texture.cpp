@@ -21,9 +21,6 @@ bool Texture::Allocate()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
         return false;
-    if (!renderTarget)
-        pixels.assign(std::size_t(width) * std::size_t(height), 0u);
-
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &name);
@@ -36,10 +33,32 @@ bool Texture::Allocate()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 renderTarget ? nullptr : pixels.data());
+    // The texels are sent with the first Unlock (or as zeros when the
+    // texture is drawn before), not twice.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
+    stored = renderTarget;
     return glGetError() == GL_NO_ERROR;
+}
+
+void Texture::Send(const PixelRect& r, const std::uint32_t* texels) const
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, texels + std::size_t(r.top) * std::size_t(width) + std::size_t(r.left));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    stored = true;
+}
+
+void Texture::Store() const
+{
+    if (!stored && name)
+        Send(PixelRect{0, 0, width, height}, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height)).data());
 }
 
 void* Texture::Lock(int& pitch, const PixelRect* rect)
@@ -54,6 +73,11 @@ void* Texture::Lock(int& pitch, const PixelRect* rect)
             r.top >= r.bottom)
             return nullptr;
     }
+    if (pixels.empty())
+        pixels = locks == 0 ? std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0u) : ReadBack();
+    if (pixels.empty())
+        return nullptr;
+    ++locks;
     locked = true;
     lockedRect = r;
     pitch = width * 4;
@@ -65,17 +89,37 @@ void Texture::Unlock()
     if (!locked)
         return;
     locked = false;
-    const PixelRect& r = lockedRect;
+    // The first texels sent are the whole copy: zeros outside the rectangle.
+    Send(stored ? lockedRect : PixelRect{0, 0, width, height}, pixels.data());
+    if (locks == 1)
+        std::vector<std::uint32_t>().swap(pixels);
+}
+
+std::vector<std::uint32_t> Texture::ReadBack() const
+{
+    std::vector<std::uint32_t> out;
+    if (renderTarget || !name)
+        return out;
+    out.resize(std::size_t(width) * std::size_t(height));
+    if (!stored)
+        return out;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV,
-                    pixels.data() + std::size_t(r.top) * std::size_t(width) + std::size_t(r.left));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+    if (glGetError() != GL_NO_ERROR)
+        out.clear();
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    return out;
+}
+
+std::vector<std::uint32_t> Texture::Pixels() const
+{
+    return pixels.empty() ? ReadBack() : pixels;
 }
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
-// A device texture of 32-bit ARGB texels. A managed texture keeps a copy of
-// its texels in memory: Lock hands out that copy with its pitch and Unlock
-// sends the locked rectangle to the driver, so the texture survives every
-// device reset. A render target's texture (see RenderTarget) has no copy;
-// its rows are stored bottom up, so the device flips its v coordinate when
-// it is bound and pictures come out upright.
+// A device texture of 32-bit ARGB texels, zero at the start. Lock hands out
+// a copy of the texels in memory with its pitch and Unlock sends the locked
+// rectangle to the driver. Most textures are locked once, to fill them, so
+// the copy goes after the first Unlock; a texture locked again has its
+// texels read back from the driver and keeps its copy from then on. The
+// driver keeps the texels through every device reset. A render target's
+// texture (see RenderTarget) has no copy; its rows are stored bottom up, so
+// the device flips its v coordinate when it is bound and pictures come out
+// upright.
 
 #include <cstdint>
 #include <vector>
@@ -34,8 +37,11 @@ public:
     void Unlock();
     bool IsLocked() const { return locked; }
 
-    // The memory copy, rows top down (empty for a render target's texture).
-    const std::vector<std::uint32_t>& Pixels() const { return pixels; }
+    // The texels, rows top down: the memory copy, else read back from the
+    // driver (empty for a render target's texture).
+    std::vector<std::uint32_t> Pixels() const;
+    // Whether the texels are kept in memory now.
+    bool HasMemoryCopy() const { return !pixels.empty(); }
 
     unsigned GlName() const { return name; }
 
@@ -44,13 +50,20 @@ private:
     friend class RenderTarget;
     Texture(int width, int height, bool renderTarget);
     bool Allocate();
+    std::vector<std::uint32_t> ReadBack() const;
+    // Sends a rectangle of texels (rows width apart) to the driver.
+    void Send(const PixelRect& rect, const std::uint32_t* texels) const;
+    // Gives the driver's storage its zeros when nothing was sent yet.
+    void Store() const;
 
     int width;
     int height;
     bool renderTarget;
     bool locked = false;
+    int locks = 0;
     PixelRect lockedRect;
     unsigned name = 0;
+    mutable bool stored = false; // the driver holds the texels
     std::vector<std::uint32_t> pixels;
 };
 

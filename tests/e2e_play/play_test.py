@@ -66,10 +66,13 @@ def play(exe, chapter):
             check_log(game)
             check_files(home, w)
         except qhplay.Failure as failure:
+            crash = shutil.which("gdb") and game.crash_report()
             game.kill()
             print("FAIL: chapter %d: %s" % (chapter, failure))
             print("--- log tail ---\n" + game.log_text()[-1500:])
             print("--- debug output tail ---\n" + game.err_text()[-1500:])
+            if crash:
+                print("--- the crash ---\n" + crash[-5000:])
             return False
         game.kill()
     print("chapter %d: %.0f s" % (chapter, time.monotonic() - started))

@@ -67,8 +67,9 @@ class Game:
         """Starts the program (again, after it ended: same home folder, so
         the same players); the debugger output is read from here on."""
         self.err_at = os.path.getsize(self.stderr_path)
+        self.started = time.time()
         self.proc = subprocess.Popen([self.exe], cwd=self.home, env=self.env, stdout=subprocess.DEVNULL,
-                                     stderr=self.stderr)
+                                     stderr=self.stderr, preexec_fn=allow_core)
         self.window = None
         self.wait("the game window", lambda: self.find_window(), 30)
         self.xdo("windowactivate", "--sync", self.window)
@@ -191,10 +192,38 @@ class Game:
             self.proc.wait()
             raise Failure("the game did not end")
 
+    def crash_report(self):
+        """The stack of a crashed run, from its core file (written into the
+        home folder where the system allows it), or ""."""
+        if self.alive():
+            return ""
+        # The program works in its own folder, where the system writes the core.
+        cores = [os.path.join(folder, f) for folder in (os.path.dirname(self.exe), self.home)
+                 for f in os.listdir(folder) if f == "core" or f.startswith("core.")]
+        cores = [c for c in cores if os.path.getmtime(c) >= self.started]
+        if not cores:
+            return ""
+        try:
+            out = subprocess.run(["gdb", "-batch", "-ex", "bt 30", self.exe, cores[0]],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False, timeout=120)
+            return out.stdout.decode(errors="replace")
+        finally:
+            for core in cores:
+                os.remove(core)  # hundreds of megabytes each
+
     def kill(self):
         if self.alive():
             self.proc.kill()
             self.proc.wait()
+
+
+def allow_core():
+    """Lets a crash of the program leave a core file for crash_report."""
+    import resource
+    try:
+        resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    except (ValueError, OSError):
+        pass
 
 
 def profile_folder(home):

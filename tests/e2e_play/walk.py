@@ -285,7 +285,7 @@ class Walk:
         elif verb == "startat":
             return self.start_at(w[1], int(w[2]))
         elif verb in EXTRA_STEPS:
-            EXTRA_STEPS[verb](self, w)
+            return EXTRA_STEPS[verb](self, w)
         else:
             raise Failure("unknown step " + verb)
 
@@ -387,6 +387,7 @@ class Walk:
                 continue
             group, node = targets[0]
             if group in unlock and group not in opened:
+                unlocked = g.mark()
                 for click in unlock[group]:
                     g.click(*self.centre(panel, click))
                     time.sleep(0.6)
@@ -394,12 +395,34 @@ class Walk:
                 for other, clicks in unlock.items():
                     if clicks == unlock[group]:
                         opened.add(other)
+                if self.found_by_unlock(scene, group, tail, unlocked):
+                    found.add((node, 0))
+                    time.sleep(0.9)
+                    continue
             before = g.mark()
             g.click(*self.centre(panel, node))
             found.add((node, 0))
             # The object flies to its label: the label's count goes down.
             g.wait_err("%s found" % node, r"Search (label|done):", 10, before)
             time.sleep(0.9)
+
+    def found_by_unlock(self, scene, group, before, since, seconds=2.5):
+        """Whether the clicks that unlocked a group found its object too (a
+        bottle that the corkscrew opens is collected at once): its label
+        changes, or the search ends, soon after them."""
+        g = self.game
+        index = next((i for i, v in self.labels(before).items() if v[0] == group), None)
+        was = self.labels(before).get(index)
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            text = g.err_text()[since:]
+            if re.search(r"Search done:%s\n" % re.escape(scene), text):
+                return True
+            now = self.labels(text).get(index)
+            if index is not None and now is not None and now != was:
+                return True
+            time.sleep(0.2)
+        return False
 
     # -- puzzles ---------------------------------------------------------------
     def lockbox(self):
@@ -478,46 +501,56 @@ class Walk:
                 g.wait("piece %s placed" % (colour,), lambda: self.shows(place, colour, 20), 5)
         raise Failure("the torn paper was not put together")
 
-    def safe(self, panel):
+    def safe(self, panel, way_out=("ch1_Seif1", "zone_goto_Seif1", "zone_goto_SeifFront"),
+             code=lambda values: (values.get("ch1_Seif_number1"), values.get("ch1_Seif_number2"))):
         """Opens the safe by the code stored in the player's file. A dial's
         angle is stored once it has turned: each dial is turned one click,
         the scene left (the switch saves the player's file) and entered
         again, and the clicks to the code are counted from the stored
-        angles. Answers the mark from which the opening is looked for."""
+        angles; a click the game let pass (the safe stays shut) is made up
+        by another round. `way_out` is the scene outside, the exit to it and
+        its way back in; `code` reads the two digits from the file's
+        globals. Answers the mark from which the opening is looked for."""
         g = self.game
-        back, dials = "zone_goto_Seif1", ("zone_up", "zone_down")
+        outside, back, entry = way_out
+        dials = ("zone_up", "zone_down")
         for zone in dials:
             before = g.mark()
             g.click(*self.centre(panel, zone))
             time.sleep(0.8)
             if re.search(r"Scene:", g.err_text()[before:]):
                 return before  # one click each was the code
-        before = g.mark()
-        self.click_answered(self.centre(panel, back), ["scene"])
-        g.wait_err("scene ch1_Seif1", r"Scene:ch1_Seif1\n", 25, before)
-        time.sleep(1.5)
-        values = read_globals(g.home)
-        code = (values.get("ch1_Seif_number1"), values.get("ch1_Seif_number2"))
-        if None in code:
-            raise Failure("the player's file holds no safe code")
-        variables = {}
-        for (scene, _), found in read_scenes(g.home).items():
-            if scene in (panel, panel.split("_", 1)[-1]):
-                variables = found
-        angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
-        if None in angles:
-            raise Failure("the player's file holds no dial angles (%s)" % variables)
-        before = g.mark()
-        self.click_answered(self.centre("ch1_Seif1", "zone_goto_SeifFront"), ["scene"])
-        g.wait_err("scene " + panel, r"Scene:%s\n" % re.escape(panel), 25, before)
-        time.sleep(1.5)
-        since = g.mark()
-        for zone, angle, digit in zip(dials, angles, code):
-            clicks = next(n for n in range(9) if dial_digit(angle + 40 * n) == digit)
-            for _ in range(clicks):
-                g.click(*self.centre(panel, zone))
-                time.sleep(0.5)
-        return since
+        for _ in range(3):
+            before = g.mark()
+            self.click_answered(self.centre(panel, back), ["scene"])
+            g.wait_err("scene " + outside, r"Scene:%s\n" % re.escape(outside), 25, before)
+            time.sleep(1.5)
+            digits = code(read_globals(g.home))
+            if None in digits:
+                raise Failure("the player's file holds no safe code")
+            variables = {}
+            for (scene, _), found in read_scenes(g.home).items():
+                if scene in (panel, panel.split("_", 1)[-1]):
+                    variables = found
+            angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
+            if None in angles:
+                raise Failure("the player's file holds no dial angles (%s)" % variables)
+            before = g.mark()
+            self.click_answered(self.centre(outside, entry), ["scene"])
+            g.wait_err("scene " + panel, r"Scene:%s\n" % re.escape(panel), 25, before)
+            time.sleep(1.5)
+            since = g.mark()
+            for zone, angle, digit in zip(dials, angles, digits):
+                clicks = next(n for n in range(9) if dial_digit(angle + 40 * n) == digit)
+                for _ in range(clicks):
+                    g.click(*self.centre(panel, zone))
+                    time.sleep(0.5)
+            try:
+                g.wait_err("the safe open", r"Scene:", 8, since)
+                return since
+            except Failure:
+                continue
+        raise Failure("the safe never opened")
 
 
 def dial_digit(angle):

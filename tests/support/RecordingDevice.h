@@ -112,6 +112,7 @@ public:
         Add("present");
         return true;
     }
+    void PresentUnchanged() override { Add("present unchanged"); }
     void SetTransform(TransformKind kind, const math::matrix4& m) override { m_transforms[int(kind)] = m; }
     math::matrix4 GetTransform(TransformKind kind) override { return m_transforms[int(kind)]; }
     void SetTexture(int stage, DeviceTextureId texture) override { Add("texture %d %d", stage, int(texture)); }

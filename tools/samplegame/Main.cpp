@@ -254,7 +254,8 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         // zones marked on it; a picture is drawn here.
         std::string dial = Lookup(c.attributes, "dial");
         if (c.kind == "pic")
-            out.ok = Save(dial.empty() ? Picture(c.w, c.h, c.colour, c.label.empty() || c.label[0] == '$' ? c.name : c.label)
+            out.ok = Save(dial.empty() ? Picture(c.w, c.h, c.colour, c.label.empty() || c.label[0] == '$' ? c.name : c.label,
+                                                 Lookup(c.attributes, "shape", "rect"))
                                        : Dial(c.w, c.colour, dial),
                           base + ".png") && out.ok;
         // A centred picture turns about its middle: the control stands at
@@ -341,7 +342,7 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
     if (c.x || c.y)
         out.panels << " x=\"" << c.x << "\" y=\"" << c.y << "\"";
     std::set<std::string> skip = kTextKeys;
-    skip.insert({"type", "dial", "centre", "z", "dx", "dy"});
+    skip.insert({"type", "dial", "centre", "z", "dx", "dy", "shape"});
     out.panels << Attributes(c.attributes, skip);
     bool inner = !text.empty() || !c.actions.empty() || !c.xml.empty() || !c.children.empty();
     if (!inner) {

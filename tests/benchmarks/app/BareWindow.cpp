@@ -1,9 +1,10 @@
 // A bare SDL window with an OpenGL context, the reference for the game's
 // start-up, memory and idle figures: it prints when its first frame was
 // presented, then clears and presents one frame per refresh of the display
-// (vertical sync, else a sleep) for the given number of seconds.
+// (vertical sync, else a sleep) for the given number of seconds; with
+// "fullscreen" the window covers the desktop as the game's full screen does.
 //
-//   bare_window [WIDTH HEIGHT [SECONDS]]
+//   bare_window [WIDTH HEIGHT [SECONDS [fullscreen]]]
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -27,13 +29,14 @@ int main(int argc, char** argv)
     int width = argc > 2 ? std::atoi(argv[1]) : 800;
     int height = argc > 2 ? std::atoi(argv[2]) : 600;
     double seconds = argc > 3 ? std::atof(argv[3]) : 0.0;
+    const bool fullscreen = argc > 4 && std::strcmp(argv[4], "fullscreen") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL);
+                                          SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());

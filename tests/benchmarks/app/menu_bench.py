@@ -5,13 +5,19 @@ display, one after the other in one run.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" tests/benchmarks/app/menu_bench.py build
 
-Prints, for both programs: the first presented frame (ms after load), the
+Prints, for both programs: the first presented frame (ms after load, the
+median of several start-ups, taken in turns, as the figure is noisy), the
 peak resident memory at the menu (VmHWM, MB) and the CPU used while nothing
-moves (cores, all threads, over the measuring window), then the ratios.
+moves (cores, all threads, over the measuring window), then the ratios. The
+game starts in full screen (a new player's setting), so the bare window
+covers the desktop the same way. The game's start-up phases are read from
+its log ("Start-up: ... at N ms").
 """
 
 import os
 import re
+import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -19,6 +25,7 @@ import time
 
 SETTLE = 8.0   # seconds for the logos to pass and the menu to settle
 MEASURE = 5.0  # seconds of idle CPU measured
+STARTS = 5     # short start-ups of each program for the first frame
 
 
 def cpu_seconds(pid):
@@ -35,16 +42,28 @@ def peak_mb(pid):
     return 0.0
 
 
-def run(command, first_frame_pattern, env):
+def fresh_env(root):
+    """A new home folder (a new player) and runtime folder."""
+    folder = tempfile.mkdtemp(dir=root)
+    home = os.path.join(folder, "home")
+    runtime = os.path.join(folder, "run")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    return dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy")
+
+
+def run(command, first_frame_pattern, env, log_folder=None, settle=SETTLE, measure=MEASURE):
     out = tempfile.TemporaryFile(mode="w+")
     proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
     try:
-        time.sleep(SETTLE)
+        time.sleep(settle)
         if proc.poll() is not None:
             raise SystemExit("%s ended early" % command[0])
-        start = cpu_seconds(proc.pid)
-        time.sleep(MEASURE)
-        cores = (cpu_seconds(proc.pid) - start) / MEASURE
+        cores = float("nan")
+        if measure:
+            start = cpu_seconds(proc.pid)
+            time.sleep(measure)
+            cores = (cpu_seconds(proc.pid) - start) / measure
         peak = peak_mb(proc.pid)
     finally:
         proc.terminate()
@@ -54,7 +73,13 @@ def run(command, first_frame_pattern, env):
             proc.kill()
             proc.wait()
     out.seek(0)
-    match = re.search(first_frame_pattern, out.read())
+    text = out.read()
+    for folder, _, files in os.walk(log_folder or "/nonexistent"):
+        for name in files:
+            if name.endswith("_log.txt"):
+                with open(os.path.join(folder, name), errors="replace") as log:
+                    text += log.read()
+    match = re.search(first_frame_pattern, text)
     first = float(match.group(1)) if match else float("nan")
     return first, peak, cores
 
@@ -64,22 +89,37 @@ def main():
         raise SystemExit("usage (with an X display): menu_bench.py BUILD_DIR")
     build = os.path.abspath(sys.argv[1])
     root = tempfile.mkdtemp(prefix="qh_menu_bench_")
-    home = os.path.join(root, "home")
-    runtime = os.path.join(root, "run")
-    os.makedirs(home)
-    os.makedirs(runtime, mode=0o700)
-    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, SDL_AUDIODRIVER="dummy")
+    game_pattern = r"Start-up: first frame presented at ([0-9.]+) ms"
+    bare_pattern = r"first_frame_ms=([0-9.]+)"
 
-    game = run([os.path.join(build, "quillhaven")], r"Start-up: first frame presented at ([0-9.]+) ms", env)
-    bare = run([os.path.join(build, "tests/benchmarks/app/bare_window"), "800", "600",
-                str(SETTLE + MEASURE + 10)], r"first_frame_ms=([0-9.]+)", env)
+    def game_run(**times):
+        env = fresh_env(root)
+        return run([os.path.join(build, "quillhaven")], game_pattern, env, env["HOME"], **times)
+
+    def bare_run(seconds, **times):
+        return run([os.path.join(build, "tests/benchmarks/app/bare_window"), "800", "600", str(seconds),
+                    "fullscreen"], bare_pattern, fresh_env(root), **times)
+
+    firsts = {"game": [], "bare window": []}
+    for _ in range(STARTS):
+        firsts["game"].append(game_run(settle=2.0, measure=0)[0])
+        firsts["bare window"].append(bare_run(4, settle=2.0, measure=0)[0])
+    game = list(game_run())
+    bare = list(bare_run(SETTLE + MEASURE + 10))
+    firsts["game"].append(game[0])
+    firsts["bare window"].append(bare[0])
+    game[0] = statistics.median(firsts["game"])
+    bare[0] = statistics.median(firsts["bare window"])
 
     print("%-12s %16s %14s %12s" % ("", "first_frame_ms", "peak_rss_MB", "idle_cores"))
     for name, figures in (("game", game), ("bare window", bare)):
-        print("%-12s %16.1f %14.1f %12.3f" % ((name,) + figures))
+        print("%-12s %16.1f %14.1f %12.3f" % ((name,) + tuple(figures)))
+    for name, values in firsts.items():
+        print("first frame of %s over %d starts: %.0f to %.0f ms" % (name, len(values), min(values), max(values)))
     print("first frame ratio %.2f (goal 1.2 or less)" % (game[0] / bare[0]))
     print("peak memory ratio %.2f (goal 1.3 or less)" % (game[1] / bare[1]))
     print("idle cores at the menu %.3f (goal under 0.1; the bare window %.3f)" % (game[2], bare[2]))
+    shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":

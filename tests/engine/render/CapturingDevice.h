@@ -8,14 +8,16 @@
 #include <cstdlib>
 #include <vector>
 
-// Keeps the back buffer of every presented frame.
+// Keeps the back buffer of every presented frame and counts them.
 class CapturingDevice : public GlRenderDevice {
 public:
     std::vector<std::uint32_t> shown;
     int width = 0, height = 0;
+    int presents = 0;
 
     bool Present() override
     {
+        ++presents;
         ReadPixels(0, shown, width, height);
         return GlRenderDevice::Present();
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -211,6 +212,72 @@ TEST_F(GfxPixelTest, CapturedPictureComesOutUpright)
     EXPECT_PRED2(NearColor, device->At(W / 2, 4), 0xFFFF0000u);
     EXPECT_PRED2(NearColor, device->At(W / 2, H - 4), 0xFF0000FFu);
     gfx->ReleaseTexture(capture);
+}
+
+TEST_F(GfxPixelTest, OnlyAFrameThatChangesThePictureIsDrawnAndPresented)
+{
+    Start(true);
+    TextureHandle texture = gfx->CreateTexture(32, 32);
+    auto fill = [&](std::uint32_t color) {
+        int pitch = 0;
+        std::uint32_t* texels = gfx->LockTexture(texture, pitch);
+        ASSERT_NE(texels, nullptr);
+        for (int y = 0; y < 32; ++y)
+            std::fill_n(texels + y * pitch / 4, 32, color);
+        gfx->UnlockTexture(texture);
+    };
+    fill(0xFF0000FF);
+    QuadSprite sprite = Covering(0xFFFFFFFF, BLEND_COPY, texture);
+    DrawFrame(0xFF000000, sprite);
+    TextureHandle capture = -1;
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool presents;
+        std::uint32_t centre; // the picture on screen afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, 0xFF0000FF},
+        {"the texture's texels", [&] { fill(0xFF00FF00); }, true, 0xFF00FF00},
+        {"nothing after that", [] {}, false, 0xFF00FF00},
+        {"a texture of the frame drawn into",
+         [&] {
+             capture = gfx->CaptureScreen();
+             sprite.quad.texture = capture;
+         },
+         true, 0xFF00FF00},
+        {"nothing with the captured texture", [] {}, false, 0xFF00FF00},
+        {"the captured texture drawn into again",
+         [&] {
+             ASSERT_TRUE(gfx->SetRenderTarget(capture));
+             gfx->GetDevice().Clear(0xFFFFFFFF, true, true);
+             gfx->SetRenderTarget(gfx->GetScreenTarget());
+         },
+         true, 0xFFFFFFFF},
+        {"the quad's texture", [&] { sprite.quad.texture = texture; }, true, 0xFF00FF00},
+        {"the quad's colour",
+         [&] {
+             for (Vertex& v : sprite.quad.v)
+                 v.color = 0xFF808080;
+         },
+         true, 0xFF008000},
+        {"the quad's place", [&] { sprite.quad.SetRect(W / 4, 0, W, H); }, true, 0xFF008000},
+        {"the clear colour", [&] { gfx->SetClearColor(0xFFFF0000); }, true, 0xFF008000},
+        {"the window's picture lost", [&] { gfx->InvalidateFrame(); }, true, 0xFF008000},
+        {"the device reset", [&] { gfx->ResetDevice(); }, true, 0xFF008000},
+        {"no sprite at all", [&] { g_root.sprites.clear(); }, true, 0xFFFF0000},
+        {"nothing without sprites", [] {}, false, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        const int before = device->presents;
+        c.apply();
+        gfx->RenderFrame();
+        EXPECT_EQ(device->presents - before, c.presents ? 1 : 0) << c.change;
+        EXPECT_PRED2(NearColor, device->At(W / 2, H / 2), c.centre) << c.change;
+    }
+    gfx->ReleaseTexture(capture);
+    gfx->ReleaseTexture(texture);
 }
 
 TEST_F(GfxPixelTest, WideFullScreenCentresThePictureBetweenBars)

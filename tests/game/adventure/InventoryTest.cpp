@@ -220,8 +220,15 @@ TEST_F(Inventory, SingleItemsAndPlaceholders)
     // No bar: refused, nothing recorded.
     EXPECT_FALSE(Inv()->AddItems("Wire", true));
     EXPECT_TRUE(Inv()->GetEntries().empty());
+    // A needed item asked for meanwhile waits for the next bar, which shows it.
+    EXPECT_TRUE(Inv()->ShowNeededItem("ch7_lamp_index1_5"));
+    EXPECT_FALSE(Inv()->ShowNeededItem("ch7_lamp_index2_5"));
 
     Inv()->BindBar(bar);
+    EXPECT_EQ(SlotIn(0), 0);
+    ASSERT_NE(Find<qhItem>(Button(0), "ch7_lamp"), nullptr);
+    EXPECT_EQ(Inv()->FindItemNode("ch7_lamp"), nullptr);
+    EXPECT_EQ(Inv()->FindEntry("ch7_lamp")->total, 5);
     EXPECT_TRUE(Inv()->AddItems("Wire", true));
     EXPECT_FALSE(Inv()->AddItems("Wire", true));
     EXPECT_GT(qhGameManager::Instance()->GetInputBlockTimer(), 0.0f);

@@ -1,6 +1,7 @@
 #include "MinigameWorld.h"
 
 #include "engine/core/Log.h"
+#include "game/adventure/qhInventory.h"
 #include "game/minigames/qhLamps.h"
 
 #include <memory>
@@ -47,6 +48,7 @@ struct Lamps : MinigameWorld {
     void TearDown() override
     {
         game.reset();
+        qhInventory::Destroy();
         MinigameWorld::TearDown();
     }
     TransformNode* Tile(int r, int c) { return root->FindNode(FormatText("l_%i_0%i", r, c)); }
@@ -169,6 +171,13 @@ TEST_F(Lamps, WithoutTheItemsOnlyAMessageAndSkipDoesNothing)
     EXPECT_EQ(game->GetCurrentMessage(), "$ID_CH7_Box_Opened");
     EXPECT_FALSE(Picture(0, 0)->IsVisible(false));
     EXPECT_FALSE(Tile(5, 2)->FindChild("lamp_off")->IsVisible(false));
+    // The menu stands in for the bar: the placeholders wait for its return.
+    for (const char* needed : {"ch7_lamp", "ch7_wire"}) {
+        const InventoryEntry* entry = qhInventory::Instance()->FindEntry(needed);
+        ASSERT_NE(entry, nullptr) << needed;
+        EXPECT_EQ(entry->collected, 0);
+        EXPECT_EQ(entry->total, 5);
+    }
     EXPECT_FALSE(game->Update(0.01f));
     game->Win(0);
     EXPECT_EQ(GetGlobalVar("ch7_Lamps_finished"), -1);

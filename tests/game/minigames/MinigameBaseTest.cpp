@@ -63,6 +63,70 @@ TEST_F(MinigameBase, PointerOverTheMenuModelsAsksForTheirCursors)
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, 0}, {2, -5}, {0, 0}}));
 }
 
+// A button of the minigame's panel that counts its clicks.
+struct CountingButton : PanelControlButton {
+    BUTTON_DESCRIPTOR desc;
+    int clicks = 0;
+    CountingButton()
+    {
+        m_desc = &desc;
+        desc.silence = true;
+        SetRect({0.0f, 0.0f}, {100.0f, 40.0f});
+    }
+    bool Activate() override
+    {
+        ++clicks;
+        return PanelControlButton::Activate();
+    }
+};
+
+// A click closes an open message and still clicks the button of the
+// minigame's panel under it; a click on the box itself is the box's alone.
+TEST_F(MinigameBase, AClickWhileTheMessageIsUpClosesItAndReachesAButtonBesideTheBox)
+{
+    AddPanel("ProbeGame");
+    AddPanel("AdvTutorial");
+    struct Case {
+        float y;
+        int clicks;
+    };
+    for (const Case c : {Case{20.0f, 1}, Case{220.0f, 0}}) {
+        SCOPED_TRACE(c.y);
+        auto game = std::make_unique<ProbeGame>();
+        qhLevelStack::Instance()->PushLevel(game.get());
+        PaneObject* panel = PanelManager::Instance()->AddPanel("ProbeGame", nullptr);
+        ASSERT_NE(panel, nullptr);
+        auto* button = new CountingButton();
+        button->AttachTo(panel, false);
+        button->SetPosition({0.0f, c.y - 20.0f});
+        PaneObject* box = PanelManager::Instance()->AddPanel("AdvTutorial", nullptr);
+        ASSERT_NE(box, nullptr);
+        Node(box, "Text");
+        Box(box, "Back", 200, 220, 400, 100);
+        game->ShowMessage("$ID_MG_PROBE");
+        game->ClearMessageFlag();
+
+        // Panels first, then the top level, as the frame runs them.
+        auto frame = [&](bool held) {
+            Pointer()->OnMove({50.0f, c.y});
+            if (held)
+                Pointer()->OnButtonDown(0);
+            else if (Pointer()->IsDown(0))
+                Pointer()->OnButtonUp(0);
+            PanelManager::Instance()->Update();
+            game->Update(0.01f);
+            Pointer()->EndFrame();
+        };
+        frame(false);
+        frame(true);
+        EXPECT_EQ(game->GetCurrentMessage(), "");
+        frame(false);
+        EXPECT_EQ(button->clicks, c.clicks);
+        panel->Release();
+        qhLevelStack::Instance()->RemoveLevel(game.get());
+    }
+}
+
 TEST_F(MinigameBase, EachMinigameKeepsItsOwnSkipRecharge)
 {
     // A "MinigameMenu" with a 20 s skip timer, opened for one minigame.

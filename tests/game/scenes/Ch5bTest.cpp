@@ -18,8 +18,9 @@ namespace {
 using Ch5b = Ch5World;
 
 const std::vector<std::string> kStorage = {
-    "cavalierhorse", "spear",      "idol",         "light bulbs_1", "bg_cavalier", "bg_horse",    "bg_stone",
-    "zone_horse",    "zone_knight", "zone_stone",  "label_ho1_0",   "label_ho1_1", "label_ho1_2", "label_ho2_0"};
+    "cavalierhorse", "spear",       "idol",        "light bulbs_1", "light bulbs_2", "light bulbs_3",
+    "light bulbs_4", "bg_cavalier", "bg_horse",    "bg_stone",      "zone_horse",    "zone_knight",
+    "zone_stone",    "label_ho1_0", "label_ho1_1", "label_ho1_2",   "label_ho2_0"};
 
 TEST_F(Ch5b, StorageFirstSearchWaitsForTheCorridor)
 {
@@ -95,7 +96,9 @@ TEST_F(Ch5b, StorageSecondSearchGivesTheLampsOnceTheOfficeIsSeen)
     Open("Storage", kStorage);
     EXPECT_EQ(scene->GetStage(), 2);
     EXPECT_TRUE(scene->IsHOMode());
-    EXPECT_NE(Group("light bulbs"), nullptr);
+    // The one bulb registered by name brings the room's other bulbs along.
+    ASSERT_NE(Group("light bulbs"), nullptr);
+    EXPECT_EQ(Group("light bulbs")->objects.size(), 4u);
     EXPECT_TRUE(Remarked("$ID_CH5_StorageHO_SHint"));
     scene->EndHOMode();
     EXPECT_EQ(GetGlobalVar("ch1_StorageHO2_finished"), 1);

@@ -299,6 +299,48 @@ TEST_F(GfxDeviceTest, TextureLockUnlockRoundTrip)
         }
 }
 
+TEST_F(GfxDeviceTest, TextureLockedAgainGetsItsTexelsBackFromTheDriver)
+{
+    auto texture = device->CreateTexture(32, 32);
+    ASSERT_NE(texture, nullptr);
+    // Drawn before any lock, a texture is zeros.
+    device->SetBlendFactors(BlendOne, BlendZero);
+    device->SetTexture(0, texture.get());
+    device->Clear(ClearTarget, 0xFF123456);
+    DrawQuad(0, 0, 0, 32, 32, 0xFFFFFFFF);
+    EXPECT_EQ(Read(target.get())[std::size_t(5 * Size + 7)], 0u);
+    EXPECT_EQ(texture->Pixels(), std::vector<std::uint32_t>(32 * 32, 0u));
+
+    int pitch = 0;
+    auto* texels = static_cast<std::uint32_t*>(texture->Lock(pitch));
+    ASSERT_NE(texels, nullptr);
+    for (std::uint32_t i = 0; i < 32 * 32; ++i)
+        texels[i] = 0xFF000000u | i;
+    texture->Unlock();
+    EXPECT_FALSE(texture->HasMemoryCopy()) << "after the lock that filled it";
+
+    // The second lock of one corner hands out what the driver holds.
+    const PixelRect corner{0, 0, 4, 4};
+    texels = static_cast<std::uint32_t*>(texture->Lock(pitch, &corner));
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(texels[1], 0xFF000001u);
+    EXPECT_EQ(texels[pitch / 4 + 3], 0xFF000023u);
+    texels[0] = 0xFFABCDEFu;
+    texture->Unlock();
+    EXPECT_TRUE(texture->HasMemoryCopy()) << "a texture locked again keeps its copy";
+
+    std::vector<std::uint32_t> want(32 * 32);
+    for (std::uint32_t i = 0; i < 32 * 32; ++i)
+        want[i] = 0xFF000000u | i;
+    want[0] = 0xFFABCDEFu;
+    EXPECT_EQ(texture->Pixels(), want);
+    DrawQuad(0, 0, 0, 32, 32, 0xFFFFFFFF);
+    const auto drawn = Read(target.get());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(drawn[std::size_t(y * Size + x)], want[std::size_t(y * 32 + x)]) << x << "," << y;
+}
+
 TEST_F(GfxDeviceTest, LostDeviceRecoversThroughReset)
 {
     device->EndScene();
