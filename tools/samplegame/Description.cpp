@@ -207,12 +207,12 @@ private:
             for (const std::string& r : rest)
                 m.label = Unquote(r);
             for (auto it = m.attributes.begin(); it != m.attributes.end();)
-                if (it->first == "shape" || it->first == "frames" || it->first == "fps") {
+                if (it->first == "shape" || it->first == "frames" || it->first == "fps" || it->first == "first") {
                     if (it->first == "shape")
                         m.shape = it->second;
                     else if (it->first == "fps")
                         m.fps = it->second;
-                    else if (!ParseInt(it->second, m.frames))
+                    else if (!ParseInt(it->second, it->first == "first" ? m.first : m.frames))
                         return Bad("not a number: " + it->second);
                     it = m.attributes.erase(it);
                 } else {

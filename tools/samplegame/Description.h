@@ -42,6 +42,7 @@ struct StandaloneModel {
     std::string label;
     std::string shape; // "rect" (default), "disc", "frame"
     int frames = 0;    // above 0: a frame animation of that many pictures
+    int first = 1;     // the number the first of those pictures shows
     std::string fps = "8";
     Attributes attributes; // passed to the Sprite element
 };

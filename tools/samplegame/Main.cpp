@@ -402,11 +402,12 @@ void WriteModel(Output& out, const StandaloneModel& m)
     std::string label = m.label.empty() ? m.id : m.label;
     if (m.frames > 0) {
         // A frame animation: the pictures side by side, each with its number
-        // and a bar that grows from frame to frame.
+        // (from "first=", 1 by default) and a bar that grows from frame to
+        // frame.
         Canvas strip(m.w * m.frames, m.h);
         for (int i = 0; i < m.frames; ++i) {
             Canvas frame = Picture(m.w, m.h, Lerp(m.colour, 0xFFFFFFFF, 0.4f * i / std::max(1, m.frames - 1)),
-                                   label + " " + std::to_string(i + 1), m.shape);
+                                   label + " " + std::to_string(i + m.first), m.shape);
             frame.Fill(2, m.h - 6, (m.w - 4) * (i + 1) / m.frames, 4, 0xFF000000);
             for (int y = 0; y < m.h; ++y)
                 for (int x = 0; x < m.w; ++x)
