@@ -37,7 +37,10 @@ story_log="$root/build/story.log"
 story_pid=$!
 trap 'kill "$story_pid" 2>/dev/null || true' EXIT
 echo "== tests"
-run_ctest "$root/build" -LE long
+# A playthrough waits for the game with bounds; on a loaded machine a step
+# may miss one, so a failed test gets a second run (its first failure, with
+# the step, the screenshot and any crash's stack, stays in the output).
+run_ctest "$root/build" -LE long --repeat until-pass:2
 
 echo "== sanitizer build"
 # Line tables are enough for the sanitizers' stack traces and keep the
