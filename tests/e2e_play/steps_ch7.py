@@ -1,8 +1,6 @@
-"""Step kinds of chapter 7's walk:
+"""Step kinds of chapter 7's walk (its zoom clicks, zclick and zuse, are
+chapter 5's):
 
-    zclick PANEL NODE          a click on a node of a zoom scene (the zoom
-                               frame moves the zoom's panel by (-266, -199))
-    zuse ITEM PANEL NODE       the item taken from the bar, then that click
     zagain PANEL NODE          a zoom click with whatever is held
     inbar ITEM ...             the next slots of the bar show these items
                                (grey: the first pieces of an item, or the
@@ -21,8 +19,8 @@ import time
 
 import walk
 from qhplay import Failure
+from steps_ch5 import zclick
 
-ZOOM = (266, 199)
 EMPTY_SLOT = (0x4A, 0x3C, 0x2A)
 WIRE = (0xE0, 0xC0, 0x40)
 LAMP_ON = (0xFF, 0xFF, 0x60)
@@ -35,21 +33,6 @@ WAY_LAMPS = [(5, 1), (3, 3), (1, 3), (0, 5)]
 CORNERS = {(5, 3), (0, 3)}
 # A corner's block stands in the quadrant between its two openings.
 QUADRANTS = {9: (-13, -13), 3: (-13, 13), 6: (13, 13), 12: (13, -13)}
-
-
-def zoom_centre(w, panel, node):
-    x, y = w.centre(panel, node)
-    return x - ZOOM[0], y - ZOOM[1]
-
-
-def zclick(w, words):
-    w.game.click(*zoom_centre(w, words[1], words[2]))
-
-
-def zuse(w, words):
-    w.game.click(*w.slot(words[1]))
-    time.sleep(0.3)
-    w.game.click(*zoom_centre(w, words[2], words[3]))
 
 
 def inbar(w, words):
@@ -119,4 +102,4 @@ def lamps(w, words):
         g.wait("the lamp at %d, %d lit" % (row, column), lambda: walk.near(g.pixel(cx - 1, cy - 1), LAMP_ON, 30), 3)
 
 
-STEPS = {"zclick": zclick, "zuse": zuse, "zagain": zclick, "inbar": inbar, "look": look, "lamps": lamps}
+STEPS = {"zagain": zclick, "inbar": inbar, "look": look, "lamps": lamps}
