@@ -44,18 +44,72 @@ void WinMouse::EndFrame()
         m_doubleClicked[i] = 0;
         m_previousDown[i] = m_down[i];
     }
+    // The waiting moves, up to and including one button message: the next
+    // frame reads that message's transition.
+    while (!m_pending.empty()) {
+        const Pending message = m_pending.front();
+        m_pending.pop_front();
+        Apply(message);
+        if (message.kind != Pending::Move)
+            break;
+    }
 }
 
-void WinMouse::OnButtonDown(int button) { m_down[button] = 1; }
-
-void WinMouse::OnButtonUp(int button)
+bool WinMouse::MustWait() const
 {
-    if (m_down[button])
-        m_clicked[button] = 1;
-    m_down[button] = 0;
+    if (!m_pending.empty())
+        return true;
+    for (int i = 0; i < kButtons; ++i)
+        if (m_down[i] != m_previousDown[i] || m_doubleClicked[i])
+            return true;
+    return false;
 }
 
-void WinMouse::OnDoubleClick(int button) { m_doubleClicked[button] = 1; }
+void WinMouse::Apply(const Pending& message)
+{
+    const int button = message.button;
+    switch (message.kind) {
+    case Pending::Move: m_position = message.position; break;
+    case Pending::Down: m_down[button] = 1; break;
+    case Pending::Up:
+        if (m_down[button])
+            m_clicked[button] = 1;
+        m_down[button] = 0;
+        break;
+    case Pending::DoubleClick: m_doubleClicked[button] = 1; break;
+    }
+}
+
+void WinMouse::Take(const Pending& message)
+{
+    if (!MustWait()) {
+        Apply(message);
+        return;
+    }
+    if (message.kind == Pending::Move && !m_pending.empty() && m_pending.back().kind == Pending::Move) {
+        m_pending.back() = message; // only the last of a run of moves matters
+        return;
+    }
+    if (m_pending.size() >= kMaxPending) {
+        // A stalled loop: give up the one-transition-a-frame order rather
+        // than grow without bound.
+        while (!m_pending.empty()) {
+            Apply(m_pending.front());
+            m_pending.pop_front();
+        }
+        Apply(message);
+        return;
+    }
+    m_pending.push_back(message);
+}
+
+void WinMouse::OnMove(const math::vector2& windowPoint) { Take({Pending::Move, 0, WindowToGame(windowPoint)}); }
+
+void WinMouse::OnButtonDown(int button) { Take({Pending::Down, button, {}}); }
+
+void WinMouse::OnButtonUp(int button) { Take({Pending::Up, button, {}}); }
+
+void WinMouse::OnDoubleClick(int button) { Take({Pending::DoubleClick, button, {}}); }
 
 void WinMouse::SetCoordinateTransform(float scaleX, float scaleY, float offsetX, float offsetY)
 {

@@ -9,6 +9,7 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class Mouse : public Singleton<Mouse> {
@@ -30,7 +31,11 @@ public:
     virtual const math::vector2& GetRawPosition() const = 0;
     // Moves the system pointer to a game position.
     virtual void SetPosition(const math::vector2& position) = 0;
-    // Turns this frame's transitions into the previous-frame state.
+    // Turns this frame's transitions into the previous-frame state. Every
+    // press and every release is seen by one frame: a button message that
+    // would hide a transition no frame has read yet (a press and its
+    // release before one frame) waits, with the moves after it, for the
+    // next frame, so a click shorter than a frame reads as a slower one.
     virtual void EndFrame() = 0;
 
     void AddAllowedRect(const math::rect& area) { m_allowedRects.push_back(area); }
@@ -58,7 +63,7 @@ public:
     void SetPosition(const math::vector2& position) override;
     void EndFrame() override;
 
-    void OnMove(const math::vector2& windowPoint) { m_position = WindowToGame(windowPoint); }
+    void OnMove(const math::vector2& windowPoint);
     void OnButtonDown(int button);
     void OnButtonUp(int button);
     void OnDoubleClick(int button);
@@ -76,6 +81,17 @@ private:
     std::uint8_t m_previousDown[kButtons] = {};
     std::uint8_t m_clicked[kButtons] = {};
     std::uint8_t m_doubleClicked[kButtons] = {};
+    // Messages that wait for a later frame (see EndFrame), oldest first.
+    struct Pending {
+        enum Kind : std::uint8_t { Move, Down, Up, DoubleClick } kind;
+        int button;
+        math::vector2 position;
+    };
+    static constexpr std::size_t kMaxPending = 64;
+    bool MustWait() const;
+    void Apply(const Pending& message);
+    void Take(const Pending& message);
+    std::deque<Pending> m_pending;
     math::vector2 m_position;
     platform::WindowHandle m_window = nullptr;
     int m_width = 0;

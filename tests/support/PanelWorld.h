@@ -49,8 +49,11 @@ struct PanelWorld : ::testing::Test {
         Timer::Instance()->Update();
         PanelManager::Instance()->Update();
     }
+    // The pointer of the next frame: the mouse ends the frame before, so the
+    // readers see the change as its first frame does.
     void Pointer(float x, float y, bool held)
     {
+        mouse->EndFrame();
         mouse->OnMove({x, y});
         if (held && !mouse->IsDown(0))
             mouse->OnButtonDown(0);

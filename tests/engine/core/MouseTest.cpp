@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 namespace {
 
 using namespace platform;
@@ -21,48 +24,88 @@ struct MouseTest : ::testing::Test {
     }
 };
 
-TEST_F(MouseTest, ClickSequences)
+// What a reader sees of the left button in one frame.
+struct Seen {
+    bool down, pressed, released, clicked, doubleClicked;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen Read(const WinMouse& m)
 {
-    // Press and release between two frames: a click, but no press edges.
-    Send(WM_LBUTTONDOWN);
-    Send(WM_LBUTTONUP);
-    EXPECT_TRUE(mouse.IsClicked(0));
-    EXPECT_FALSE(mouse.IsDown(0));
-    EXPECT_FALSE(mouse.WasPressed(0));
-    EXPECT_FALSE(mouse.WasReleased(0));
-    mouse.EndFrame();
-    EXPECT_FALSE(mouse.IsClicked(0));
-
-    // A release without a recorded press is no click.
-    Send(WM_LBUTTONUP);
-    EXPECT_FALSE(mouse.IsClicked(0));
-
-    // A held press: pressed in its first frame only, released in the frame after.
-    Send(WM_LBUTTONDOWN);
-    EXPECT_TRUE(mouse.WasPressed(0));
-    mouse.EndFrame();
-    EXPECT_FALSE(mouse.WasPressed(0));
-    EXPECT_TRUE(mouse.IsDown(0));
-    Send(WM_LBUTTONUP);
-    EXPECT_TRUE(mouse.WasReleased(0));
-    mouse.EndFrame();
-    EXPECT_FALSE(mouse.WasReleased(0));
-    EXPECT_FALSE(mouse.IsDown(3));
+    return {m.IsDown(0), m.WasPressed(0), m.WasReleased(0), m.IsClicked(0), m.IsDoubleClicked(0)};
 }
 
-TEST_F(MouseTest, DoubleClickCountsAsAHeldPress)
+std::ostream& operator<<(std::ostream& out, const Seen& s)
 {
+    return out << "{down " << s.down << ", pressed " << s.pressed << ", released " << s.released << ", clicked "
+               << s.clicked << ", double " << s.doubleClicked << "}";
+}
+
+TEST_F(MouseTest, EveryClickGivesBothEdgesWhateverItsLength)
+{
+    constexpr Seen idle{false, false, false, false, false};
+    constexpr Seen press{true, true, false, false, false};
+    constexpr Seen held{true, false, false, false, false};
+    constexpr Seen release{false, false, true, true, false};
+    // Messages delivered before each frame (0 = none), and what that frame reads.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::uint32_t>> framesMessages;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        {"press and release before one frame",
+         {{WM_LBUTTONDOWN, WM_LBUTTONUP}, {}, {}},
+         {press, release, idle}},
+        {"press and release a frame apart", {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {}}, {press, release, idle}},
+        {"held press", {{WM_LBUTTONDOWN}, {}, {WM_LBUTTONUP}, {}}, {press, held, release, idle}},
+        {"two quick clicks in two frames",
+         {{WM_LBUTTONDOWN, WM_LBUTTONUP}, {WM_LBUTTONDOWN, WM_LBUTTONUP}, {}, {}, {}},
+         {press, release, press, release, idle}},
+        {"two clicks before one frame", {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}, {}, {}, {}, {}},
+         {press, release, press, release, idle}},
+        {"a release with no press", {{WM_LBUTTONUP}, {}}, {idle, idle}},
+        {"double click, its press and release before one frame",
+         {{WM_LBUTTONDOWN, WM_LBUTTONUP}, {}, {WM_LBUTTONDBLCLK, WM_LBUTTONUP}, {}, {}},
+         {press, release, {false, false, false, false, true}, {false, false, true, true, false}, idle}},
+        {"double click held", {{WM_LBUTTONDBLCLK}, {}, {WM_LBUTTONUP}, {}},
+         {{false, false, false, false, true}, held, release, idle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinMouse m;
+        for (std::size_t frame = 0; frame < c.seen.size(); ++frame) {
+            for (std::uint32_t message : c.framesMessages[frame]) {
+                if (message == WM_LBUTTONDOWN) m.OnButtonDown(0);
+                if (message == WM_LBUTTONUP) m.OnButtonUp(0);
+                if (message == WM_LBUTTONDBLCLK) m.OnDoubleClick(0);
+            }
+            EXPECT_EQ(Read(m), c.seen[frame]) << "frame " << frame;
+            m.EndFrame();
+        }
+    }
+    WinMouse m;
+    EXPECT_FALSE(m.IsDown(3));
+    EXPECT_FALSE(m.IsDown(-1));
+}
+
+TEST_F(MouseTest, AQuickDragPressesWhereItStartsAndReleasesWhereItEnds)
+{
+    Send(WM_MOUSEMOVE, 100, 100);
     Send(WM_LBUTTONDOWN);
+    Send(WM_MOUSEMOVE, 300, 200);
     Send(WM_LBUTTONUP);
+    Send(WM_MOUSEMOVE, 310, 210);
+    EXPECT_TRUE(mouse.WasPressed(0));
+    EXPECT_EQ(mouse.GetRawPosition().x, 100.0f);
     mouse.EndFrame();
-    Send(WM_LBUTTONDBLCLK);
-    EXPECT_TRUE(mouse.IsDoubleClicked(0));
-    EXPECT_FALSE(mouse.IsDown(0));
+    EXPECT_TRUE(mouse.WasReleased(0));
+    EXPECT_EQ(mouse.GetRawPosition().x, 300.0f);
     mouse.EndFrame();
-    EXPECT_FALSE(mouse.IsDoubleClicked(0));
-    EXPECT_TRUE(mouse.IsDown(0));
-    Send(WM_LBUTTONUP);
-    EXPECT_TRUE(mouse.IsClicked(0));
+    EXPECT_EQ(mouse.GetRawPosition().x, 310.0f);
+    // Nothing waits any more: a move now is read at once.
+    Send(WM_MOUSEMOVE, 50, 60);
+    EXPECT_EQ(mouse.GetRawPosition().y, 60.0f);
 }
 
 TEST_F(MouseTest, AllowedRectanglesFilterThePosition)
@@ -100,6 +143,7 @@ TEST(HandleMouseMessageTest, TakesMouseMessagesOnly)
     EXPECT_EQ(mouse->GetRawPosition().y, 34.0f);
     EXPECT_FALSE(HandleMouseMessage(nullptr, WM_RBUTTONDOWN, 0, 0));
     EXPECT_TRUE(mouse->IsDown(1));
+    mouse->EndFrame();
     EXPECT_FALSE(HandleMouseMessage(nullptr, WM_MBUTTONDBLCLK, 0, 0));
     EXPECT_TRUE(mouse->IsDoubleClicked(2));
     EXPECT_TRUE(HandleMouseMessage(nullptr, WM_KEYDOWN, 'A', 0));

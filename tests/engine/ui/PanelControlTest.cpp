@@ -138,9 +138,11 @@ TEST_F(Controls, ATapBetweenTwoFramesClicks)
         button->UpdateInput();
         mouse->EndFrame();
         log.clear();
-        Pointer(50.0f, 20.0f, true);
-        Pointer(50.0f, 20.0f, false);
-        button->UpdateInput();
+        mouse->OnButtonDown(0);
+        mouse->OnButtonUp(0);
+        button->UpdateInput(); // the press
+        mouse->EndFrame();
+        button->UpdateInput(); // the release, a frame later
         mouse->EndFrame();
         // A press-type button fires, then takes the release as it always does.
         EXPECT_EQ(log, press ? "p2o" : "p2") << (press ? "press" : "release") << " type";
