@@ -8,6 +8,7 @@
 #include "game/main/qhApplication.h"
 #include "platform/SingleInstance.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -76,16 +77,20 @@ int main(int, char**)
     if (!begun || !app->Initialize("Quillhaven", &CreateRenderer, nullptr)) {
         // A second start has shown the running window: a normal end.
         const bool otherInstance = app->IsOtherInstanceRunning();
-        if (const char* error = app->GetErrorText()) {
+        const std::string error = app->GetErrorText() ? app->GetErrorText() : "";
+        // The window and the renderer go before the box shows.
+        if (platform::IsWindow(IApplication::GetMainWindow()))
+            platform::DestroyAppWindow(IApplication::GetMainWindow());
+        SingletonDestroyList::Get().DestroyAll();
+        CloseArchive();
+        if (!error.empty()) {
             if (otherInstance) // the running game's log has the line already
-                platform::ShowMessageBox("Error", error);
+                platform::ShowMessageBox("Error", error.c_str());
             else if (dataProblem.empty())
-                ShowStartError(error);
+                ShowStartError(error.c_str());
             else // a failure after a bad archive comes from the archive
                 ShowStartError((dataProblem + "\n(" + error + ")").c_str());
         }
-        SingletonDestroyList::Get().DestroyAll();
-        CloseArchive();
         return otherInstance ? 0 : -1;
     }
 
