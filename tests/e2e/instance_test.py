@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import CAPTION, close, fail, wait_for, windows_named  # noqa: E402
+from window_test import CAPTION, close, fail, game_argument, wait_for, windows_named  # noqa: E402
 
 from Xlib import display  # noqa: E402
 
@@ -69,12 +69,7 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: instance_test.py <quillhaven>")
-    if not os.environ.get("DISPLAY"):
-        print("no X display: skipped")
-        sys.exit(77)
-    game = sys.argv[1]
+    game = game_argument("instance_test.py")
     root = tempfile.mkdtemp(prefix="qh_e2e_instance_")
     home = os.path.join(root, "home")
     runtimes = [os.path.join(root, "run1"), os.path.join(root, "run2")]
