@@ -198,7 +198,8 @@ bool MakeGameFrame(Scene& scene, std::string& missing)
     const Picture& back = scene.pictures[std::size_t(picture[0])];
     scene.Add(picture[0], 0, 0, 0, 0, float(back.width), float(back.height), BLEND_NORMAL, 0);
     std::uint32_t seed = 2024;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    // The high bits: the low ones of this generator repeat every few calls.
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 12; };
     for (int i = 0; i < 80; ++i) {
         const int item = 1 + int(next() % 4);
         const Picture& p = scene.pictures[std::size_t(picture[std::size_t(item)])];
