@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -324,12 +325,15 @@ void qhDiaryNS::StrikeDoneClues()
     TransformNode* chapter = ClueChapterNode();
     if (!chapter)
         return;
-    auto strike = [](TransformNode* node) {
-        if (auto* model = dynamic_cast<Model*>(node)) {
-            SpriteText* text = model->GetTextSprite();
-            text->SetFontName("diary_line");
+    auto strike = [](PanelControl* control) {
+        SpriteText* text = control->GetTextSprite();
+        text->SetFontName("diary_line");
+        // A new layout starts from no glyphs: the control's own text is laid
+        // out again in the new font, else the line would go blank.
+        if (const char* own = control->GetText())
+            control->SetText(std::string(own).c_str());
+        else
             text->Rebuild(-1);
-        }
     };
     for (PanelControl* line : Collect<PanelControl>(chapter, "cl_*", true)) {
         if (GetClueState(NumberIn(line, 3)) != ClueActiveDone)

@@ -1,7 +1,7 @@
-// sampleart OUT: draws the pictures and the font of the sample data set
-// below OUT/Data (logos, backgrounds, the interface atlas, the font texture
-// with its font document, the system cursors, and the textures the loading
-// screen preloads).
+// sampleart OUT: draws the pictures and the fonts of the sample data set
+// below OUT/Data (logos, backgrounds, the interface atlas, the font textures
+// with their font documents (the plain one and the diary's struck one), the
+// system cursors, and the textures the loading screen preloads).
 
 #include "Canvas.h"
 
@@ -81,20 +81,25 @@ Canvas Panel(int w, int h, std::uint32_t top, std::uint32_t bottom)
     return c;
 }
 
-// The font texture: printable ASCII from 0x20, 16 letters a row in cells
-// of 12 x 16, each letter 10 x 14 (the 5 x 7 pattern doubled).
-bool Font()
+// A font texture: printable ASCII from 0x20, 16 letters a row in cells
+// of 12 x 16, each letter 10 x 14 (the 5 x 7 pattern doubled). A struck
+// font has a bar through the middle of every letter, the blank too, so that
+// a line of text in it reads as crossed out.
+bool Font(const std::string& name, bool struck)
 {
     Canvas c(256, 128);
-    std::ofstream doc(fs::path(g_out) / "Data/Fonts/main.xml");
-    doc << "<Font texture=\"Data/Fonts/main.png\" first=\"20\" last=\"7E\" dy=\"2\">\n";
+    const std::string texture = "Data/Fonts/" + name + ".png";
+    std::ofstream doc(fs::path(g_out) / ("Data/Fonts/" + name + ".xml"));
+    doc << "<Font texture=\"" << texture << "\" first=\"20\" last=\"7E\" dy=\"2\">\n";
     for (int code = 0x20; code <= 0x7E; ++code) {
         int i = code - 0x20, x = (i % 16) * 12 + 1, y = (i / 16) * 16 + 1;
         c.Text(x, y, std::string(1, char(code)), 2, 0xFFFFFFFF);
+        if (struck)
+            c.Fill(x, y + 6, 10, 2, 0xFFFFFFFF);
         doc << "  <Letter x=\"" << x << "\" y=\"" << y << "\" w=\"10\" h=\"14\" a=\"1\" c=\"1\"/>\n";
     }
     doc << "</Font>\n";
-    return bool(doc) && Save(c, "Data/Fonts/main.png");
+    return bool(doc) && Save(c, texture);
 }
 
 // Textures the loading screen preloads, so that its bar fills over a few
@@ -221,7 +226,8 @@ int main(int argc, char** argv)
               Save(Panel(800, 600, 0xFF203048, 0xFF080C14), "Data/Images/menu_back.png") &&
               Save(Panel(400, 320, 0xFF303850, 0xFF181C28), "Data/Images/options_back.png") &&
               Save(Panel(400, 200, 0xFF402830, 0xFF201418), "Data/Images/pause_back.png") &&
-              Save(Atlas(), "Data/Images/ui.png") && Font() && Cursors();
+              Save(Atlas(), "Data/Images/ui.png") && Font("main", false) && Font("diary_line", true) &&
+              Cursors();
     for (int i = 0; ok && i < 16; ++i)
         ok = Fill(i);
     return ok ? 0 : 1;

@@ -135,6 +135,14 @@ void Label(Canvas& c, int x, int y, int w, int h, const std::string& text, std::
     }
 }
 
+// The name a picture carries when its description gives it no label of its
+// own. A hollow frame marks what lies inside it (a highlight, a zoom's
+// border), so it carries none: its name would be written across that.
+std::string DefaultLabel(const std::string& name, const std::string& shape)
+{
+    return shape == "frame" ? std::string() : name;
+}
+
 // A flat picture: the colour, a darker frame and the label.
 Canvas Picture(int w, int h, std::uint32_t colour, const std::string& label, const std::string& shape = "rect")
 {
@@ -259,11 +267,12 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
         // The back picture is drawn after the walk over the controls, with the
         // zones marked on it; a picture is drawn here.
         std::string dial = Lookup(c.attributes, "dial");
-        if (c.kind == "pic")
-            out.ok = Save(dial.empty() ? Picture(c.w, c.h, c.colour, c.label.empty() || c.label[0] == '$' ? c.name : c.label,
-                                                 Lookup(c.attributes, "shape", "rect"))
-                                       : Dial(c.w, c.colour, dial),
+        if (c.kind == "pic") {
+            const std::string shape = Lookup(c.attributes, "shape", "rect");
+            const std::string label = c.label.empty() || c.label[0] == '$' ? DefaultLabel(c.name, shape) : c.label;
+            out.ok = Save(dial.empty() ? Picture(c.w, c.h, c.colour, label, shape) : Dial(c.w, c.colour, dial),
                           base + ".png") && out.ok;
+        }
         // A centred picture turns about its middle: the control stands at
         // the centre and the sprite is shifted by half its size.
         // "dx=" and "dy=" shift the picture from the node's origin.
@@ -405,7 +414,7 @@ void WriteModel(Output& out, const StandaloneModel& m)
     for (int n = 2; !used.insert(lower).second; ++n)
         lower = file + "_" + std::to_string(n), file = lower;
     std::string path = "Data/Gen/models/" + file + ".png";
-    std::string label = m.label.empty() ? m.id : m.label;
+    std::string label = m.label.empty() ? DefaultLabel(m.id, m.shape) : m.label;
     if (m.frames > 0) {
         // A frame animation: the pictures side by side, each with its number
         // (from "first=", 1 by default) and a bar that grows from frame to

@@ -1,8 +1,11 @@
 // Clue states, the diary chapter, the saved block and the clue pages of a
 // diary panel built by hand.
 #include "engine/core/SignalManager.h"
+#include "engine/render/Font.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/SpriteText.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
@@ -206,6 +209,38 @@ TEST_F(DiaryPanel, ChapterWithoutLinesShowsNoPageButtons)
     tab.SetName("diary_story_close");
     OnDiaryAction(&tab);
     EXPECT_EQ(State().GetMode(), 1);
+}
+
+// Every printable code one 8 x 10 glyph.
+bool PlainFont(const char*, IData* context)
+{
+    auto* font = dynamic_cast<gfxFont*>(context);
+    for (int code = 32; code < 127; ++code) {
+        GlyphInfo g;
+        g.w = 8, g.h = 10, g.a = 1, g.c = 1;
+        font->AddGlyph(static_cast<std::uint16_t>(code), g);
+    }
+    return true;
+}
+
+TEST_F(DiaryPanel, StruckLineKeepsItsTextInTheLineFont)
+{
+    FontRegistry::Get().Clear();
+    SetDocumentReader(&PlainFont);
+    FontRegistry::Get().RegisterFont("main", "main.xml");
+    const int lineFont = FontRegistry::Get().RegisterFont("diary_line", "line.xml");
+    SetDocumentReader(nullptr);
+    auto* line = static_cast<PanelControl*>(pages[1]->FindChild("cl_1"));
+    line->SetText("Open the door.");
+    const std::size_t glyphs = line->GetTextSprite()->glyphs.size();
+    ASSERT_GT(glyphs, 0u);
+
+    qhDiary::Instance()->Deactivate(1, true);
+    State().StrikeDoneClues();
+    EXPECT_EQ(line->GetTextSprite()->GetTextFont(), FontRegistry::Get().GetFont(lineFont));
+    EXPECT_EQ(line->GetTextSprite()->glyphs.size(), glyphs);
+    EXPECT_STREQ(line->GetText(), "Open the door.");
+    FontRegistry::Get().Clear();
 }
 
 } // namespace
