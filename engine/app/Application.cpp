@@ -18,6 +18,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/scene/TransformNode.h"
+#include "engine/ui/KeyTargets.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelControlEditBox.h"
@@ -78,13 +79,6 @@ void AppendOnce(std::vector<T*>& list, T* item)
         list.push_back(item);
 }
 
-template <class T>
-void EraseFirst(std::vector<T*>& list, T* item)
-{
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found != list.end())
-        list.erase(found);
-}
 
 const bool g_profileSettingsInstalled =
     (Profile::SetSettingsHandlers(&Application::CurrentSettings, &Application::ApplySettings), true);
@@ -184,10 +178,6 @@ void Application::RemoveUpdatable(IUpdate* object)
         *found = nullptr;
 }
 
-void Application::AddEditBox(PanelControlEditBox* editBox) { m_editBoxes.push_back(editBox); }
-void Application::RemoveEditBox(PanelControlEditBox* editBox) { EraseFirst(m_editBoxes, editBox); }
-void Application::AddHotkeyButton(PanelControlButton* button) { AppendOnce(m_hotkeyButtons, button); }
-void Application::RemoveHotkeyButton(PanelControlButton* button) { EraseFirst(m_hotkeyButtons, button); }
 
 bool Application::LoadData(const char* name, IData* context)
 {
@@ -431,39 +421,25 @@ void Application::ToggleFullscreen()
 
 void Application::OnKeyDownMessage(std::uint8_t key)
 {
-    if (m_editBoxes.empty()) {
-        DispatchHotkeys(key);
-        OnKeyDown(std::int8_t(key));
+    if (PanelControlEditBox* box = KeyTargets::ActiveEditBox()) {
+        box->OnKeyDown(key);
         return;
     }
-    m_editBoxes.back()->OnKeyDown(key);
+    KeyTargets::DispatchHotkey(key);
+    OnKeyDown(std::int8_t(key));
 }
 
 void Application::OnKeyUpMessage(std::uint8_t key)
 {
-    if (m_editBoxes.empty())
+    if (!KeyTargets::ActiveEditBox())
         OnKeyUp(std::int8_t(key));
 }
 
 void Application::OnCharMessage(std::uint8_t character)
 {
-    if (!m_editBoxes.empty() && character >= 32 && character <= 127)
-        m_editBoxes.back()->OnChar(char(character));
-}
-
-void Application::DispatchHotkeys(std::uint8_t key)
-{
-    std::vector<PanelControlButton*> ready;
-    for (PanelControlButton* button : m_hotkeyButtons) {
-        PaneObject* pane = button->GetPane();
-        if (pane && button->IsEnabled() && pane->IsInteractive(true))
-            ready.push_back(button);
-    }
-    std::stable_sort(ready.begin(), ready.end(),
-                     [](PanelControlButton* a, PanelControlButton* b) { return a->GetSort() > b->GetSort(); });
-    for (PanelControlButton* button : ready)
-        if (button->OnHotkey(key))
-            break;
+    PanelControlEditBox* box = KeyTargets::ActiveEditBox();
+    if (box && character >= 32 && character <= 127)
+        box->OnChar(char(character));
 }
 
 void Application::OnSetCursor()

@@ -17,8 +17,6 @@ struct ProfileSettings;
 class IUpdate;
 class IData;
 class CustomData;
-class PanelControlButton;
-class PanelControlEditBox;
 class PanelControlProgress;
 class TransformNode;
 
@@ -106,10 +104,6 @@ public:
     void AddUpdatable(IUpdate* object) override;
     // Leaves a null entry, dropped by the next update.
     void RemoveUpdatable(IUpdate* object) override;
-    void AddEditBox(PanelControlEditBox* editBox) override;
-    void RemoveEditBox(PanelControlEditBox* editBox) override;
-    void AddHotkeyButton(PanelControlButton* button) override;
-    void RemoveHotkeyButton(PanelControlButton* button) override;
 
     // Reads one document with the XML or binary reader; a progress value
     // given for its name is shown once it has loaded.
@@ -134,7 +128,6 @@ public:
     void OnKeyDownMessage(std::uint8_t key);
     void OnKeyUpMessage(std::uint8_t key);
     void OnCharMessage(std::uint8_t character);
-    void DispatchHotkeys(std::uint8_t key);
     void ToggleFullscreen();
 
     // The settings the player's common file keeps, as the program has them
@@ -161,10 +154,8 @@ protected:
     DisplayMode m_windowedMode;
     DisplayMode m_fullscreenMode;
     DisplayMode m_wideMode;
-    std::vector<PanelControlEditBox*> m_editBoxes;
     std::string m_errorText;
     std::string m_userFolder;
-    std::vector<PanelControlButton*> m_hotkeyButtons;
     std::string m_pausePanelName = "GlobalPause";
     std::string m_language;
     std::string m_startPanelName;

@@ -8,8 +8,6 @@
 
 class IData;
 class IUpdate;
-class PanelControlButton;
-class PanelControlEditBox;
 
 class IApplication {
 public:
@@ -26,10 +24,6 @@ public:
     virtual void AddUpdatable(IUpdate* object) = 0;
     // Leaves a null entry, dropped by the next update.
     virtual void RemoveUpdatable(IUpdate* object) = 0;
-    virtual void AddEditBox(PanelControlEditBox* editBox) = 0;
-    virtual void RemoveEditBox(PanelControlEditBox* editBox) = 0;
-    virtual void AddHotkeyButton(PanelControlButton* button) = 0;
-    virtual void RemoveHotkeyButton(PanelControlButton* button) = 0;
     // The panel opened once the start-up has finished; null clears it.
     virtual void SetStartPanelName(const char* name) = 0;
     // The current logo has finished: the next one, or the second pass.
