@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,14 +23,6 @@ std::atomic<bool> g_raiseRequested{false};
 
 void OnRaiseSignal(int) { g_raiseRequested.store(true); }
 
-std::string LockPath(const char* name)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/" + name + ".lock";
-    return "/tmp/" + std::string(name) + "-" + std::to_string(getuid()) + ".lock";
-}
-
 // Keeps only letters, digits, '-', '_' and '.', so the name cannot leave the folder.
 std::string SafeName(const char* name)
 {
@@ -44,23 +36,39 @@ std::string SafeName(const char* name)
     return safe.empty() ? std::string("app") : safe;
 }
 
-void AskHolderToRaise(int fd)
+// The lock over the whole file, or its release.
+struct flock WholeFile(short type)
 {
-    char buffer[32] = {};
-    ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
-    if (n <= 0)
-        return;
-    long pid = std::strtol(buffer, nullptr, 10);
-    if (pid > 1 && pid != long(getpid()))
-        kill(pid_t(pid), kRaiseSignal);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return lock;
+}
+
+// Asks the holder of the lock on fd to bring its window forward.
+InstanceClaim AskHolderToRaise(int fd, std::string& reason)
+{
+    struct flock held = WholeFile(F_WRLCK);
+    if (fcntl(fd, F_GETLK, &held) != 0 || held.l_type == F_UNLCK || held.l_pid <= 0) {
+        reason = "the process that holds the lock is not known";
+        return InstanceClaim::Held;
+    }
+    if (kill(held.l_pid, kRaiseSignal) != 0) {
+        reason = "process " + std::to_string(long(held.l_pid)) + " holds the lock and cannot be reached (" +
+                 std::strerror(errno) + ")";
+        return InstanceClaim::Held;
+    }
+    return InstanceClaim::Raised;
 }
 
 } // namespace
 
-bool ClaimSingleInstance(const char* name)
+InstanceClaim ClaimSingleInstance(const std::string& folder, const char* name, std::string& reason)
 {
     if (g_lockFd >= 0)
-        return true;
+        return InstanceClaim::Claimed;
     // The handler is in place before the lock is taken, so a raise request
     // never meets the signal's default action (termination).
     struct sigaction action {};
@@ -69,28 +77,37 @@ bool ClaimSingleInstance(const char* name)
     action.sa_flags = SA_RESTART;
     sigaction(kRaiseSignal, &action, nullptr);
 
-    std::string path = LockPath(SafeName(name ? name : "").c_str());
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return true; // no place for a lock: run without the check
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        AskHolderToRaise(fd);
+    const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + SafeName(name ? name : "") + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = "can't create " + path + " (" + std::strerror(errno) + ")";
+        return InstanceClaim::Unchecked;
+    }
+    struct flock lock = WholeFile(F_WRLCK);
+    if (fcntl(fd, F_SETLK, &lock) != 0) {
+        const int error = errno;
+        InstanceClaim claim = InstanceClaim::Unchecked;
+        if (error == EACCES || error == EAGAIN)
+            claim = AskHolderToRaise(fd, reason);
+        else
+            reason = "can't lock " + path + " (" + std::strerror(error) + ")";
         close(fd);
-        return false;
+        return claim;
     }
     char pid[32];
-    int length = std::snprintf(pid, sizeof pid, "%ld\n", long(getpid()));
+    const int length = std::snprintf(pid, sizeof pid, "%ld\n", long(getpid()));
     if (ftruncate(fd, 0) != 0 || pwrite(fd, pid, std::size_t(length), 0) != length)
         std::fputs("single instance: cannot write the lock file\n", stderr);
     g_lockFd = fd;
-    return true;
+    return InstanceClaim::Claimed;
 }
 
 void ReleaseSingleInstance()
 {
     if (g_lockFd < 0)
         return;
-    flock(g_lockFd, LOCK_UN);
+    struct flock unlock = WholeFile(F_UNLCK);
+    fcntl(g_lockFd, F_SETLK, &unlock);
     close(g_lockFd);
     g_lockFd = -1;
 }

@@ -1,13 +1,23 @@
 #pragma once
-// One running instance per program name: a lock file in the user's runtime
-// folder ($XDG_RUNTIME_DIR, else /tmp) held for the life of the process.
+// One running instance per folder: a lock file in the folder (the game uses
+// its profile folder), so any two processes that would write the files of
+// that folder exclude each other. The lock is an fcntl record lock: it goes
+// with the process (a dead process never blocks a start) and a forked child
+// (a message box, for one) does not hold it.
+
+#include <string>
 
 namespace platform {
 
-// True when this process now holds the lock for the name (or already held
-// it). False when another process holds it; that process is then asked to
-// bring its window forward.
-bool ClaimSingleInstance(const char* name);
+enum class InstanceClaim {
+    Claimed,   // this process holds the lock now (or held it already)
+    Unchecked, // no lock could be made here (the reason says why): run without one
+    Raised,    // another process holds it and was asked to bring its window forward
+    Held,      // another process holds it and could not be asked (the reason says why)
+};
+
+// Takes the lock file "<name>.lock" in the folder.
+InstanceClaim ClaimSingleInstance(const std::string& folder, const char* name, std::string& reason);
 // Gives the lock back (the process's exit does the same).
 void ReleaseSingleInstance();
 // Answers and clears whether another start asked this process to come

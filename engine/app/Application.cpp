@@ -199,25 +199,50 @@ bool Application::LoadData(const char* name, IData* context)
     return true;
 }
 
-bool Application::Initialize(const char* name, CreateRendererFunction createRenderer, platform::WindowHandle parent)
+bool Application::Begin(const char* name)
 {
-    // One instance at a time: the running one is asked to show its window.
-    if (!platform::ClaimSingleInstance(name)) {
-        m_otherInstance = true;
-        return false;
-    }
-    TraceScope trace("Application::Initialize");
-    LogStartPhase("initialising");
+    if (m_begun)
+        return true;
     const char* appName = (name && *name) ? name : "Test";
-
     if (m_userFolder.empty())
         m_userFolder = GetSaveDirectory(appName);
-    std::string logPath = m_userFolder + "/" + appName + "_log.txt";
-    SetLogPath(logPath);
-    if (std::FILE* log = std::fopen(logPath.c_str(), "w")) {
-        std::fprintf(log, "E:%s A:%s\n", "$WCREV$", "$WCREV$");
-        std::fclose(log);
+    const std::string logPath = m_userFolder + "/" + appName + "_log.txt";
+
+    // One game at a time per profile folder, whatever else differs between
+    // the two starts: the running one is asked to show its window.
+    std::string profiles = Profile::DefaultFolder();
+    if (profiles.empty())
+        profiles = m_userFolder;
+    std::string reason;
+    const platform::InstanceClaim claim = platform::ClaimSingleInstance(profiles, name, reason);
+    if (claim == platform::InstanceClaim::Raised || claim == platform::InstanceClaim::Held) {
+        m_otherInstance = true;
+        if (claim == platform::InstanceClaim::Held) {
+            // The running game's log gets the line; it is not started afresh.
+            SetLogPath(logPath);
+            Out_log("Another start found the profile folder %s in use and ended: %s", profiles.c_str(),
+                    reason.c_str());
+            SetErrorText(FormatText("%s is already running with the profile folder %s, and its window cannot be "
+                                    "brought forward: %s",
+                                    appName, profiles.c_str(), reason.c_str()));
+        }
+        return false;
     }
+    m_begun = true;
+    TraceScope trace("Application::Begin");
+    LogStartPhase("initialising");
+    StartLog(logPath, "E:$WCREV$ A:$WCREV$");
+    if (claim == platform::InstanceClaim::Unchecked)
+        Out_log("Profile folder not locked, a second game is not kept out: %s", reason.c_str());
+    return true;
+}
+
+bool Application::Initialize(const char* name, CreateRendererFunction createRenderer, platform::WindowHandle parent)
+{
+    if (!Begin(name))
+        return false;
+    TraceScope trace("Application::Initialize");
+    const char* appName = (name && *name) ? name : "Test";
 
     m_name = appName;
 

@@ -48,6 +48,13 @@ public:
 
     // Renderer, actions and mouse; called last by Initialize.
     virtual bool InitDevice();
+    // The first steps of a start, before anything is read: the profile
+    // folder is claimed for this game alone, then the log is started (the
+    // previous run's log is kept as the older copy). False when another
+    // game holds the folder: its window is asked to come forward, and when
+    // that cannot be done a log line and the error text say so. Initialize
+    // runs it when it has not run.
+    bool Begin(const char* name);
     // Log, window and renderer. False when another instance runs (its window
     // is shown), or on a failure (the error text says which).
     virtual bool Initialize(const char* name, CreateRendererFunction createRenderer,
@@ -163,6 +170,7 @@ protected:
     int m_logicalWidth = 1280;
     int m_logicalHeight = 720;
     bool m_otherInstance = false;
+    bool m_begun = false; // Begin has claimed the profile folder and started the log
     bool m_firstFramePresented = false; // the start-up phases are logged once
     std::deque<LogoRecord> m_logos;
     std::string m_configPath;

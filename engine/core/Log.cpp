@@ -39,6 +39,29 @@ void SetLogPath(const std::string& path)
 
 const std::string& GetLogPath() { return LogPath(); }
 
+std::string OldLogPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".old";
+    return path.substr(0, dot) + ".old" + path.substr(dot);
+}
+
+bool StartLog(const std::string& path, const char* firstLine)
+{
+    std::lock_guard lock(LogMutex());
+    LogPath() = path;
+    // A missing log (the first run) leaves the older copy as it is.
+    std::rename(path.c_str(), OldLogPath(path).c_str());
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file)
+        return false;
+    std::fputs(firstLine ? firstLine : "", file);
+    std::fputc('\n', file);
+    return std::fclose(file) == 0;
+}
+
 void Out_log(const char* format, ...)
 {
     TraceScope trace("Out_log");

@@ -6,6 +6,13 @@
 // Where Out_log appends; set once the user folder is known.
 void SetLogPath(const std::string& path);
 const std::string& GetLogPath();
+// A new log for this run at path, beginning with the line: the log of the
+// previous run is kept as the one older copy (OldLogPath), replacing the
+// copy before it. False when the new file cannot be created (lines are then
+// dropped).
+bool StartLog(const std::string& path, const char* firstLine);
+// "NAME_log.old.txt" beside "NAME_log.txt": ".old" before the last ending.
+std::string OldLogPath(const std::string& path);
 
 // Appends one line of at most 511 characters (longer text is cut) and "\n".
 // The file is opened and closed for every line; a line that cannot be

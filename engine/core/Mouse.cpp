@@ -44,14 +44,20 @@ void WinMouse::EndFrame()
         m_doubleClicked[i] = 0;
         m_previousDown[i] = m_down[i];
     }
-    // The waiting moves, up to and including one button message: the next
-    // frame reads that message's transition.
+    // The next frame reads the waiting moves up to the next button message,
+    // or, when no move comes first, that message's transition: a drag
+    // quicker than a frame reads as a press, a move with the button held and
+    // the release.
+    bool moved = false;
     while (!m_pending.empty()) {
         const Pending message = m_pending.front();
+        if (message.kind != Pending::Move && moved)
+            break;
         m_pending.pop_front();
         Apply(message);
         if (message.kind != Pending::Move)
             break;
+        moved = true;
     }
 }
 

@@ -34,8 +34,10 @@ public:
     // Turns this frame's transitions into the previous-frame state. Every
     // press and every release is seen by one frame: a button message that
     // would hide a transition no frame has read yet (a press and its
-    // release before one frame) waits, with the moves after it, for the
-    // next frame, so a click shorter than a frame reads as a slower one.
+    // release before one frame) waits, with the moves after it, for a later
+    // frame, so a click or a drag shorter than a frame reads as a slower
+    // one (the moves between a press and its release get a frame of their
+    // own, with the button held).
     virtual void EndFrame() = 0;
 
     void AddAllowedRect(const math::rect& area) { m_allowedRects.push_back(area); }

@@ -9,6 +9,9 @@
 #include "engine/render/ImageDecoder.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -237,8 +240,9 @@ void Gfx::CopyToTexture(std::uint32_t* dst, const std::uint32_t* src, int width,
 
 TextureHandle Gfx::UploadImage(const std::uint32_t* pixels, int width, int height)
 {
-    int w2 = NextPowerOfTwo(width);
-    int h2 = NextPowerOfTwo(height);
+    const bool exact = TakesAnyTextureSize();
+    int w2 = exact ? width : NextPowerOfTwo(width);
+    int h2 = exact ? height : NextPowerOfTwo(height);
     TextureHandle handle = CreateTexture(w2, h2);
     if (handle == -1)
         return -1;
@@ -364,6 +368,11 @@ void Gfx::PreloadStep()
     for (;;) {
         if (m_preloadQueue.empty()) {
             g_preloadFinished = true;
+            // The load's decode buffers and documents are freed by now;
+            // the heap gives their pages back instead of keeping them.
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
             Callback done = m_groupDone;
             m_preloading = false;
             m_progressControl = nullptr;

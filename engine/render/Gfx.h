@@ -96,6 +96,9 @@ public:
     virtual void RegisterTexture(TextureHandle handle, const char* name) = 0;
     // The texture registered under the name, with one reference; -1 when none.
     virtual TextureHandle FindTexture(const char* name) = 0;
+    // Whether the device takes textures of any size; when not, images go
+    // into textures of powers of two.
+    virtual bool TakesAnyTextureSize() const { return false; }
 
     // Window and modes.
     // The main window and the rectangle and style of each screen mode;
@@ -129,6 +132,8 @@ public:
     TextureHandle GetTexture(const char* name);
     // Decoded 32-bit pixels of an image file, or null.
     std::unique_ptr<std::uint32_t[]> LoadImageFile(const char* name, int& width, int& height, int& bpp);
+    // A texture holding the image: of its own size where the device takes
+    // any size, else padded to powers of two (see CopyToTexture).
     TextureHandle UploadImage(const std::uint32_t* pixels, int width, int height);
     static void CopyToTexture(std::uint32_t* dst, const std::uint32_t* src, int width, int height, int pitch,
                               int textureWidth, int textureHeight);

@@ -641,7 +641,7 @@ void Gfx_DX8::SetBlendMode(std::uint32_t value)
 void Gfx_DX8::ResetPassState()
 {
     if (m_quadsLocked)
-        m_device->UnlockQuads();
+        m_device->UnlockQuads(m_quadSlot);
     if (m_lineVertices)
         m_device->UnlockLines();
     m_quadsLocked = false;
@@ -686,7 +686,7 @@ void Gfx_DX8::DrawPass()
     SetBlendMode(0);
     m_device->SetTexture(0, 0);
     if (m_quadsLocked)
-        m_device->UnlockQuads();
+        m_device->UnlockQuads(m_quadSlot);
     m_quadsLocked = false;
 
     int base = 0;

@@ -39,6 +39,7 @@ public:
     void RegisterTexture(TextureHandle handle, const char* name) override;
     TextureHandle FindTexture(const char* name) override;
     virtual void SetTextureHash(TextureHandle handle, std::uint32_t hash);
+    bool TakesAnyTextureSize() const override { return m_device && m_device->TakesAnyTextureSize(); }
 
     void Submit3D(Draw3DItem* item) override;
     Vertex* SubmitQuad(const Quad& quad) override;

@@ -279,10 +279,10 @@ Vertex* GlRenderDevice::LockQuads()
     return m_quads ? static_cast<Vertex*>(m_quads->Lock()) : nullptr;
 }
 
-void GlRenderDevice::UnlockQuads()
+void GlRenderDevice::UnlockQuads(int quadsWritten)
 {
     if (m_quads)
-        m_quads->Unlock();
+        m_quads->Unlock(quadsWritten * 4);
 }
 
 LineVertex* GlRenderDevice::LockLines()

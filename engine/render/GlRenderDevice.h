@@ -24,6 +24,7 @@ public:
     DeviceStatus Reset(const PresentParams& params) override;
 
     DeviceTextureId CreateTexture(int width, int height) override;
+    bool TakesAnyTextureSize() const override { return m_device && m_device->TakesAnyTextureSize(); }
     DeviceTextureId CreateRenderTarget(int width, int height) override;
     void ReleaseTexture(DeviceTextureId texture) override;
     std::uint32_t* LockTexture(DeviceTextureId texture, int& pitch) override;
@@ -34,7 +35,7 @@ public:
     bool CreateBuffers(int quadCapacity, int lineCapacity) override;
     void ReleaseBuffers() override;
     Vertex* LockQuads() override;
-    void UnlockQuads() override;
+    void UnlockQuads(int quadsWritten) override;
     LineVertex* LockLines() override;
     void UnlockLines() override;
 

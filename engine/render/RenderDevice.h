@@ -77,6 +77,8 @@ public:
     // Textures: A8R8G8B8, one level, kept through resets; a render target
     // texture is drawn into and cannot be locked.
     virtual DeviceTextureId CreateTexture(int width, int height) = 0;
+    // Whether textures may have sizes other than powers of two.
+    virtual bool TakesAnyTextureSize() const { return false; }
     virtual DeviceTextureId CreateRenderTarget(int width, int height) = 0;
     virtual void ReleaseTexture(DeviceTextureId texture) = 0;
     virtual std::uint32_t* LockTexture(DeviceTextureId texture, int& pitch) = 0;
@@ -90,7 +92,8 @@ public:
     virtual bool CreateBuffers(int quadCapacity, int lineCapacity) = 0;
     virtual void ReleaseBuffers() = 0;
     virtual Vertex* LockQuads() = 0; // with discard
-    virtual void UnlockQuads() = 0;
+    // quadsWritten: the quads [0, quadsWritten) filled since the lock.
+    virtual void UnlockQuads(int quadsWritten) = 0;
     virtual LineVertex* LockLines() = 0;
     virtual void UnlockLines() = 0;
 

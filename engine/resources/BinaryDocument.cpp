@@ -108,6 +108,8 @@ private:
 
 bool BinDocumentLoad::Load(const char* path)
 {
+    if (!BeginLoad(path))
+        return false;
     Out_log("Loading bin:%s...", path ? path : "");
     m_file = std::make_unique<TextFileBuffer>(path);
     if (!m_file->IsValid())

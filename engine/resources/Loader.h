@@ -31,8 +31,9 @@ public:
     virtual void End(ILoadable* parent) {}
     // Called by a child loader that wants to be collected.
     virtual void AddChild(ILoadable* child) {}
-    // A report with an already formatted message; dropped.
-    void Error(const char* message) {}
+    // A report with an already formatted message: logged with the name of
+    // the document being walked and of the element whose loader runs.
+    void Error(const char* message);
 };
 
 class ElementAttribute;
@@ -106,22 +107,40 @@ struct LoaderRegistration {
 };
 
 // One walk of a document while it lasts. Loaders may read documents of
-// their own (a document naming a document), so walks nest; on one thread
-// they nest at most kMaxNesting deep, which stops a document that names
-// itself, directly or through others.
+// their own (a document naming a document), so walks nest and form a chain
+// per thread. A document already in the chain is refused at once (a
+// document that names itself, directly or through others), and the chain
+// is at most kMaxNesting deep.
 class DocumentWalkScope {
 public:
     static constexpr int kMaxNesting = 32;
 
-    DocumentWalkScope();
+    // name: the document's path, empty for a document read from memory.
+    explicit DocumentWalkScope(const std::string& name);
     ~DocumentWalkScope();
     DocumentWalkScope(const DocumentWalkScope&) = delete;
     DocumentWalkScope& operator=(const DocumentWalkScope&) = delete;
 
-    // False (with a log line) when this walk is one too deep.
+    // False (with a log line) when this walk is one too deep or its
+    // document is already being walked.
     bool Allowed() const { return m_allowed; }
+    // The element whose loader runs now (a name that lives as long as the walk).
+    void SetElement(const char* name) { m_element = name; }
+    const char* GetElement() const { return m_element; }
+    const std::string& GetName() const { return m_name; }
+
+    // The innermost walk of this thread, or null.
+    static const DocumentWalkScope* Current();
+    // True, with a log line naming the document that asks and the one
+    // asked for, when a document of that name is being walked.
+    static bool RefusesRepeat(const std::string& name);
 
 private:
+    std::string m_name;
+    std::string m_key; // the name compared: lower case, '/' separators
+    const char* m_element = nullptr;
+    DocumentWalkScope* m_outer;
+    int m_depth;
     bool m_allowed;
 };
 
@@ -145,6 +164,8 @@ public:
     IData* GetContext() const { return m_context; }
     // Whether the walk met damaged data.
     bool HasError() const { return m_error; }
+    // The path given to Load, empty before it.
+    const std::string& GetName() const { return m_name; }
 
 protected:
     // The walk shared by the readers. Tree gives:
@@ -156,13 +177,18 @@ protected:
     template <class Tree>
     void WalkRoot(Tree& tree, typename Tree::Node root);
     void SetError() { m_error = true; }
+    // Every reader's first step: keeps the path; false (with an error)
+    // when that document is already being walked on this thread.
+    bool BeginLoad(const char* path);
     bool PassesFilter(const char* name) const { return m_filter.empty() || m_filter == name; }
 
 private:
     template <class Tree>
-    void WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth);
+    void WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth,
+                      DocumentWalkScope& scope);
 
     std::string m_filter;
+    std::string m_name;
     std::vector<std::pair<std::unique_ptr<ILoadable>, std::string>> m_loaders;
     IData* m_context = nullptr;
     bool m_error = false;
@@ -171,7 +197,7 @@ private:
 template <class Tree>
 void IDocumentLoad::WalkRoot(Tree& tree, typename Tree::Node root)
 {
-    DocumentWalkScope scope;
+    DocumentWalkScope scope(m_name);
     if (!scope.Allowed() || !tree.Enter(root, 0)) {
         SetError();
         return;
@@ -180,17 +206,21 @@ void IDocumentLoad::WalkRoot(Tree& tree, typename Tree::Node root)
     if (PassesFilter(tree.Name(root))) {
         loader = CreateLoader(tree.Name(root));
         if (loader) {
+            scope.SetElement(tree.Name(root));
             auto view = tree.MakeView(root);
             loader->Load(nullptr, view);
         }
     }
-    WalkChildren(tree, root, loader, 1);
-    if (loader && !m_error)
+    WalkChildren(tree, root, loader, 1, scope);
+    if (loader && !m_error) {
+        scope.SetElement(tree.Name(root));
         loader->End(nullptr);
+    }
 }
 
 template <class Tree>
-void IDocumentLoad::WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth)
+void IDocumentLoad::WalkChildren(Tree& tree, typename Tree::Node element, ILoadable* parent, int depth,
+                                 DocumentWalkScope& scope)
 {
     for (auto child = tree.FirstChild(element); !tree.IsNull(child); child = tree.NextSibling(child)) {
         if (depth > kMaxDepth || !tree.Enter(child, depth)) {
@@ -202,15 +232,18 @@ void IDocumentLoad::WalkChildren(Tree& tree, typename Tree::Node element, ILoada
             continue;
         ILoadable* loader = CreateLoader(name);
         if (loader) {
+            scope.SetElement(name);
             auto view = tree.MakeView(child);
             loader->Load(parent, view);
         }
         if (m_error)
             return;
-        WalkChildren(tree, child, loader, depth + 1);
+        WalkChildren(tree, child, loader, depth + 1, scope);
         if (m_error)
             return;
-        if (loader)
+        if (loader) {
+            scope.SetElement(name);
             loader->End(parent);
+        }
     }
 }

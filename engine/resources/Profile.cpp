@@ -7,7 +7,11 @@
 #include "engine/resources/ProfileUnique.h"
 #include "platform/System.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -19,26 +23,91 @@ Profile::SettingsSink g_settingsSink = nullptr;
 
 // Writes a file through a temporary one beside it, which replaces the old
 // file only when every write, the close and the payload succeeded.
+// The ending of the temporary file a save writes first.
+constexpr char kTemporaryEnding[] = ".tmp";
+// The copy of a damaged common file, kept beside it.
+constexpr char kDamagedEnding[] = ".damaged";
+
+// The system's reason for the last failure, or a plain one when it gave none.
+const char* Reason(int error) { return error ? std::strerror(error) : "the data could not be written"; }
+
+// Writes a file through a temporary one beside it, which replaces the old
+// file only when every write, the close and the payload succeeded.
 bool WriteFileSafely(Saver& saver, const std::string& path, const std::function<bool(Saver&)>& write)
 {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = path + kTemporaryEnding;
+    errno = 0;
     if (!saver.OpenWrite(temporary)) {
-        Out_log("Can't create profile file:%s", temporary.c_str());
+        Out_log("Can't create profile file:%s (%s)", temporary.c_str(), Reason(errno));
         return false;
     }
     const bool written = write(saver);
     const bool closed = saver.Close();
     if (!written || !closed || saver.HasError()) {
+        const int error = errno;
         platform::DeleteFile(temporary);
-        Out_log("Can't write profile file:%s", path.c_str());
+        Out_log("Can't write profile file:%s (%s)", path.c_str(), Reason(error));
         return false;
     }
+    errno = 0;
     if (!platform::ReplaceFile(temporary, path)) {
+        const int error = errno;
         platform::DeleteFile(temporary);
-        Out_log("Can't replace profile file:%s", path.c_str());
+        Out_log("Can't replace profile file:%s (%s)", path.c_str(), Reason(error));
         return false;
     }
     return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The names of the player files in the folder, in name order.
+std::vector<std::string> PlayerFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (EndsWith(file, ".prf") && entry.is_regular_file(error))
+            names.push_back(file.substr(0, file.size() - 4));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Deletes what an interrupted save left behind: "common.dat.tmp" and
+// "NAME.prf.tmp". The files they were meant to replace stay as they are.
+void RemoveLeftoverTemporaries(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!EndsWith(file, kTemporaryEnding) || !entry.is_regular_file(error))
+            continue;
+        const std::string target = file.substr(0, file.size() - (sizeof kTemporaryEnding - 1));
+        if (target == "common.dat" || EndsWith(target, ".prf")) {
+            platform::DeleteFile(entry.path().string());
+            Out_log("Left over from an interrupted save, removed:%s", entry.path().string().c_str());
+        }
+    }
+}
+
+// A copy of the file beside it; an older copy is never replaced.
+void KeepDamagedCopy(const std::string& path)
+{
+    const std::string copy = path + kDamagedEnding;
+    std::error_code error;
+    if (std::filesystem::exists(copy, error)) {
+        Out_log("Profile file damaged again; the first damaged copy stays:%s", copy.c_str());
+        return;
+    }
+    if (std::filesystem::copy_file(path, copy, error))
+        Out_log("Damaged profile file kept as:%s", copy.c_str());
+    else
+        Out_log("Can't keep a copy of the damaged profile file:%s (%s)", copy.c_str(), error.message().c_str());
 }
 
 } // namespace
@@ -59,15 +128,22 @@ bool Profile::IsValidPlayerName(const std::string& name)
     return true;
 }
 
-bool Profile::Init(const char* text, const char* fallbackFolder)
+std::string Profile::DefaultFolder()
 {
     const std::string save = GetSaveDirectory(kProductName);
-    if (save.empty()) {
+    if (save.empty())
+        return {};
+    const std::string folder = save + "/Profiles";
+    platform::CreateFolder(folder);
+    return folder;
+}
+
+bool Profile::Init(const char* text, const char* fallbackFolder)
+{
+    m_folder = DefaultFolder();
+    if (m_folder.empty())
         m_folder = fallbackFolder ? fallbackFolder : "";
-    } else {
-        m_folder = save + "/Profiles";
-        platform::CreateFolder(m_folder);
-    }
+    RemoveLeftoverTemporaries(m_folder.empty() ? "." : m_folder);
     if (!m_commonFactory)
         return false;
     m_common = m_commonFactory();
@@ -78,7 +154,7 @@ bool Profile::Load()
 {
     const bool common = ReadCommon() && !HasError();
     // A damaged common file may still have named the current player.
-    if ((!common && !m_commonKept) || m_current < 0)
+    if ((!common && !m_commonKept && !m_commonRepaired) || m_current < 0)
         return false;
     if (!ReadPlayer(m_current)) {
         m_current = -1;
@@ -112,6 +188,7 @@ void Profile::SetSettingsHandlers(SettingsSource source, SettingsSink sink)
 bool Profile::ReadCommon()
 {
     m_commonKept = false;
+    m_commonRepaired = false;
     if (!m_common)
         return false;
     struct stat st {};
@@ -126,8 +203,9 @@ bool Profile::ReadCommon()
     int version = 0;
     if (!ReadInt(version)) {
         Close();
-        m_commonKept = true;
-        Out_log("Profile file damaged, it is left as it is:%s", CommonPath().c_str());
+        m_names.clear();
+        m_current = -1;
+        RepairCommon();
         return false;
     }
     if (version != g_commonVersion) {
@@ -181,17 +259,37 @@ bool Profile::ReadCommon()
     bool result = m_common->Load(*this);
     if (ProfileScores* scores = m_common->GetScores())
         result = scores->Load(*this) && result;
-    // What a cut or damaged file did not hold would be lost for good if the
-    // file were written from what was read: it is kept as it is instead.
-    if (!result || HasError()) {
-        m_commonKept = true;
-        Out_log("Profile file damaged, read as far as it goes and left as it is:%s", CommonPath().c_str());
-    }
+    const bool damaged = !result || HasError();
     Close();
-
+    if (damaged) {
+        RepairCommon();
+        return false;
+    }
     if (DropUnusableNames())
         WriteCommon();
     return result;
+}
+
+void Profile::RepairCommon()
+{
+    Out_log("Profile file damaged, read as far as it goes and repaired:%s", CommonPath().c_str());
+    KeepDamagedCopy(CommonPath());
+    // Every player whose file is in the folder stays, also those the file
+    // named past the damage; their ids are never handed out again.
+    for (const std::string& name : PlayerFilesIn(m_folder))
+        if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) {
+            Out_log("Profile player found by its file:%s", name.c_str());
+            m_names.push_back(name);
+        }
+    DropUnusableNames();
+    for (const std::string& name : m_names) {
+        Saver in;
+        int id = 0;
+        if (in.OpenRead(PlayerPath(name)) && in.ReadInt(id))
+            m_nextProfileId = std::max(m_nextProfileId, id + 1);
+    }
+    m_commonRepaired = true;
+    WriteCommon();
 }
 
 bool Profile::DropUnusableNames()

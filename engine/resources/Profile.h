@@ -81,8 +81,12 @@ public:
 
     void SetCommonFactory(CommonFactory factory) { m_commonFactory = factory; }
     void SetUniqueFactory(UniqueFactory factory) { m_uniqueFactory = factory; }
-    // Finds and creates the profile folder, makes the common data and
-    // answers its ProfileCommon::Init (text).
+    // The profile folder ("Profiles" in the per-user folder), created when
+    // missing; empty when there is no per-user folder.
+    static std::string DefaultFolder();
+    // Finds and creates the profile folder, removes what an interrupted save
+    // left there, makes the common data and answers its ProfileCommon::Init
+    // (text).
     bool Init(const char* text, const char* fallbackFolder);
     // Reads the common file and then the current player's file.
     bool Load();
@@ -138,6 +142,9 @@ private:
     std::string PlayerPath(const std::string& name) const { return m_folder + "/" + name + ".prf"; }
     bool PlayerFileExists(const std::string& name) const;
     bool ReadCommon();
+    // After a damaged common file: keeps a copy of it, adds every player
+    // whose file is in the folder and writes the repaired file.
+    void RepairCommon();
     bool WriteCommon();
     // Reads the player at index into new data; the current data is replaced
     // only when the read succeeded.
@@ -153,9 +160,11 @@ private:
     std::string m_playerName; // whose data m_player holds
     std::unique_ptr<ProfileCommon> m_common;
     std::vector<std::string> m_names;
-    // The common file exists but did not read completely: it is never
-    // written over, so the players it names past the damage stay in it.
+    // The common file exists but cannot be opened: it is never written over.
     bool m_commonKept = false;
+    // The common file was damaged and has been written again from what was
+    // read and from the player files in the folder.
+    bool m_commonRepaired = false;
     int m_current = -1;
     int m_page = 0;
     int m_pageCount = 0;

@@ -25,6 +25,8 @@ struct XmlTree {
 
 bool XMLDocumentLoad::Load(const char* path)
 {
+    if (!BeginLoad(path))
+        return false;
     Out_log("Loading:%s...", path ? path : "");
     TextFileBuffer buffer(path);
     if (!buffer.IsValid())

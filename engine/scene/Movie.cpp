@@ -115,10 +115,14 @@ bool gfxVideo::Open(const char* path, int width, int height)
     th_comment_init(&m_codec->comment);
     th_info_init(&m_codec->info);
     m_syncReady = true;
-    if (!m_file)
+    if (!m_file) {
+        Out_log("Movie can't be opened:%s", path ? path : "");
         return false;
-    if (!ReadHeaders())
+    }
+    if (!ReadHeaders()) {
+        Out_log("Movie damaged, not shown:%s", path);
         return false;
+    }
 
     if (m_theoraHeaders > 0) {
         std::fprintf(stderr, "Encoded by %s\n", m_codec->comment.vendor ? m_codec->comment.vendor : "");
@@ -141,6 +145,7 @@ bool gfxVideo::Open(const char* path, int width, int height)
         m_outputWidth = std::clamp(width, 0, int(m_codec->info.pic_width));
         m_outputHeight = std::clamp(height, 0, int(m_codec->info.pic_height));
     } else {
+        Out_log("Movie without a Theora stream, not shown:%s", path);
         th_info_clear(&m_codec->info);
         th_comment_clear(&m_codec->comment);
     }

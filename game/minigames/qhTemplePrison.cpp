@@ -182,7 +182,10 @@ bool qhTemplePrison::Update(float dt)
             ComputeRange();
         }
     }
-    if (m_picked && down) {
+    // The frame of the release moves the block too: a pointer move that
+    // came with the release (all of a drag quicker than a frame) is the
+    // drag's last stretch.
+    if (m_picked && (down || released)) {
         const math::vector2 delta(p.x - m_lastPoint.x, p.y - m_lastPoint.y);
         if (m_axis == AxisNone) {
             const math::vector2 moved(p.x - m_pressPoint.x, p.y - m_pressPoint.y);

@@ -41,12 +41,13 @@ void* VertexBuffer::Lock()
     return data.data();
 }
 
-void VertexBuffer::Unlock()
+void VertexBuffer::Unlock(int writtenVertices)
 {
     if (!locked)
         return;
     locked = false;
     sent = 0;
+    written = std::min(writtenVertices, count);
 }
 
 bool VertexBuffer::Prepare(int end) const
@@ -58,11 +59,13 @@ bool VertexBuffer::Prepare(int end) const
     if (end > sent) {
         // Writing into storage that queued draws still read makes the
         // driver wait for them, at every draw of a frame; fresh storage
-        // each time does not. The amount sent at least doubles, so a frame
-        // of many draws sends its vertices a few times, not once per draw.
-        const int upTo = std::min(count, std::max({end, 2 * sent, 256}));
-        f.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), nullptr, GL_DYNAMIC_DRAW);
-        f.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(upTo) * stride), data.data());
+        // each time does not. The storage is the size of what is sent (the
+        // driver clears what it allocates), and with the count written
+        // known everything goes at once; else the amount sent at least
+        // doubles, so a frame of many draws sends its vertices a few
+        // times, not once per draw.
+        const int upTo = end <= written ? written : std::min(count, std::max({end, 2 * sent, 256}));
+        f.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::size_t(upTo) * stride), data.data(), GL_STREAM_DRAW);
         sent = upTo;
     }
     return true;

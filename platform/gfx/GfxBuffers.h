@@ -1,10 +1,12 @@
 #pragma once
 // Vertex and index buffers. Both keep their contents in memory: Lock hands
 // out that memory and Unlock marks it for the driver. A vertex buffer sends
-// only the vertices a draw needs, from the start of the buffer up to the
-// highest vertex drawn since the last Unlock, so a large dynamic buffer that
-// is filled from the front costs what is used. Index buffers hold 16-bit
-// indices and are sent whole at Unlock.
+// only vertices from the start of the buffer: at the first draw after an
+// Unlock that says how many were written, those, in one upload into fresh
+// storage of that size; else the vertices a draw needs, growing by at least
+// doubling. A large dynamic buffer that is filled from the front so costs
+// what is used. Index buffers hold 16-bit indices and are sent whole at
+// Unlock.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,9 @@ public:
 
     // The whole buffer; null when already locked.
     void* Lock();
-    void Unlock();
+    // written: the vertices [0, written) filled since the Lock, which the
+    // next draw sends at once; -1 when not known.
+    void Unlock(int written = -1);
     bool IsLocked() const { return locked; }
 
     // Makes sure vertices [0, end) are with the driver; false when locked
@@ -42,6 +46,7 @@ private:
     bool locked = false;
     unsigned name = 0;
     mutable int sent = 0;
+    int written = -1;
     std::vector<std::uint8_t> data;
 };
 

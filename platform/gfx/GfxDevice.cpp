@@ -104,6 +104,9 @@ std::unique_ptr<GfxDevice> GfxDevice::Create(SDL_Window* window, const PresentPa
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!extensions || !std::strstr(extensions, "GL_ARB_vertex_array_bgra"))
         return fail("OpenGL lacks GL_ARB_vertex_array_bgra");
+    const AdapterInfo adapter = device->Adapter();
+    device->anyTextureSize =
+        adapter.version[0] >= 2 || std::strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
 
     device->white.reset(new Texture(1, 1, false));
     if (!device->white->Allocate())

@@ -66,6 +66,9 @@ public:
     };
     const Placement& GetPlacement() const { return placement; }
     AdapterInfo Adapter() const;
+    // Textures of any size, not only powers of two (OpenGL 2.0 or the
+    // extension for it).
+    bool TakesAnyTextureSize() const { return anyTextureSize; }
 
     // Ok, DeviceLost or DeviceNotReset.
     GfxResult TestCooperativeLevel();
@@ -168,6 +171,7 @@ private:
     Matrix4 world = MatrixIdentity();
     Matrix4 view = MatrixIdentity();
     Matrix4 projection = MatrixIdentity();
+    bool anyTextureSize = false;
     bool wholePixelCentres = false;
     const VertexBuffer* stream = nullptr;
     const IndexBuffer* indices = nullptr;

@@ -87,13 +87,19 @@ def watch_for(proc, text):
     return seen
 
 
-def main():
+def game_argument(script):
+    """The game's path from the command line; without an X display the test
+    is skipped."""
     if len(sys.argv) != 2:
-        fail("usage: window_test.py <quillhaven>")
+        fail("usage: %s <quillhaven>" % script)
     if not os.environ.get("DISPLAY"):
         print("no X display: skipped")
         sys.exit(77)
-    game = sys.argv[1]
+    return sys.argv[1]
+
+
+def main():
+    game = game_argument("window_test.py")
     root = tempfile.mkdtemp(prefix="qh_e2e_")
     d = display.Display()
     first, env, home = start(game, root, watch=True)

@@ -232,7 +232,9 @@ def main_run(exe, workdir):
     if not seen_engine or not partial:
         fail("the second logo did not fade in, hold and fade out")
 
-    # Loading: the bar fills, then the main menu opens.
+    # Loading: the start-up loads no texture group (the menus load what
+    # they show, the shared group loads when play starts), so the bar, when
+    # it shows at all, only rises; then the main menu opens.
     fills = []
     loading_at = 0
     menu = False
@@ -243,12 +245,11 @@ def main_run(exe, workdir):
             menu = True
             break
         fills.append(bar_fill(game))
-        if fills[-1] > 0 and not loading_at:
-            loading_at = audio_size(audio)
+        loading_at = audio_size(audio)  # the last picture before the menu
     if not menu:
         fail("the main menu did not open (bar values %s)" % fills[-5:])
     rising = fills[: fills.index(max(fills)) + 1] if fills else []  # the bar leaves with its panel
-    if not any(0.1 < f < 0.9 for f in rising) or rising != sorted(rising):
+    if rising != sorted(rising):
         fail("the loading bar did not fill: %s" % fills)
     menu_at = audio_size(audio)
 

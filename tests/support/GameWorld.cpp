@@ -106,3 +106,18 @@ void GameWorld::RunGame(float seconds, float dt)
     for (float t = 0.0f; t < seconds; t += dt)
         GameFrame(dt);
 }
+
+void GameWorld::PlayerClick(const math::vector2& press, const math::vector2& release, bool oneFrame, float settle,
+                            float after)
+{
+    auto* mouse = static_cast<WinMouse*>(Mouse::Instance());
+    mouse->OnMove(press);
+    RunGame(settle);
+    mouse->OnButtonDown(0);
+    if (!oneFrame)
+        GameFrame();
+    if (!release.Equals(press))
+        mouse->OnMove(release);
+    mouse->OnButtonUp(0);
+    RunGame(after);
+}

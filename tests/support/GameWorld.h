@@ -45,6 +45,14 @@ struct GameWorld : ::testing::Test {
     // (updatables such as movers, panels, animations, the clock, the mouse).
     void GameFrame(float dt = 0.05f);
     void RunGame(float seconds, float dt = 0.05f);
+    // A click of the player's through the mouse's messages and the frame
+    // loop (GameFrame): the pointer comes to `press` and the frames run for
+    // `settle` seconds; the button goes down there, the pointer moves on to
+    // `release` (a drag, when it is another point) and the button comes up,
+    // all before one frame (oneFrame) or with the press's frame between;
+    // then the frames run for `after` seconds.
+    void PlayerClick(const math::vector2& press, const math::vector2& release, bool oneFrame, float settle = 0.3f,
+                     float after = 1.0f);
 
     std::int64_t ticks = 0; // the frame clock, in milliseconds
     std::string m_home;     // the player's home folder, removed at the end

@@ -97,7 +97,7 @@ public:
     bool CreateBuffers(int, int) override { return true; }
     void ReleaseBuffers() override {}
     Vertex* LockQuads() override { return failLocks ? nullptr : quads.data(); }
-    void UnlockQuads() override {}
+    void UnlockQuads(int) override {}
     LineVertex* LockLines() override { return lines.data(); }
     void UnlockLines() override {}
     bool BeginScene() override { return !failBegin; }

@@ -8,6 +8,8 @@
 
 #include "../sampleart/Canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +69,15 @@ bool Write(const std::string& relative, const std::string& text)
     return false;
 }
 
+// A picture of one colour is saved as one pixel: its sprite keeps its size,
+// and the texture's edge, repeated beyond it, fills the sprite.
 bool Save(const Canvas& c, const std::string& relative)
 {
     fs::path path = fs::path(g_out) / relative;
     fs::create_directories(path.parent_path());
-    if (c.SavePng(path.string()))
+    const bool uniform = std::all_of(c.pixels.begin(), c.pixels.end(),
+                                     [&c](std::uint32_t p) { return p == c.pixels.front(); });
+    if ((uniform && !c.pixels.empty() ? Canvas(1, 1, c.pixels.front()) : c).SavePng(path.string()))
         return true;
     std::fprintf(stderr, "samplegame: can't write %s\n", path.string().c_str());
     return false;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -24,6 +26,28 @@ TEST(LogTest, LinesAreCutAt511AndArgumentsWrittenUnchanged)
     std::getline(in, second);
     EXPECT_EQ(first, std::string(511, 'x'));
     EXPECT_EQ(second, "100% sure");
+}
+
+// A new run's log keeps the previous one as the one older copy.
+TEST(LogTest, StartKeepsThePreviousRunsLog)
+{
+    const std::string path = std::string(QH_BINARY_DIR) + "/tests/engine/core/Start_log.txt";
+    const std::string old = OldLogPath(path);
+    EXPECT_EQ(old, std::string(QH_BINARY_DIR) + "/tests/engine/core/Start_log.old.txt");
+    std::remove(path.c_str());
+    std::remove(old.c_str());
+    const std::string before = GetLogPath();
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const char* run : {"run 1", "run 2", "run 3"}) {
+        ASSERT_TRUE(StartLog(path, "first line"));
+        Out_log("%s", run);
+    }
+    SetLogPath(before);
+    EXPECT_EQ(read(path), "first line\nrun 3\n");
+    EXPECT_EQ(read(old), "first line\nrun 2\n");
 }
 
 // Each formatter keeps its own buffer, so a text of one survives a call of

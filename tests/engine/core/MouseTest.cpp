@@ -99,6 +99,10 @@ TEST_F(MouseTest, AQuickDragPressesWhereItStartsAndReleasesWhereItEnds)
     EXPECT_TRUE(mouse.WasPressed(0));
     EXPECT_EQ(mouse.GetRawPosition().x, 100.0f);
     mouse.EndFrame();
+    EXPECT_TRUE(mouse.IsDown(0)); // dragged with the button held
+    EXPECT_FALSE(mouse.WasReleased(0));
+    EXPECT_EQ(mouse.GetRawPosition().x, 300.0f);
+    mouse.EndFrame();
     EXPECT_TRUE(mouse.WasReleased(0));
     EXPECT_EQ(mouse.GetRawPosition().x, 300.0f);
     mouse.EndFrame();

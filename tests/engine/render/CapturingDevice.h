@@ -14,6 +14,11 @@ public:
     std::vector<std::uint32_t> shown;
     int width = 0, height = 0;
     int presents = 0;
+    // False: textures padded to powers of two, as on a device without
+    // textures of other sizes.
+    bool anySize = true;
+
+    bool TakesAnyTextureSize() const override { return anySize && GlRenderDevice::TakesAnyTextureSize(); }
 
     bool Present() override
     {

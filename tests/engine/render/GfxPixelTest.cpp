@@ -3,6 +3,7 @@
 // full screen and captured pictures.
 
 #include "CapturingDevice.h"
+#include "engine/render/ImageDecoder.h"
 #include "tests/support/GfxFixture.h"
 #include "engine/app/DefaultGfxServices.h"
 
@@ -57,13 +58,14 @@ SceneNode* MakeNode(const char*, SceneNode* parent)
 
 class GfxPixelTest : public ::testing::Test {
 protected:
-    void Start(bool windowed)
+    void Start(bool windowed, bool anyTextureSize = true)
     {
         Gfx::SetServices(TestServices::Make());
         Gfx::SetSceneNodeFactory(&MakeNode);
         g_root.sprites.clear();
         auto owned = std::make_unique<CapturingDevice>();
         device = owned.get();
+        device->anySize = anyTextureSize;
         gfx = std::make_unique<Gfx_DX8>(std::move(owned));
         gfx->SetWindowParams(nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
         ASSERT_TRUE(gfx->Init(W, H, windowed, 32, false, true));
@@ -178,6 +180,67 @@ TEST_F(GfxPixelTest, AlphaReferenceKeepsTexelsAtOrBelowIt)
     EXPECT_EQ(device->At(8, H / 2) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(device->At(W - 8, H / 2) & 0xFFFFFF, 0x0000FFu);
     gfx->ReleaseTexture(texture);
+}
+
+// A picture in a texture of its own size and in one padded to powers of
+// two shows the same, drawn at its size or scaled up or down; one pixel
+// drawn over the whole picture shows as a quad of its colour.
+TEST_F(GfxPixelTest, PictureShowsTheSameInATextureOfItsSizeAsInAPaddedOne)
+{
+    struct Case {
+        int width, height;
+        float left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {37, 23, 3, 5, 40, 28},  // its own size
+        {37, 23, 0, 0, W, H},    // scaled up
+        {100, 70, 2, 2, 52, 37}, // scaled down
+        {1, 1, 0, 0, W, H},      // one pixel over everything
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> image(std::size_t(c.width) * std::size_t(c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                image[std::size_t(y * c.width + x)] = c.width == 1 ? 0xFF3070C0u
+                                                                     : 0xFF000000u | std::uint32_t(x * 255 / c.width) << 16 |
+                                                                           std::uint32_t(y * 255 / c.height) << 8 |
+                                                                           std::uint32_t((x ^ y) & 1 ? 0xFF : 0x20);
+        std::vector<std::uint32_t> shown[2];
+        for (bool anySize : {false, true}) {
+            Start(true, anySize);
+            TextureHandle texture = gfx->UploadImage(image.data(), c.width, c.height);
+            ASSERT_NE(texture, -1);
+            float tw = 0, th = 0;
+            gfx->GetTextureSize(texture, tw, th);
+            EXPECT_EQ(tw, float(anySize ? c.width : NextPowerOfTwo(c.width)));
+            EXPECT_EQ(th, float(anySize ? c.height : NextPowerOfTwo(c.height)));
+            QuadSprite s = Covering(0xFFFFFFFF, BLEND_NORMAL, texture);
+            s.quad.SetRect(c.left, c.top, c.right, c.bottom);
+            // One pixel stands for the picture's whole size.
+            const float iw = c.width == 1 ? c.right - c.left : float(c.width);
+            const float ih = c.height == 1 ? c.bottom - c.top : float(c.height);
+            s.quad.SetUV(0, 0, iw / tw, ih / th);
+            DrawFrame(0xFF000000, s);
+            shown[anySize] = device->shown;
+            gfx->ReleaseTexture(texture);
+            TearDown();
+        }
+        if (c.width == 1) {
+            // The padded texture holds the pixel only beside its corner; in
+            // one of its size it shows as a quad of its colour does.
+            Start(true);
+            QuadSprite plain = Covering(0xFF3070C0u, BLEND_NORMAL);
+            plain.quad.SetRect(c.left, c.top, c.right, c.bottom);
+            DrawFrame(0xFF000000, plain);
+            shown[0] = device->shown;
+            TearDown();
+        }
+        ASSERT_EQ(shown[0].size(), shown[1].size());
+        for (std::size_t i = 0; i < shown[0].size(); ++i)
+            ASSERT_TRUE(NearColor(shown[0][i], shown[1][i]))
+                << c.width << "x" << c.height << " pixel " << i % W << "," << i / W << ": " << std::hex << shown[0][i]
+                << " padded or plain, " << shown[1][i];
+    }
 }
 
 TEST_F(GfxPixelTest, FadeDarkensOnlyFadeableQuads)

@@ -1,12 +1,18 @@
 #include "tests/support/GfxFixture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Movie.h"
-#include "engine/scene/Movie.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +115,11 @@ TEST_F(MovieTest, BigStepsDropFramesAndOtherFilesEndCleanly)
     EXPECT_EQ(Locks(), 2);
     ExpectFrame(2); // the frame shown until 0.75 s
 
+    // A file without a Theora stream and one that is missing each log their name.
+    const std::string oldLog = GetLogPath();
+    const std::string log = std::filesystem::absolute("movie_log_" + std::to_string(getpid()) + ".txt").string();
+    std::remove(log.c_str());
+    SetLogPath(log);
     gfxVideo sound(*gfx);
     ASSERT_TRUE(sound.Open(Fixture("sound_only.ogg").c_str(), 32, 16));
     EXPECT_FALSE(sound.HasVideo());
@@ -122,6 +133,13 @@ TEST_F(MovieTest, BigStepsDropFramesAndOtherFilesEndCleanly)
     gfxVideo missing(*gfx);
     EXPECT_FALSE(missing.Open("no_such_movie.ogv", 32, 16));
     EXPECT_TRUE(missing.Update(1.0f));
+    SetLogPath(oldLog);
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Movie without a Theora stream, not shown:" + Fixture("sound_only.ogg")), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("Movie can't be opened:no_such_movie.ogv"), std::string::npos) << logged;
+    std::remove(log.c_str());
 
     // A player made while the renderer is paused starts paused.
     gfx->Pause();

@@ -1,6 +1,7 @@
 // The loader walk, the attribute parsers and both document readers: an XML
 // document and its qhxmlb conversion give the same loader calls and values.
 
+#include "engine/core/Log.h"
 #include "engine/resources/AttributeParsers.h"
 #include "engine/resources/BinaryDocument.h"
 #include "engine/resources/XmlDocument.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <memory>
 #include <sstream>
@@ -235,22 +237,47 @@ public:
     {
         ++s_loads;
         std::unique_ptr<IDocumentLoad> nested(CreateXMLDocumentLoad(nullptr));
-        nested->Load(e.Attribute("name").GetString());
+        if (!nested->Load(e.Attribute("name").GetString()))
+            Error(FormatText("can't load:%s", e.Attribute("name").GetString()));
     }
     static inline int s_loads = 0;
 };
 
-TEST_F(Documents, DocumentNamingItselfStops)
+// A document already being loaded in the chain is refused at once, with a
+// log line naming the document that names it; a loader's error report names
+// the document and the element.
+TEST_F(Documents, DocumentNamingOneBeingLoadedIsRefused)
 {
     RegisterLoader("Nest", &NestLoad::Create);
+    const std::string log = std::filesystem::absolute("log.txt").string();
+    const std::string oldLog = GetLogPath();
+    SetLogPath(log);
     std::ofstream("self.xml") << "<Root><Nest name=\"self.xml\"/></Root>";
-    NestLoad::s_loads = 0;
-    LoadTrace(CreateXMLDocumentLoad(nullptr), "self.xml");
-    EXPECT_EQ(NestLoad::s_loads, DocumentWalkScope::kMaxNesting);
-    // The bound holds per chain: the next load starts again from the top.
-    std::ofstream("two.xml") << "<Root><Nest name=\"one.xml\"/></Root>";
-    std::ofstream("one.xml") << "<A name=\"leaf\"/>";
-    EXPECT_NE(LoadTrace(CreateXMLDocumentLoad(nullptr), "two.xml").find("L leaf"), std::string::npos);
+    std::ofstream("one.xml") << "<Root><Nest name=\"two.xml\"/></Root>";
+    std::ofstream("two.xml") << "<Root><Nest name=\"ONE.xml\"/><Nest name=\"leaf.xml\"/></Root>";
+    std::ofstream("leaf.xml") << "<A name=\"leaf\"/>";
+    const struct {
+        const char* first;
+        int loads;
+        const char* logged;
+    } cases[] = {
+        {"self.xml", 1, "Document self.xml names self.xml, which is already being loaded: refused"},
+        {"one.xml", 3, "Document two.xml names ONE.xml, which is already being loaded: refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::remove(log.c_str());
+        NestLoad::s_loads = 0;
+        LoadTrace(CreateXMLDocumentLoad(nullptr), c.first);
+        EXPECT_EQ(NestLoad::s_loads, c.loads);
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        EXPECT_NE(text.find("Load error in "), std::string::npos) << text;
+    }
+    // The chain's other documents still load.
+    EXPECT_NE(LoadTrace(CreateXMLDocumentLoad(nullptr), "one.xml").find("L leaf"), std::string::npos);
+    SetLogPath(oldLog);
     UnregisterLoader("Nest");
 }
 

@@ -1,5 +1,6 @@
 #include "ProfileTestPayload.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 #include <csignal>
@@ -194,51 +195,68 @@ TEST_F(ProfileTest, MissingAndUnreadableFilesKeepTheRightPlayer)
     WriteBytes(CommonFile(), CommonBytes(4, 9, {"Ann", "Cid"}));
     profile = Restart();
     EXPECT_EQ(profile->GetCurrentIndex(), -1);
-    // A player count larger than the names stops at the first failed read.
+    // A player count larger than the names stops at the first failed read;
+    // the player whose file is there but whom the file did not name stays.
     Bytes cut = CommonBytes(4, 0, {"Ann"});
     cut[46] = 0xff;
     cut[47] = 0xff;
     cut[48] = 0xff;
     WriteBytes(CommonFile(), cut);
     profile = Restart();
-    EXPECT_EQ(profile->GetPlayerCount(), 1);
+    EXPECT_EQ(profile->GetPlayerCount(), 2);
+    EXPECT_STREQ(profile->GetName(1), "Cid");
 }
 
-// A common file that does not read completely is never written over from
-// what was read: the players it names past the damage are kept in it.
-TEST_F(ProfileTest, DamagedCommonFileIsLeftAsItIs)
+// A common file that does not read completely: a copy of it stays beside it
+// (the first one, never replaced), every player whose file is in the folder
+// is kept, the repaired file is written at once and later saves go on.
+TEST_F(ProfileTest, DamagedCommonFileIsRepairedFromThePlayerFiles)
 {
     Profile* profile = Profile::Instance();
-    for (const char* name : {"Bob", "Cid", "Ann"})
+    for (const char* name : {"Bob", "Ann"})
         ASSERT_EQ(profile->SelectOrAddPlayer(name), Profile::kDone);
     ASSERT_EQ(profile->SelectPlayer(0), Profile::kDone);
     ASSERT_TRUE(profile->Save());
     const Bytes whole = ReadBytes(CommonFile());
-    const Bytes afterBob = CommonBytes(4, 0, {"Bob"});
+    const Bytes afterBob = CommonBytes(3, 0, {"Bob"});
+    const std::string damaged = CommonFile() + ".damaged";
     const struct {
         const char* what;
         Bytes bytes;
-        int players; // read before the damage
+        const char* current; // read before the damage, or null
     } cases[] = {
-        {"cut after the current player's name", Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(afterBob.size() - 15)), 1},
-        {"cut in the score tables", Bytes(whole.begin(), whole.end() - 3), 3},
-        {"cut in the version", Bytes(whole.begin(), whole.begin() + 3), 0},
-        {"empty", Bytes(), 0},
+        {"cut after the current player's name", Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(afterBob.size() - 15)), "Bob"},
+        {"cut in the score tables", Bytes(whole.begin(), whole.end() - 3), "Bob"},
+        {"cut in the version", Bytes(whole.begin(), whole.begin() + 3), nullptr},
+        {"empty", Bytes(), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::remove(damaged.c_str());
         WriteBytes(CommonFile(), c.bytes);
         profile = Restart();
-        EXPECT_EQ(profile->GetPlayerCount(), c.players);
-        if (c.players > 0) {
-            EXPECT_STREQ(profile->GetCurrentName(), "Bob");
-            EXPECT_NE(CurrentData(), nullptr);
-        }
-        profile->Save();
-        profile->SelectOrAddPlayer("Dan");
-        Profile::Destroy();
-        EXPECT_EQ(ReadBytes(CommonFile()), c.bytes);
-        EXPECT_EQ(ReadBytes(PlayerFile("Cid")).empty(), false);
+        EXPECT_EQ(ReadBytes(damaged), c.bytes);
+        ASSERT_EQ(profile->GetPlayerCount(), 2);
+        EXPECT_EQ(profile->GetCurrentName() ? std::string(profile->GetCurrentName()) : "", c.current ? c.current : "");
+        EXPECT_NE(ReadBytes(CommonFile()), c.bytes); // written again at once
+
+        // A later damage leaves the first copy; a setting and a new player
+        // are saved, and the new player's id is not one of the old ones.
+        WriteBytes(CommonFile(), {1, 2});
+        profile = Restart();
+        EXPECT_EQ(ReadBytes(damaged), c.bytes);
+        SoundManager::Instance()->SetMasterVolume(0.75f);
+        ASSERT_EQ(profile->SelectOrAddPlayer("Dan"), Profile::kDone);
+        EXPECT_EQ(profile->GetCurrentId(), 3);
+        SoundManager::Instance()->SetMasterVolume(0.5f);
+        profile = Restart();
+        EXPECT_EQ(profile->GetPlayerCount(), 3);
+        EXPECT_STREQ(profile->GetCurrentName(), "Dan");
+        EXPECT_FLOAT_EQ(SoundManager::Instance()->GetMasterVolume(), 0.75f);
+        ASSERT_EQ(profile->DeleteCurrent(), Profile::kSelectedOther);
+        ASSERT_EQ(profile->SelectPlayer(0), Profile::kDone);
+        ASSERT_TRUE(profile->Save());
+        SoundManager::Instance()->SetMasterVolume(0.5f);
     }
 }
 
@@ -381,6 +399,7 @@ TEST_F(ProfileTest, CutOffSavesLoseNothing)
             g_hooks.crashInCommonSave = cut == CrashInCommon;
             g_hooks.crashInPlayerSave = cut == CrashInPlayer;
             if (cut == DiskFull) {
+                SetLogPath(m_home + "/log.txt");
                 // Files may not grow past 300 bytes: writes fail as on a full disk.
                 std::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{300, 300};
@@ -397,8 +416,16 @@ TEST_F(ProfileTest, CutOffSavesLoseNothing)
             EXPECT_EQ(ReadBytes(CommonFile()), common);
         }
         EXPECT_EQ(ReadBytes(PlayerFile("Bob")), bob);
+        if (cut == DiskFull) { // the log names the file and the system's reason
+            const Bytes log = ReadBytes(m_home + "/log.txt");
+            const std::string text(log.begin(), log.end());
+            EXPECT_NE(text.find("Can't write profile file:" + PlayerFile("Bob") + " (File too large)"), std::string::npos)
+                << text;
+        }
 
+        // The next start removes what the crash left, and only that.
         profile = Restart();
+        EXPECT_EQ(FolderEntries(Folder()), (std::vector<std::string>{"Ann.prf", "Bob.prf", "common.dat"}));
         EXPECT_EQ(profile->GetPlayerCount(), 2);
         EXPECT_STREQ(profile->GetCurrentName(), "Bob");
         EXPECT_EQ(CurrentData()->progress, 5);

@@ -3,9 +3,17 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/DefaultGfxServices.h"
+#include "engine/core/Log.h"
 #include "engine/ui/LogoObject.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +96,37 @@ TEST_F(Startup, TwoPassesLogosAndLoading)
     EXPECT_EQ(app.loaded, 1);
     EXPECT_FALSE(app.LoadConfig("no_such_config.xml", true));
     EXPECT_STREQ(app.GetErrorText(), "can't load:no_such_config.xml");
+}
+
+// A configuration document that names itself through "Data" runs the
+// start-up once: the second load is refused with a log line naming it, and
+// the loader's report names the document and the element.
+TEST_F(Startup, ConfigNamingItselfRunsOnce)
+{
+    ASSERT_TRUE(LoadXml("startup_panels.xml", R"(<Panels><Panel name="Loader"/></Panels>)"));
+    std::FILE* f = std::fopen("self_config.xml", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"(<Config><Data name="self_config.xml"/><Loading name="Loader" val="0" load="true"/>
+      <Version major="1" minor="2"/></Config>)", f);
+    std::fclose(f);
+    const std::string oldLog = GetLogPath();
+    const std::string log = "self_config_log_" + std::to_string(getpid()) + ".txt";
+    std::remove(log.c_str());
+    SetLogPath(log);
+    EXPECT_TRUE(app.LoadConfig("self_config.xml", true));
+    SetLogPath(oldLog);
+    EXPECT_EQ(app.loaded, 1);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(log.c_str());
+    EXPECT_NE(text.find("Document self_config.xml names self_config.xml, which is already being loaded: refused"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("Load error in self_config.xml, element Data: can't load data:self_config.xml"),
+              std::string::npos) << text;
+    std::size_t versions = 0;
+    for (std::size_t at = text.find("Application:"); at != std::string::npos; at = text.find("Application:", at + 1))
+        ++versions;
+    EXPECT_EQ(versions, 1u) << text;
 }
 
 TEST_F(Startup, ModalBlocksOlderPanelsAndExposureFiresOnce)
