@@ -11,6 +11,7 @@
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/BinaryDocument.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/File.h"
 #include "engine/resources/OnlineScores.h"
 #include "engine/resources/Profile.h"
@@ -116,11 +117,13 @@ void Application::ApplySettings(const ProfileSettings& settings)
 Application::Application(void* instanceHandle) : m_instanceHandle(instanceHandle)
 {
     TraceScope trace("Application::Application");
+    SetDocumentObserver(&Application::OnDocumentRead);
 }
 
 Application::~Application()
 {
     TraceScope trace("Application::~Application");
+    SetDocumentObserver(nullptr);
     Unregister();
     if (m_window)
         platform::UnregisterWindowClass(m_name.c_str());
@@ -179,24 +182,16 @@ void Application::RemoveUpdatable(IUpdate* object)
 }
 
 
-bool Application::LoadData(const char* name, IData* context)
+bool Application::LoadData(const char* name, IData* context) { return ReadDocument(name, context); }
+
+void Application::OnDocumentRead(const char* name)
 {
-    if (!name)
-        return false;
-    const std::size_t length = std::strlen(name);
-    const bool binary = length > 4 && std::strcmp(name + length - 5, ".xmlb") == 0;
-    std::unique_ptr<IDocumentLoad> reader(binary ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
-    reader->SetContext(context);
-    const bool loaded = reader->Load(name) && !reader->HasError();
-    reader.reset();
-    if (!loaded) {
-        Out_log("can't load data:%s", name);
-        return false;
-    }
-    auto shown = m_progress.find(name);
-    if (shown != m_progress.end() && Gfx::Exists())
+    Application* app = GetInstance();
+    if (!app)
+        return;
+    auto shown = app->m_progress.find(name);
+    if (shown != app->m_progress.end() && Gfx::Exists())
         Gfx::Instance()->SetProgress(shown->second);
-    return true;
 }
 
 bool Application::Begin(const char* name)

@@ -114,7 +114,8 @@ public:
 
     // Reads one document with the XML or binary reader; a progress value
     // given for its name is shown once it has loaded.
-    bool LoadData(const char* name, IData* context) override;
+    // Reads one document with the XML or binary reader (ReadDocument).
+    bool LoadData(const char* name, IData* context);
 
     // One pass over the configuration document: with logos only its "Logo"
     // elements (then the logos show), else everything else.
@@ -128,6 +129,8 @@ public:
     const std::map<std::string, float>& GetProgressTable() const { return m_progress; }
     // The control named "progress" below the panel, or null.
     static PanelControlProgress* FindProgressBar(TransformNode* panel);
+    // A document read: the loading bar takes the value given for it.
+    static void OnDocumentRead(const char* name);
     void SetOnline(bool online) { m_online = online; }
     bool IsOnline() const { return m_online; }
     bool CanClose() const { return true; }

@@ -6,7 +6,6 @@
 
 #include "platform/Message.h"
 
-class IData;
 class IUpdate;
 
 class IApplication {
@@ -16,8 +15,6 @@ public:
     // The window the frame draws into, null before it exists.
     static platform::WindowHandle GetMainWindow();
 
-    // Reads one document with the XML or binary reader.
-    virtual bool LoadData(const char* name, IData* context) = 0;
     // Two-letter language code, "EN" while none is set.
     virtual const char* GetLanguage() const = 0;
     virtual void GetScreenSize(int& width, int& height) const = 0;
