@@ -37,22 +37,31 @@ function(qh_layer target declared)
   list(JOIN ARGN "," uses)
   set_property(GLOBAL APPEND PROPERTY QH_LAYER_LINES "module\t${target}\t${folder}\t${declared}\t${uses}")
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set_property(GLOBAL APPEND PROPERTY QH_LAYER_FILES ${files} ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.layers)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${QH_PYTHON} ${QH_LAYERCHECK} module ${QH_LAYER_MAP} ${target} ${stamp}
-    DEPENDS ${files} ${QH_LAYER_MAP} ${QH_LAYERCHECK}
+    DEPENDS ${files} ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt ${QH_LAYER_MAP} ${QH_LAYERCHECK}
     COMMENT "Checking the includes of ${folder}" VERBATIM)
   add_custom_target(${target}_layers DEPENDS ${stamp})
   add_dependencies(${target} ${target}_layers)
 endfunction()
 
-# Writes the module map and adds the target "layercheck", the whole-tree
-# check (one-way folders, no cycle) that scripts/test.sh runs first.
+# Writes the module map (with the layer order of cmake/Layers.cmake) and
+# adds the target "layercheck", the whole-tree check (one-way folders, no
+# cycle), part of the default build and run again when a file changes.
 function(qh_write_layer_map)
   get_property(lines GLOBAL PROPERTY QH_LAYER_LINES)
+  get_property(files GLOBAL PROPERTY QH_LAYER_FILES)
   list(JOIN lines "\n" text)
-  file(GENERATE OUTPUT ${QH_LAYER_MAP} CONTENT "root\t${PROJECT_SOURCE_DIR}\n${text}\n")
-  add_custom_target(layercheck COMMAND ${QH_PYTHON} ${QH_LAYERCHECK} tree ${QH_LAYER_MAP} VERBATIM)
+  list(JOIN QH_LAYER_ORDER "," order)
+  file(GENERATE OUTPUT ${QH_LAYER_MAP} CONTENT "root\t${PROJECT_SOURCE_DIR}\norder\t${order}\n${text}\n")
+  set(stamp ${PROJECT_BINARY_DIR}/layers.tree)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${QH_PYTHON} ${QH_LAYERCHECK} tree ${QH_LAYER_MAP} ${stamp}
+    DEPENDS ${files} ${QH_LAYER_MAP} ${QH_LAYERCHECK}
+    COMMENT "Checking that the module folders run one way" VERBATIM)
+  add_custom_target(layercheck ALL DEPENDS ${stamp})
 endfunction()
 
 # qh_module(name [USES module...] [LIBS lib...] [EXCLUDE regex]) : a library

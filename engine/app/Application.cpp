@@ -11,6 +11,7 @@
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
 #include "engine/resources/BinaryDocument.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/File.h"
 #include "engine/resources/OnlineScores.h"
 #include "engine/resources/Profile.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/scene/TransformNode.h"
+#include "engine/ui/KeyTargets.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelControlEditBox.h"
@@ -78,13 +80,6 @@ void AppendOnce(std::vector<T*>& list, T* item)
         list.push_back(item);
 }
 
-template <class T>
-void EraseFirst(std::vector<T*>& list, T* item)
-{
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found != list.end())
-        list.erase(found);
-}
 
 const bool g_profileSettingsInstalled =
     (Profile::SetSettingsHandlers(&Application::CurrentSettings, &Application::ApplySettings), true);
@@ -122,11 +117,13 @@ void Application::ApplySettings(const ProfileSettings& settings)
 Application::Application(void* instanceHandle) : m_instanceHandle(instanceHandle)
 {
     TraceScope trace("Application::Application");
+    SetDocumentObserver(&Application::OnDocumentRead);
 }
 
 Application::~Application()
 {
     TraceScope trace("Application::~Application");
+    SetDocumentObserver(nullptr);
     Unregister();
     if (m_window)
         platform::UnregisterWindowClass(m_name.c_str());
@@ -184,29 +181,17 @@ void Application::RemoveUpdatable(IUpdate* object)
         *found = nullptr;
 }
 
-void Application::AddEditBox(PanelControlEditBox* editBox) { m_editBoxes.push_back(editBox); }
-void Application::RemoveEditBox(PanelControlEditBox* editBox) { EraseFirst(m_editBoxes, editBox); }
-void Application::AddHotkeyButton(PanelControlButton* button) { AppendOnce(m_hotkeyButtons, button); }
-void Application::RemoveHotkeyButton(PanelControlButton* button) { EraseFirst(m_hotkeyButtons, button); }
 
-bool Application::LoadData(const char* name, IData* context)
+bool Application::LoadData(const char* name, IData* context) { return ReadDocument(name, context); }
+
+void Application::OnDocumentRead(const char* name)
 {
-    if (!name)
-        return false;
-    const std::size_t length = std::strlen(name);
-    const bool binary = length > 4 && std::strcmp(name + length - 5, ".xmlb") == 0;
-    std::unique_ptr<IDocumentLoad> reader(binary ? CreateBinDocumentLoad(nullptr) : CreateXMLDocumentLoad(nullptr));
-    reader->SetContext(context);
-    const bool loaded = reader->Load(name) && !reader->HasError();
-    reader.reset();
-    if (!loaded) {
-        Out_log("can't load data:%s", name);
-        return false;
-    }
-    auto shown = m_progress.find(name);
-    if (shown != m_progress.end() && Gfx::Exists())
+    Application* app = GetInstance();
+    if (!app)
+        return;
+    auto shown = app->m_progress.find(name);
+    if (shown != app->m_progress.end() && Gfx::Exists())
         Gfx::Instance()->SetProgress(shown->second);
-    return true;
 }
 
 bool Application::Begin(const char* name)
@@ -456,39 +441,25 @@ void Application::ToggleFullscreen()
 
 void Application::OnKeyDownMessage(std::uint8_t key)
 {
-    if (m_editBoxes.empty()) {
-        DispatchHotkeys(key);
-        OnKeyDown(std::int8_t(key));
+    if (PanelControlEditBox* box = KeyTargets::ActiveEditBox()) {
+        box->OnKeyDown(key);
         return;
     }
-    m_editBoxes.back()->OnKeyDown(key);
+    KeyTargets::DispatchHotkey(key);
+    OnKeyDown(std::int8_t(key));
 }
 
 void Application::OnKeyUpMessage(std::uint8_t key)
 {
-    if (m_editBoxes.empty())
+    if (!KeyTargets::ActiveEditBox())
         OnKeyUp(std::int8_t(key));
 }
 
 void Application::OnCharMessage(std::uint8_t character)
 {
-    if (!m_editBoxes.empty() && character >= 32 && character <= 127)
-        m_editBoxes.back()->OnChar(char(character));
-}
-
-void Application::DispatchHotkeys(std::uint8_t key)
-{
-    std::vector<PanelControlButton*> ready;
-    for (PanelControlButton* button : m_hotkeyButtons) {
-        PaneObject* pane = button->GetPane();
-        if (pane && button->IsEnabled() && pane->IsInteractive(true))
-            ready.push_back(button);
-    }
-    std::stable_sort(ready.begin(), ready.end(),
-                     [](PanelControlButton* a, PanelControlButton* b) { return a->GetSort() > b->GetSort(); });
-    for (PanelControlButton* button : ready)
-        if (button->OnHotkey(key))
-            break;
+    PanelControlEditBox* box = KeyTargets::ActiveEditBox();
+    if (box && character >= 32 && character <= 127)
+        box->OnChar(char(character));
 }
 
 void Application::OnSetCursor()

@@ -17,8 +17,6 @@ struct ProfileSettings;
 class IUpdate;
 class IData;
 class CustomData;
-class PanelControlButton;
-class PanelControlEditBox;
 class PanelControlProgress;
 class TransformNode;
 
@@ -113,14 +111,11 @@ public:
     void AddUpdatable(IUpdate* object) override;
     // Leaves a null entry, dropped by the next update.
     void RemoveUpdatable(IUpdate* object) override;
-    void AddEditBox(PanelControlEditBox* editBox) override;
-    void RemoveEditBox(PanelControlEditBox* editBox) override;
-    void AddHotkeyButton(PanelControlButton* button) override;
-    void RemoveHotkeyButton(PanelControlButton* button) override;
 
     // Reads one document with the XML or binary reader; a progress value
     // given for its name is shown once it has loaded.
-    bool LoadData(const char* name, IData* context) override;
+    // Reads one document with the XML or binary reader (ReadDocument).
+    bool LoadData(const char* name, IData* context);
 
     // One pass over the configuration document: with logos only its "Logo"
     // elements (then the logos show), else everything else.
@@ -134,6 +129,8 @@ public:
     const std::map<std::string, float>& GetProgressTable() const { return m_progress; }
     // The control named "progress" below the panel, or null.
     static PanelControlProgress* FindProgressBar(TransformNode* panel);
+    // A document read: the loading bar takes the value given for it.
+    static void OnDocumentRead(const char* name);
     void SetOnline(bool online) { m_online = online; }
     bool IsOnline() const { return m_online; }
     bool CanClose() const { return true; }
@@ -141,7 +138,6 @@ public:
     void OnKeyDownMessage(std::uint8_t key);
     void OnKeyUpMessage(std::uint8_t key);
     void OnCharMessage(std::uint8_t character);
-    void DispatchHotkeys(std::uint8_t key);
     void ToggleFullscreen();
 
     // The settings the player's common file keeps, as the program has them
@@ -168,10 +164,8 @@ protected:
     DisplayMode m_windowedMode;
     DisplayMode m_fullscreenMode;
     DisplayMode m_wideMode;
-    std::vector<PanelControlEditBox*> m_editBoxes;
     std::string m_errorText;
     std::string m_userFolder;
-    std::vector<PanelControlButton*> m_hotkeyButtons;
     std::string m_pausePanelName = "GlobalPause";
     std::string m_language;
     std::string m_startPanelName;

@@ -5,6 +5,7 @@
 #include "engine/core/TraceScope.h"
 #include "engine/render/Gfx.h"
 #include "engine/scene/ClothControl.h"
+#include "engine/scene/SpriteMorph.h"
 #include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
@@ -82,7 +83,11 @@ void TutCloseAction(PanelControl* control)
 void TutClickAction(PanelControl*) { GetSignal(SignalTutorialEvent)->EmitObject(ToCallbackArg(1)); }
 
 // The loaders below the frame reach the tables through IFunctors.
-const bool g_provided = (IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); }), true);
+const bool g_provided = (IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); }),
+                         SetMorphClassFactory([](const char* className, const char* dataName) {
+                             return Functors::Instance()->CreateMorphClass(className, dataName);
+                         }),
+                         true);
 
 } // namespace
 

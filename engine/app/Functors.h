@@ -40,7 +40,8 @@ public:
     int GetPanelAnimCompleteFuncID(const char* name) override;
     void AddMorphClass(const char* name, MorphFactory factory);
     void AddMorphData(const char* name, MorphFactory factory);
-    MorphControl* CreateMorphClass(const char* className, const char* dataName) override;
+    // A new controller of the class, or null (logged).
+    MorphControl* CreateMorphClass(const char* className, const char* dataName);
 
     // Signal handlers.
     void OnControlAction(PanelControl* control);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/Localisation.h"
 #include "engine/resources/XmlDocument.h"
 #include "engine/scene/AnimationLoad.h"
@@ -125,7 +126,7 @@ public:
             if (const char* files = element.Attribute("files").GetString())
                 for (const std::string& name : SplitFiles(files)) {
                     AnimationNameData context(name.c_str());
-                    app->LoadData(name.c_str(), &context);
+                    ReadDocument(name.c_str(), &context);
                 }
             app->QueueLogo(panel, -1.0f, -1.0f, true);
             return;
@@ -146,8 +147,7 @@ public:
     void Load(ILoadable*, IElementLoad& element) override
     {
         const char* name = element.Attribute("name").GetString();
-        Application* app = Application::GetInstance();
-        if (name && app && !app->LoadData(name, nullptr))
+        if (name && !ReadDocument(name, nullptr))
             Error(FormatText("can't load data:%s", name));
     }
 };

@@ -6,10 +6,7 @@
 
 #include "platform/Message.h"
 
-class IData;
 class IUpdate;
-class PanelControlButton;
-class PanelControlEditBox;
 
 class IApplication {
 public:
@@ -18,18 +15,12 @@ public:
     // The window the frame draws into, null before it exists.
     static platform::WindowHandle GetMainWindow();
 
-    // Reads one document with the XML or binary reader.
-    virtual bool LoadData(const char* name, IData* context) = 0;
     // Two-letter language code, "EN" while none is set.
     virtual const char* GetLanguage() const = 0;
     virtual void GetScreenSize(int& width, int& height) const = 0;
     virtual void AddUpdatable(IUpdate* object) = 0;
     // Leaves a null entry, dropped by the next update.
     virtual void RemoveUpdatable(IUpdate* object) = 0;
-    virtual void AddEditBox(PanelControlEditBox* editBox) = 0;
-    virtual void RemoveEditBox(PanelControlEditBox* editBox) = 0;
-    virtual void AddHotkeyButton(PanelControlButton* button) = 0;
-    virtual void RemoveHotkeyButton(PanelControlButton* button) = 0;
     // The panel opened once the start-up has finished; null clears it.
     virtual void SetStartPanelName(const char* name) = 0;
     // The current logo has finished: the next one, or the second pass.

@@ -4,7 +4,6 @@
 // morph controllers by class name. The application frame's Functors
 // answers them; it installs itself when the program starts.
 
-class MorphControl;
 
 class IFunctors {
 public:
@@ -34,8 +33,6 @@ public:
     virtual int GetPanelCreateFuncID(const char* name) = 0;
     virtual int GetPanelDestroyFuncID(const char* name) = 0;
     virtual int GetPanelAnimCompleteFuncID(const char* name) = 0;
-    // A new controller of the class, or null (logged).
-    virtual MorphControl* CreateMorphClass(const char* className, const char* dataName) = 0;
 
 protected:
     virtual ~IFunctors() = default;

@@ -1,8 +1,8 @@
 #include "engine/scene/AnimationLoad.h"
 
-#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/scene/AnimTracks.h"
 #include "engine/scene/AnimationManager.h"
 
@@ -105,8 +105,7 @@ LoaderRegistration g_vertex2("Vertex2", &Vertex2Load::Create);
 void AnimationsLoad::Load(ILoadable*, IElementLoad& element)
 {
     const char* name = element.Attribute("name").GetString();
-    IApplication* app = IApplication::GetInstance();
-    if (name && app && !app->LoadData(name, nullptr))
+    if (name && !ReadDocument(name, nullptr))
         Error(FormatText("Can't load file:%s", name));
 }
 

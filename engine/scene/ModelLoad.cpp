@@ -1,8 +1,8 @@
 #include "engine/scene/ModelLoad.h"
 
-#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/scene/AnimationLoad.h"
 #include "engine/scene/SceneGfx.h"
 
@@ -105,11 +105,10 @@ void AnimationLoad::Load(ILoadable* parent, IElementLoad& e)
     if (dynamic_cast<AnimationsLoad*>(parent)) {
         const char* name = nullptr;
         e.GetString("name", name);
-        IApplication* app = IApplication::GetInstance();
-        if (!name || !app)
+        if (!name)
             return;
         AnimationNameData context(name);
-        if (!app->LoadData(name, &context))
+        if (!ReadDocument(name, &context))
             Out_log("Animation not found:%s", name);
         return;
     }

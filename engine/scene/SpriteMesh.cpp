@@ -1,8 +1,8 @@
 #include "engine/scene/SpriteMesh.h"
 
-#include "engine/core/IApplication.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/TransformNode.h"
@@ -85,8 +85,7 @@ void Sprite3D::Draw3D(Gfx& gfx)
 
 bool Sprite3D::InitFromFile(const char* file)
 {
-    IApplication* application = IApplication::GetInstance();
-    if (!application || !application->LoadData(file, this)) {
+    if (!ReadDocument(file, this)) {
         Out_log("can't initialize 3d sprite:%s", file ? file : "");
         return false;
     }

@@ -1,11 +1,17 @@
 #include "engine/scene/SpriteMorph.h"
 
-#include "engine/core/IFunctors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/ModelData.h"
 #include "engine/scene/SceneGfx.h"
 
+namespace {
+
+MorphClassFactory g_morphClassFactory = nullptr;
+
+} // namespace
+
+void SetMorphClassFactory(MorphClassFactory factory) { g_morphClassFactory = factory; }
 
 void MorphControl::Attach(SpriteMorph* sprite)
 {
@@ -65,8 +71,7 @@ bool SpriteMorph::InitFromMorph(const MorphData* m)
             m_vertices[(m_cols + 1) * r + c] = {float(s.dx) + float(c) * float(s.w) / float(m_cols),
                                                 float(s.dy) + float(r) * float(s.h) / float(m_rows)};
 
-    IFunctors* functors = IFunctors::Get();
-    m_controller.reset(functors ? functors->CreateMorphClass(m->className, m->data) : nullptr);
+    m_controller.reset(g_morphClassFactory ? g_morphClassFactory(m->className, m->data) : nullptr);
     if (m_controller)
         m_controller->Attach(this);
     if (GetOwner())

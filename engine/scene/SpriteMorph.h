@@ -22,6 +22,11 @@ private:
     SpriteMorph* m_sprite = nullptr;
 };
 
+// Makes the controller of a morph class by name, or null (the caller logs
+// nothing more); the application frame installs its table of classes.
+using MorphClassFactory = MorphControl* (*)(const char* className, const char* dataName);
+void SetMorphClassFactory(MorphClassFactory factory);
+
 class SpriteMorph : public Sprite {
 public:
     explicit SpriteMorph(TransformNode* owner);

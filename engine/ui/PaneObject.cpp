@@ -4,7 +4,7 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TraceScope.h"
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"

@@ -9,6 +9,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteText.h"
+#include "engine/ui/KeyTargets.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
 
@@ -147,11 +148,7 @@ math::vector2 PanelControl::PointerPosition() const
 
 // ---- PanelControlButton ----
 
-PanelControlButton::~PanelControlButton()
-{
-    if (IApplication* app = IApplication::GetInstance())
-        app->RemoveHotkeyButton(this);
-}
+PanelControlButton::~PanelControlButton() { KeyTargets::RemoveHotkeyButton(this); }
 
 PanelControlButton* PanelControlButton::Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
 {
@@ -169,8 +166,7 @@ void PanelControlButton::Setup()
 {
     const BUTTON_DESCRIPTOR* desc = GetButtonDescriptor();
     if (desc && !desc->shortcuts.empty())
-        if (IApplication* app = IApplication::GetInstance())
-            app->AddHotkeyButton(this);
+        KeyTargets::AddHotkeyButton(this);
     PanelControl::Setup();
     m_styleState = -1;
     SetStyleState(B_NORMAL);

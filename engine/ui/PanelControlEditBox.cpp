@@ -2,6 +2,7 @@
 
 #include "engine/core/IApplication.h"
 #include "engine/scene/SpriteText.h"
+#include "engine/ui/KeyTargets.h"
 #include "engine/ui/PaneObject.h"
 
 #include <cstring>
@@ -27,17 +28,9 @@ bool IsLetterOrDigit(std::uint8_t c)
 
 } // namespace
 
-PanelControlEditBox::PanelControlEditBox()
-{
-    if (IApplication* app = IApplication::GetInstance())
-        app->AddEditBox(this);
-}
+PanelControlEditBox::PanelControlEditBox() { KeyTargets::AddEditBox(this); }
 
-PanelControlEditBox::~PanelControlEditBox()
-{
-    if (IApplication* app = IApplication::GetInstance())
-        app->RemoveEditBox(this);
-}
+PanelControlEditBox::~PanelControlEditBox() { KeyTargets::RemoveEditBox(this); }
 
 PanelControlEditBox* PanelControlEditBox::Create(TransformNode* parent, const CONTROL_DESCRIPTOR* desc)
 {

@@ -5,7 +5,7 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/ParticleManager.h"

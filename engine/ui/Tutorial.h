@@ -7,7 +7,7 @@
 #include "engine/core/SignalManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/math/Rect.h"
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 #include "engine/ui/PaneObject.h"
 
 #include <cstdint>

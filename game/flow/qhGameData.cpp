@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gfx.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileScores.h"
 #include "game/flow/qhLevel.h"
@@ -158,8 +159,7 @@ bool qhCommon::Init(const char*)
     if (ProfileScores* scores = GetScores()) {
         for (const ScoreTableInfo& table : ScoreTables)
             scores->AddTable(table.table, table.upload);
-        if (Application* app = Application::GetInstance())
-            app->LoadData("data/levels/scores.xml", nullptr);
+        ReadDocument("data/levels/scores.xml", nullptr);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/DocumentLoading.h"
 #include "engine/resources/OnlineScores.h"
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileCommon.h"
@@ -272,8 +273,7 @@ void HSholder::ToggleOnline()
 {
     m_localView = !m_localView;
     if (!m_localView && ScoreTables[m_tableIndex].upload && !Online()->IsConnected()) {
-        if (Application* app = Application::GetInstance())
-            app->LoadData(kServerDocument, nullptr);
+        ReadDocument(kServerDocument, nullptr);
         SetVisible(m_connecting.Get(), true);
     }
     Refresh();

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SignalManager.h"
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 #include "engine/resources/Loader.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SignalManager.h"
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 
 #include "engine/scene/Model.h"
 #include "engine/ui/PaneObject.h"

@@ -3,7 +3,7 @@
 // nearest pane above the node), and the parent paths its progress tables
 // keep with a stored position.
 
-#include "engine/resources/CustomData.h"
+#include "engine/ui/CustomData.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/TransformNode.h"
 #include "engine/ui/PaneObject.h"

@@ -10,10 +10,18 @@ declares what it uses, and the modules it uses). Two modes:
       them. Written as a build step of every module, so an include that runs
       back up fails the build. STAMP is touched when the module passes.
 
-  layercheck.py tree MAP
+  layercheck.py tree MAP [STAMP]
       The whole tree: every module as above (so no include from engine/
       into game/ or from platform/ into engine/ or game/, and no declared
       use that runs that way), and no cycle between module folders.
+
+The map also holds the layer order (QH_LAYER_ORDER in cmake/Layers.cmake):
+a module may declare uses of modules of earlier layers only, so a use
+against the order fails the module's own step with the line of its
+CMakeLists that declares it. Includes are checked in both forms ("..." and
+<...>, the latter where it names a file of the tree), and a forward
+declaration of a class that only a module it may not use defines is refused
+like an include of it.
 
 A module under game/ that declares nothing yet may use every module; its
 includes are left out of the cycle check (the cycles they close are listed
@@ -24,7 +32,12 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# "class Name;" or "struct Name;" at the start of a line (also inside a
+# one-line namespace block), and a definition "class Name ... {" or ":".
+FORWARD = re.compile(r'(?:^|[{;]\s*)(?:class|struct)\s+([A-Za-z_]\w*)\s*;')
+DEFINITION = re.compile(r'^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\w+\s+)*?([A-Za-z_]\w*)\s*(?:final\s*)?(?:[:{]|$)',
+                        re.M)
 SOURCE_SUFFIXES = ('.cpp', '.h')
 
 
@@ -37,18 +50,27 @@ class Module:
 
 
 def read_map(path):
+    """The root, the modules by name and the layer of each module named in
+    the order (0 for the lowest; modules of one layer are joined by '|')."""
     root = None
     modules = {}
+    layers = {}
     with open(path) as f:
         for line in f:
             fields = line.rstrip('\n').split('\t')
             if fields[0] == 'root':
                 root = fields[1]
+            elif fields[0] == 'order' and len(fields) == 2:
+                for level, names in enumerate(n for n in fields[1].split(',') if n):
+                    for name in names.split('|'):
+                        layers[name] = level
             elif fields[0] == 'module' and len(fields) == 5:
                 uses = [u for u in fields[4].split(',') if u]
                 modules[fields[1]] = Module(fields[1], fields[2], fields[3] == '1', uses)
     if root is None or not modules:
         raise SystemExit('layercheck: %s is not a module map' % path)
+    for m in modules.values():
+        m.layer = layers.get(m.name)
     return root, modules
 
 
@@ -87,9 +109,9 @@ def includes(root, modules, rel):
             m = INCLUDE.match(line)
             if not m:
                 continue
-            text = m.group(1)
+            text = m.group(1) or m.group(2)
             target = owner(modules, text)
-            if target is None:
+            if target is None and m.group(1):
                 local = os.path.normpath(os.path.join(folder, text))
                 if os.path.exists(os.path.join(root, local)):
                     target = owner(modules, local)
@@ -118,23 +140,76 @@ def allowed(modules, module):
     return names
 
 
-def direction_errors(modules, module):
+def declaring_line(root, module, use):
+    """'folder/CMakeLists.txt:N' of the line that names the use, else the file."""
+    path = os.path.join(module.folder, 'CMakeLists.txt')
+    try:
+        with open(os.path.join(root, path), errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                if re.search(r'(^|\s)%s(\s|\)|$)' % re.escape(use), line):
+                    return '%s:%d' % (path, number)
+    except OSError:
+        pass
+    return path
+
+
+def direction_errors(root, modules, module):
     errors = []
     if not module.declared and rank(module.folder) < 2:
         errors.append('%s (%s/) declares no uses; every module outside game/ must (qh_module ... USES ...)'
                       % (module.name, module.folder))
+    if module.layer is None and any(m.layer is not None for m in modules.values()):
+        errors.append('%s: %s is not in the layer order (QH_LAYER_ORDER, cmake/Layers.cmake)'
+                      % (os.path.join(module.folder, 'CMakeLists.txt'), module.name))
     for use in module.uses:
         if use not in modules:
-            errors.append('%s uses %s, which is no module' % (module.name, use))
+            errors.append('%s: %s uses %s, which is no module' % (declaring_line(root, module, use), module.name, use))
         elif rank(modules[use].folder) > rank(module.folder):
-            errors.append('%s (%s/) uses %s (%s/): the layers run platform, engine, game'
-                          % (module.name, module.folder, use, modules[use].folder))
+            errors.append('%s: %s (%s/) uses %s (%s/): the layers run platform, engine, game'
+                          % (declaring_line(root, module, use), module.name, module.folder, use,
+                             modules[use].folder))
+        elif module.layer is not None and modules[use].layer is not None and modules[use].layer >= module.layer:
+            errors.append('%s: %s uses %s, which is not below it in the layer order (QH_LAYER_ORDER, '
+                          'cmake/Layers.cmake)' % (declaring_line(root, module, use), module.name, use))
     return errors
 
 
-def check_module(root, modules, module):
-    errors = direction_errors(modules, module)
+def definitions(root, modules):
+    """Class name -> the modules whose files define it."""
+    found = {}
+    for module in modules.values():
+        for rel in module_files(root, modules, module):
+            with open(os.path.join(root, rel), errors='replace') as f:
+                text = f.read()
+            for name in DEFINITION.findall(text):
+                found.setdefault(name, set()).add(module.name)
+    return found
+
+
+def forward_errors(root, modules, module, names, defined):
+    """Forward declarations of classes that only modules outside names define."""
+    errors = []
+    for rel in module_files(root, modules, module):
+        with open(os.path.join(root, rel), errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                if line.lstrip().startswith(('//', '*', 'friend')):
+                    continue
+                for name in FORWARD.findall(line):
+                    owners = defined.get(name)
+                    if not owners or module.name in owners or owners & names:
+                        continue
+                    errors.append('%s:%d: declares class %s, which only %s defines: %s does not use it'
+                                  % (rel, number, name, ', '.join(sorted(owners)), module.name))
+    return errors
+
+
+def check_module(root, modules, module, defined=None):
+    errors = direction_errors(root, modules, module)
     names = allowed(modules, module)
+    if names is not None:
+        if defined is None:
+            defined = definitions(root, modules)
+        errors += forward_errors(root, modules, module, names, defined)
     for rel in module_files(root, modules, module):
         for number, text, target in includes(root, modules, rel):
             if target is module:
@@ -190,8 +265,9 @@ def check_tree(root, modules):
     errors = []
     every = {}   # module -> modules it includes (all)
     checked = {}  # without the includes of undeclared modules
+    defined = definitions(root, modules)
     for module in modules.values():
-        errors += check_module(root, modules, module)
+        errors += check_module(root, modules, module, defined)
         targets = set()
         for rel in module_files(root, modules, module):
             for number, text, target in includes(root, modules, rel):
@@ -219,10 +295,10 @@ def main(argv):
             raise SystemExit('layercheck: no module %s in %s' % (argv[3], argv[2]))
         errors = check_module(root, modules, modules[argv[3]])
         stamp = argv[4] if len(argv) > 4 else None
-    elif len(argv) == 3 and argv[1] == 'tree':
+    elif len(argv) in (3, 4) and argv[1] == 'tree':
         root, modules = read_map(argv[2])
         errors = check_tree(root, modules)
-        stamp = None
+        stamp = argv[3] if len(argv) > 3 else None
     else:
         raise SystemExit(__doc__)
     for e in errors:

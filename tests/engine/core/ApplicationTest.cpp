@@ -5,6 +5,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/resources/Loader.h"
 #include "engine/scene/TransformNode.h"
+#include "engine/ui/KeyTargets.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelControlEditBox.h"
@@ -134,16 +135,15 @@ TEST_F(ApplicationTest, KeysGoToTheEditBoxElseToHotkeysAndTheGame)
     PaneObject pane;
     std::string offered;
     KeyButton orphan(nullptr, 9, &offered, 'o'), low(&pane, 1, &offered, 'l'), high(&pane, 5, &offered, 'h');
-    app.AddHotkeyButton(&low);
-    app.AddHotkeyButton(&high);
-    app.AddHotkeyButton(&orphan);
+    KeyTargets::AddHotkeyButton(&low);
+    KeyTargets::AddHotkeyButton(&high);
+    KeyTargets::AddHotkeyButton(&orphan);
     Application::AppProc(nullptr, WM_KEYDOWN, 'X', 0); // the first taker stops the offer, the game still sees it
     Application::AppProc(nullptr, WM_KEYUP, 'X', 0);
     EXPECT_EQ(offered, "h");
     EXPECT_EQ(app.keys, "dXuX");
 
-    Box box;
-    app.AddEditBox(&box);
+    Box box; // an edit box takes the keys while it lives
     Application::AppProc(nullptr, WM_KEYDOWN, VK_BACK, 0);
     Application::AppProc(nullptr, WM_KEYUP, 'X', 0);
     for (WParam c : {WParam('a'), WParam(31), WParam(127), WParam(128)})
@@ -151,7 +151,6 @@ TEST_F(ApplicationTest, KeysGoToTheEditBoxElseToHotkeysAndTheGame)
     EXPECT_EQ(box.typed, "<8>a\x7f");
     EXPECT_EQ(app.keys, "dXuX");
     EXPECT_EQ(offered, "h");
-    app.RemoveEditBox(&box);
 }
 
 TEST_F(ApplicationTest, AltEnterFollowsTheRenderersRealMode)
