@@ -537,6 +537,15 @@ void SetPicturePlacement(SDL_Window* sdl, bool scaled, int x, int y, int width, 
     }
 }
 
+bool GetScaledPictureSize(WindowHandle window, int& width, int& height)
+{
+    if (!IsWindow(window) || !window->scaled)
+        return false;
+    width = window->pictureWidth;
+    height = window->pictureHeight;
+    return true;
+}
+
 SDL_Window* GetSdlWindow(WindowHandle window)
 {
     return IsWindow(window) ? window->sdl : nullptr;

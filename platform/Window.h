@@ -113,6 +113,10 @@ std::uint8_t VirtualKeyFromSdl(std::int32_t sdlKey);
 // The graphics device sets it; scaled false maps one to one again.
 void SetPicturePlacement(SDL_Window* window, bool scaled, int x, int y, int width, int height, int pictureWidth,
                          int pictureHeight);
+// The picture's size, when the window's picture is drawn scaled (as the
+// graphics device last placed it); false, with nothing written, when it is
+// drawn one to one or the window is gone.
+bool GetScaledPictureSize(WindowHandle window, int& width, int& height);
 
 // The SDL window behind a handle (made with SDL_WINDOW_OPENGL and the
 // graphics device's attributes), null for a dead handle.

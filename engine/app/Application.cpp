@@ -160,6 +160,12 @@ void Application::SetUserFolder(const char* folder)
 
 void Application::GetScreenSize(int& width, int& height) const
 {
+    // Full screen on a display without a mode of the picture's size shows
+    // the picture scaled into the desktop's mode: the screen every reader
+    // places things on is then the picture (the pointer too arrives in its
+    // coordinates), not the desktop the renderer recorded.
+    if (platform::GetScaledPictureSize(GetMainWindow(), width, height))
+        return;
     width = m_logicalWidth;
     height = m_logicalHeight;
 }

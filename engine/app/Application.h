@@ -104,6 +104,9 @@ public:
     const char* GetPausePanelName() const { return m_pausePanelName.c_str(); }
     void SetUserFolder(const char* folder);
     const char* GetUserFolder() const { return m_userFolder.c_str(); }
+    // The screen the game is shown on: the picture's size while the
+    // picture is shown scaled (full screen on a display without a mode of
+    // its size), else the size the renderer recorded (the wide mode's).
     void GetScreenSize(int& width, int& height) const override;
     void SetScreenSize(int width, int height);
     const char* GetName() const { return m_name.c_str(); }

@@ -183,7 +183,17 @@ void qhLamps::SetTurn(int row, int column, int turn)
         return;
     tile->SetTag(turn);
     if (TransformNode* picture = Picture(tile))
-        picture->SetRotation(float(turn) * kQuarterTurn);
+        picture->SetRotation(PictureAngle(turn));
+}
+
+float qhLamps::PictureAngle(int turn)
+{
+    // The openings run counter-clockwise with the turn (a corner: left+up,
+    // left+down, down+right, right+up); a positive angle turns a picture
+    // clockwise on the y-down screen, so the picture turns by -turn x pi/2
+    // (Part 7.103 said +turn x pi/2, which showed the mirror of the way the
+    // current takes at turns 1 and 3).
+    return -float(turn) * kQuarterTurn;
 }
 
 void qhLamps::TurnTile(int row, int column)
@@ -195,8 +205,10 @@ void qhLamps::TurnTile(int row, int column)
     int turn = old + 1;
     if (turn == 4)
         turn = 0;
-    const float from = turn == 0 ? -kQuarterTurn : float(old) * kQuarterTurn;
-    const float to = float(turn) * kQuarterTurn;
+    // The picture keeps turning the same way: the fourth turn goes from a
+    // quarter before 0 (the angle falls with every turn) to 0.
+    const float from = turn == 0 ? PictureAngle(-1) : PictureAngle(old);
+    const float to = PictureAngle(turn);
     tile->SetTag(turn);
     StoreLampsState(this);
     m_turning = true;

@@ -48,6 +48,9 @@ public:
     int GetTurn(int row, int column) const;
     // Sets the turn in the tag and the wire picture's rotation.
     void SetTurn(int row, int column, int turn);
+    // The wire picture's rotation at a turn: -turn x pi/2, so that the
+    // picture turns the way the openings do (counter-clockwise on screen).
+    static float PictureAngle(int turn);
     bool IsTurning() const { return m_turning; }
     bool IsActive() const { return m_active; }
     float GetWinCountdown() const { return m_winCountdown; }

@@ -134,6 +134,16 @@ TEST(WindowTest, ScaledPictureMapsThePointer)
     const Point corner = ClientToScreen(window, {400, 300});
     EXPECT_EQ(corner.x - left, 640);
     EXPECT_EQ(corner.y - top, 512);
+    // The picture's size is told while it is scaled, and only then.
+    int width = 0, height = 0;
+    EXPECT_TRUE(GetScaledPictureSize(window, width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    SetPicturePlacement(sdl, false, 0, 0, 800, 600, 800, 600);
+    width = height = -1;
+    EXPECT_FALSE(GetScaledPictureSize(window, width, height));
+    EXPECT_EQ(width, -1);
+    EXPECT_FALSE(GetScaledPictureSize(nullptr, width, height));
     DestroyAppWindow(window);
     UnregisterWindowClass("ScaleTest");
 }

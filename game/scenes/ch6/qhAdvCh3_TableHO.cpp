@@ -13,6 +13,9 @@ namespace {
 constexpr int kFirstSearch = 0;
 constexpr int kFirstFinished = 1;
 constexpr int kLogSearch = 2;
+// Part 6.125 kept stage 2 after the log search ended, so every later visit
+// built it again and its end gave "ch6wood" once more; it is finished now.
+constexpr int kLogsFinished = 3;
 constexpr const char* kHiddenFeather = "bg_feather_hidden";
 constexpr const char* kFeatherZones[qhAdvCh3_TableHO::kFeathers] = {"zone_feather0", "zone_feather1", "zone_feather2"};
 
@@ -45,6 +48,9 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
     }
     HideAll(*this, {"zone_skull", "zone_pliers", "zone_lighter", "zone_candle", "zone_helmet"});
 
+    // A game saved while the ended log search still stood at stage 2.
+    if (m_stage == kLogSearch && GlobalSet("ch6_TableHO2_finished"))
+        m_stage = kLogsFinished;
     if (secondOpen && m_stage == kFirstFinished) {
         RegisterObject(*this, "log_1");
         PickRandomObjects(1, 0);
@@ -53,7 +59,7 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
     }
     if (m_stage == kLogSearch) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != kFirstSearch && m_stage != kFirstFinished && m_stage != 3) {
+    } else if (m_stage != kFirstSearch && m_stage != kFirstFinished && m_stage != kLogsFinished) {
         for (const char* object : {"tooth", "helmet", "candle"})
             RegisterObject(*this, object);
         m_excludedGroups.emplace_back("log");
@@ -194,6 +200,6 @@ void qhAdvCh3_TableHO::EndHOMode()
     if (m_stage == kFirstSearch)
         GiveSearchReward(*this, "ch6probirka_yellow", true, "ch6_TableHO1_finished", kFirstFinished);
     else if (m_stage == kLogSearch)
-        GiveSearchReward(*this, "ch6wood", true, "ch6_TableHO2_finished", kLogSearch);
+        GiveSearchReward(*this, "ch6wood", true, "ch6_TableHO2_finished", kLogsFinished);
     SetPendingScene("Prison");
 }

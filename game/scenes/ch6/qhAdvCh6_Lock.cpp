@@ -5,6 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/scene/TransformNode.h"
 #include "game/flow/qhGameManager.h"
+#include "game/flow/qhLevelStack.h"
 #include "game/scenes/SceneScript.h"
 
 #include <algorithm>
@@ -35,9 +36,7 @@ void qhAdvCh6_Lock::Load(const char* name, int chapter, const char* previousName
     RandomizeOverlayPhases(*this);
     m_doorOpened = SceneSet("m_door_opened");
     if (m_doorOpened) {
-        // Lifted again when the puzzle opens without a fade.
-        SetGlobalPause(true);
-        qhGameManager::Instance()->StartMinigame(kPuzzle, GetChapter(), false);
+        StartPuzzleAtOnce();
         return;
     }
     Show(*this, "bg_closed", true);
@@ -46,6 +45,39 @@ void qhAdvCh6_Lock::Load(const char* name, int chapter, const char* previousName
         Show(*this, FormatText("zone_screw_%i", screw), !m_screwRemoved[screw]);
         Show(*this, FormatText("bg_screw_%i", screw), !m_screwRemoved[screw]);
     }
+}
+
+void qhAdvCh6_Lock::StartPuzzleAtOnce()
+{
+    // The start lowers the pause again when it opens the puzzle; a start the
+    // game manager refuses (its input block runs) lowers nothing, so the
+    // pause raised for it goes down here and the puzzle waits for the end of
+    // the block (Part 6.121 left the pause up, and every level stopped). A
+    // start that waits for its chapter's loading keeps the pause until it
+    // runs. An accepted start may close this scene: nothing of it is touched
+    // after the call unless the start was refused, which changed nothing.
+    m_puzzleDue = false;
+    qhGameManager* manager = qhGameManager::Instance();
+    const int pause = GetGlobalPauseCount();
+    SetGlobalPause(true);
+    manager->StartMinigame(kPuzzle, GetChapter(), false);
+    const CommandRecord* pending = manager->GetPendingCommand();
+    const bool waitsForChapter = pending && pending->name == kPuzzle;
+    const bool stillOnTop = qhLevelStack::Instance()->GetTopLevel() == this;
+    if (stillOnTop && GetGlobalPauseCount() > pause && !waitsForChapter) {
+        Out_log("Lock: the start of %s was refused; it follows the input block", kPuzzle);
+        SetGlobalPause(false);
+        m_puzzleDue = true;
+    }
+}
+
+bool qhAdvCh6_Lock::Update(float dt)
+{
+    if (!qhAdventure::Update(dt))
+        return false;
+    if (m_puzzleDue && qhGameManager::Instance()->GetInputBlockTimer() <= 0.0f)
+        StartPuzzleAtOnce();
+    return true;
 }
 
 void qhAdvCh6_Lock::ReviewCommand(CommandRecord& record)

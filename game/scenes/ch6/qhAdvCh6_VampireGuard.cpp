@@ -1,5 +1,6 @@
 #include "game/scenes/ch6/qhAdvCh6_VampireGuard.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelManager.h"
@@ -63,10 +64,14 @@ void qhAdvCh6_VampireGuard::Load(const char* name, int chapter, const char* prev
         if (PaneObject* panel = m_vampirePanel.Get())
             panel->PauseAnimations(true);
     } else if (m_holyWater) {
-        // Lifted when he dies.
+        // Lifted when he dies. Part 6.123 left the scene's own block to the
+        // end of "Main_drink_dead" alone, so a missing or late end left the
+        // scene shut for good: the game-wide block's 20.5 s bound it, and
+        // by then he is dead whether the end came or not.
         ShowVampire("Main_levitation_back");
         qhGameManager::Instance()->BlockInput(kReturnBlockTime);
-        SetInputBlocked(true);
+        BlockInputFor(kReturnBlockTime);
+        m_deathBound = kReturnBlockTime;
     } else {
         ShowVampire("Main_levitation_wait");
     }
@@ -79,6 +84,15 @@ bool qhAdvCh6_VampireGuard::Update(float dt)
     if (m_levitationRequested && !m_drinking) {
         m_levitationRequested = false;
         ShowVampire("Main_levitation_to");
+    }
+    if (!m_vampireDead && CountDownTimer(m_deathBound, dt)) {
+        Out_log("VampireGuard: no end of his death within %.1f s; he is dead", kReturnBlockTime);
+        if (SafeStrCmp(m_vampirePanel.Get() ? m_vampirePanel.Get()->GetName() : nullptr, "Main_drink_dead") != 0) {
+            ShowVampire("Main_drink_dead");
+            if (PaneObject* panel = m_vampirePanel.Get())
+                panel->SetTime(kDeadPanelTime);
+        }
+        Die();
     }
     if (m_armorFallen || m_vampireDead)
         return true;
@@ -109,18 +123,23 @@ void qhAdvCh6_VampireGuard::OnAnimPanelDone(PaneObject* panel)
         panel->Release();
         ShowVampire("Main_drink_dead");
     } else if (SafeStrCmp(name, "Main_drink_dead") == 0) {
-        if (m_vampireDead)
-            return;
-        m_vampireDead = true;
-        SetGlobal("ch6VampireDead", 1);
-        Sound("ch6_vompire_burn");
-        Show(*this, "zone_goto_BloodMG", true);
-        qhGameManager::Instance()->UnblockInput();
-        SetInputBlocked(false);
-        SetCloseupCursor(*this, kTakeCursor);
+        if (!m_vampireDead)
+            Die();
     } else if (SafeStrCmp(name, "Main_drink") == 0) {
         m_drinking = false;
     }
+}
+
+void qhAdvCh6_VampireGuard::Die()
+{
+    m_vampireDead = true;
+    m_deathBound = -1.0f;
+    SetGlobal("ch6VampireDead", 1);
+    Sound("ch6_vompire_burn");
+    Show(*this, "zone_goto_BloodMG", true);
+    qhGameManager::Instance()->UnblockInput();
+    SetInputBlocked(false);
+    SetCloseupCursor(*this, kTakeCursor);
 }
 
 bool qhAdvCh6_VampireGuard::OnZoneClick(TransformNode* zone, TransformNode* held)

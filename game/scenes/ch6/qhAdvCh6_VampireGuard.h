@@ -26,12 +26,17 @@ public:
     void OnAnimPanelDone(PaneObject* panel);
 
     PaneObject* GetVampirePanel() const { return m_vampirePanel.Get(); }
+    // Seconds left until the return and the death are taken as over, the
+    // end of "Main_drink_dead" or not; below 0 when none is awaited.
+    float GetDeathBound() const { return m_deathBound; }
     float GetDrinkTimer() const { return m_drinkTimer; }
     bool IsDrinking() const { return m_drinking; }
 
 private:
     // Closes the panel shown last and opens the named one in its place.
     void ShowVampire(const char* panel);
+    // The end of "Main_drink_dead": he is dead, the blocks are lifted.
+    void Die();
 
     bool m_armorFallen = false;
     bool m_vampireDead = false;
@@ -43,6 +48,7 @@ private:
     float m_drinkTimer = -2.0f;
     bool m_drinking = false;
     bool m_levitationRequested = false;
+    float m_deathBound = -1.0f;
 };
 
 // The panel-animation-complete function "ch6_Vamp_anim" of the vampire's

@@ -1,5 +1,6 @@
 #include "tests/support/PanelWorld.h"
 #include "tests/support/GfxFixture.h"
+#include "tests/support/ScaledScreen.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/DefaultGfxServices.h"
@@ -7,6 +8,10 @@
 #include "engine/ui/LogoObject.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "engine/scene/Sprite.h"
+
+#include <functional>
+#include <string>
 
 #include <cstdio>
 #include <fstream>
@@ -157,6 +162,45 @@ TEST_F(Startup, ModalBlocksOlderPanelsAndExposureFiresOnce)
     for (int i = 0; i < 10; ++i)
         Frame(0.01f);
     EXPECT_LT(later->GetExposure(), 0.0f);
+}
+
+// Where the 800 x 600 picture is shown scaled into the desktop's mode (full
+// screen on a display without an 800 x 600 mode), every reader of the
+// application's screen size gets the picture's size; shown one to one, the
+// size the renderer recorded (the screen its wide mode fills). Each reader
+// over the one getter: the frame itself, the renderer's service, the logo.
+TEST_F(Startup, ScreenSizeReadersGetThePictureWhereItIsScaled)
+{
+    ScaledScreen screen(app);
+    if (!screen.Ready())
+        GTEST_SKIP() << "no X display";
+    struct Reader {
+        const char* what;
+        std::function<void(int&, int&)> read;
+    };
+    const Reader readers[] = {
+        {"Application::GetScreenSize", [this](int& w, int& h) { app.GetScreenSize(w, h); }},
+        {"IApplication::GetScreenSize",
+         [](int& w, int& h) { IApplication::GetInstance()->GetScreenSize(w, h); }},
+        {"the renderer's getScreenSize service", [](int& w, int& h) { DefaultGfxServices().getScreenSize(w, h); }},
+        {"the logo's full-window sprite",
+         [](int& w, int& h) {
+             LogoObject* logo = LogoObject::Create("logo", 2.5f, 2.0f);
+             const math::rect& r = logo->GetClickArea()->GetSprite(0)->GetRect();
+             w = int(r.Width());
+             h = int(r.Height());
+             logo->Release();
+         }},
+    };
+    for (bool scaled : {true, false}) {
+        screen.Scale(scaled);
+        for (const Reader& reader : readers) {
+            int w = 0, h = 0;
+            reader.read(w, h);
+            EXPECT_EQ(w, scaled ? 800 : 1280) << reader.what << (scaled ? ", scaled" : ", one to one");
+            EXPECT_EQ(h, scaled ? 600 : 1024) << reader.what << (scaled ? ", scaled" : ", one to one");
+        }
+    }
 }
 
 } // namespace

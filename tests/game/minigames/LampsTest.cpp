@@ -5,6 +5,8 @@
 #include "game/minigames/qhLamps.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -113,7 +115,7 @@ TEST_F(Lamps, ExitReachedFromItsOwnSideDoesNotCount)
     EXPECT_FLOAT_EQ(game->GetWinCountdown(), 0.0f);
 }
 
-TEST_F(Lamps, TurnsAreStoredAndTheFourthTurnAnimatesFromMinusAQuarter)
+TEST_F(Lamps, TurnsAreStoredAndTheFourthTurnAnimatesFromAQuarterBack)
 {
     Play();
     const int start = game->GetTurn(2, 3);
@@ -124,11 +126,159 @@ TEST_F(Lamps, TurnsAreStoredAndTheFourthTurnAnimatesFromMinusAQuarter)
         EXPECT_EQ(GetLampsState().turns[2][3], (start + i) % 4);
         game->CheckConnections();
     }
-    lmpRotAnim wrap(-qhLamps::kQuarterTurn, 0.0f);
+    // Every turn is a quarter the other way on the screen (the angle falls);
+    // from turn 3 (-3 quarters) the fourth goes from +1 quarter to 0.
+    lmpRotAnim wrap(qhLamps::kQuarterTurn, 0.0f);
     wrap.Apply(0.0f, Picture(2, 3));
-    EXPECT_FLOAT_EQ(Picture(2, 3)->GetRotation(), -qhLamps::kQuarterTurn);
+    EXPECT_FLOAT_EQ(Picture(2, 3)->GetRotation(), qhLamps::kQuarterTurn);
     wrap.Apply(1.0f, Picture(2, 3));
     EXPECT_FLOAT_EQ(Picture(2, 3)->GetRotation(), 0.0f);
+}
+
+// Part 7.103 turned a corner's openings counter-clockwise (left+up,
+// left+down, down+right, right+up) but its picture clockwise (turn x pi/2
+// on the y-down screen), so at turns 1 and 3 the picture showed the mirror
+// of the way the current takes. Here a corner stands at (3, 3) with a
+// straight tile pointing at it on each side, each with a lamp; the current
+// is led from the entry to one side after the other. The corner's picture
+// is a block in the quadrant between its two openings, as the sample draws
+// it: wherever the picture points, the current must go, and nowhere else.
+struct LampCorner : Lamps {
+    static constexpr int kRow = 3, kColumn = 3;
+    enum Side { kLeftSide, kRightSide, kUpSide, kDownSide };
+    static constexpr int kSideRow[4] = {3, 3, 2, 4};
+    static constexpr int kSideColumn[4] = {2, 4, 3, 3};
+
+    struct Laid {
+        int row, column, kind, openings;
+    };
+    // The tiles that lead the current from the entry (5, 0) into the side's
+    // neighbour, which points at the corner.
+    static std::vector<Laid> Feed(Side side)
+    {
+        using L = qhLamps;
+        switch (side) {
+        case kLeftSide:
+            return {{5, 0, 9, L::kLeft | L::kUp}, {4, 0, 5, L::kUp | L::kDown}, {3, 0, 9, L::kDown | L::kRight},
+                    {3, 1, 5, L::kLeft | L::kRight}};
+        case kDownSide:
+            return {{5, 0, 5, L::kLeft | L::kRight}, {5, 1, 5, L::kLeft | L::kRight}, {5, 2, 5, L::kLeft | L::kRight},
+                    {5, 3, 9, L::kLeft | L::kUp}};
+        case kUpSide:
+            return {{5, 0, 9, L::kLeft | L::kUp},     {4, 0, 5, L::kUp | L::kDown},     {3, 0, 5, L::kUp | L::kDown},
+                    {2, 0, 5, L::kUp | L::kDown},     {1, 0, 9, L::kDown | L::kRight}, {1, 1, 5, L::kLeft | L::kRight},
+                    {1, 2, 5, L::kLeft | L::kRight}, {1, 3, 9, L::kLeft | L::kDown}};
+        case kRightSide:
+            return {{5, 0, 5, L::kLeft | L::kRight}, {5, 1, 5, L::kLeft | L::kRight}, {5, 2, 5, L::kLeft | L::kRight},
+                    {5, 3, 5, L::kLeft | L::kRight}, {5, 4, 5, L::kLeft | L::kRight}, {5, 5, 9, L::kLeft | L::kUp},
+                    {4, 5, 5, L::kUp | L::kDown},     {3, 5, 9, L::kLeft | L::kDown}};
+        }
+        return {};
+    }
+    static int TurnFor(int kind, int openings)
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            if (qhLamps::Openings(kind, turn) == openings)
+                return turn;
+        ADD_FAILURE() << "no turn of kind " << kind << " opens " << openings;
+        return 0;
+    }
+
+    void SetUp() override
+    {
+        Lamps::SetUp();
+        SetGlobalVar("ch6_mg_lamps", 1);
+        // The corner's block lies between left and up at turn 0.
+        auto* corner = static_cast<Model*>(Picture(kRow, kColumn));
+        corner->SetTag(9);
+        corner->SetRect({-10, -10}, {0, 0});
+        for (int side = 0; side < 4; ++side) {
+            Box(Tile(kSideRow[side], kSideColumn[side]), "lamp_off", 0, 0, 1, 1);
+            Box(Tile(kSideRow[side], kSideColumn[side]), "lamp_on", 0, 0, 1, 1)->SetVisible(false);
+        }
+        game->Setup(root);
+        ASSERT_TRUE(game->IsActive());
+    }
+    // Every tile but the corner and its four neighbours leads nowhere; the
+    // feed of the side is laid.
+    void Lay(Side side)
+    {
+        for (int r = 0; r < qhLamps::kRows; ++r)
+            for (int c = 0; c < qhLamps::kColumns; ++c)
+                if (r != kRow || c != kColumn)
+                    Picture(r, c)->SetTag(0);
+        for (int s = 0; s < 4; ++s) {
+            Picture(kSideRow[s], kSideColumn[s])->SetTag(5);
+            game->SetTurn(kSideRow[s], kSideColumn[s], s == kLeftSide || s == kRightSide ? 0 : 1);
+        }
+        for (const Laid& tile : Feed(side)) {
+            Picture(tile.row, tile.column)->SetTag(tile.kind);
+            game->SetTurn(tile.row, tile.column, TurnFor(tile.kind, tile.openings));
+        }
+    }
+    // The sides the corner's picture points to, read from where its block
+    // is drawn (its bounds against the tile's place).
+    std::set<int> PictureSides()
+    {
+        const math::vector2 at = Picture(kRow, kColumn)->GetWorldPosition();
+        const math::vector2 block = static_cast<Model*>(Picture(kRow, kColumn))->GetBounds().Center();
+        std::set<int> sides;
+        sides.insert(block.x < at.x ? kLeftSide : kRightSide);
+        sides.insert(block.y < at.y ? kUpSide : kDownSide);
+        return sides;
+    }
+    // The neighbours lit when the current comes from the side.
+    std::set<int> LitFrom(Side side)
+    {
+        Lay(side);
+        for (int s = 0; s < 4; ++s) {
+            Tile(kSideRow[s], kSideColumn[s])->FindChild("lamp_on")->SetVisible(false);
+            Tile(kSideRow[s], kSideColumn[s])->FindChild("lamp_off")->SetVisible(true);
+        }
+        game->CheckConnections();
+        std::set<int> lit;
+        for (int s = 0; s < 4; ++s)
+            if (Tile(kSideRow[s], kSideColumn[s])->FindChild("lamp_on")->IsVisible(false))
+                lit.insert(s);
+        return lit;
+    }
+    void ExpectPictureAndCurrentAgree(const std::string& how)
+    {
+        const std::set<int> shown = PictureSides();
+        for (int from = 0; from < 4; ++from) {
+            const std::set<int> expected = shown.count(from) ? shown : std::set<int>{from};
+            EXPECT_EQ(LitFrom(Side(from)), expected) << how << ", current from side " << from;
+        }
+    }
+};
+
+TEST_F(LampCorner, LightsExactlyTheNeighboursItsPictureShowsAtEveryTurn)
+{
+    for (int turn = 0; turn < 4; ++turn) {
+        game->SetTurn(kRow, kColumn, turn);
+        ExpectPictureAndCurrentAgree("set to turn " + std::to_string(turn));
+    }
+    // Turned by clicks, with the turning animation run to its end.
+    game->SetTurn(kRow, kColumn, 0);
+    for (int click = 1; click <= 4; ++click) {
+        game->TurnTile(kRow, kColumn);
+        Run(1.0f); // the frame clock's smoothed time reaches the turn's end
+        ASSERT_FALSE(game->IsTurning());
+        EXPECT_FLOAT_EQ(Picture(kRow, kColumn)->GetRotation(), qhLamps::PictureAngle(click % 4));
+        ASSERT_EQ(game->GetTurn(kRow, kColumn), click % 4);
+        ExpectPictureAndCurrentAgree("after click " + std::to_string(click));
+    }
+}
+
+// The stored turns keep their meaning: a table saved before shows the
+// openings it had, now with the picture that matches them.
+TEST_F(LampCorner, StoredTurnsKeepTheirOpenings)
+{
+    GetLampsState().turns[kRow][kColumn] = 1;
+    ApplyLampsState(game.get());
+    EXPECT_EQ(game->GetTurn(kRow, kColumn), 1);
+    EXPECT_EQ(game->TileOpenings(kRow, kColumn), qhLamps::kLeft | qhLamps::kDown);
+    EXPECT_EQ(PictureSides(), (std::set<int>{kLeftSide, kDownSide}));
 }
 
 TEST_F(Lamps, TableReadFromTheProfileIsTheLayoutWithTurnsInRange)

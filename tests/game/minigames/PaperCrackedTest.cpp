@@ -1,8 +1,12 @@
 #include "MinigameWorld.h"
 
+#include "tests/support/ScaledScreen.h"
+
+#include "engine/ui/PaneObject.h"
 #include "game/minigames/qhPaperCracked.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -167,6 +171,74 @@ TEST_F(PaperCracked, SkipPlacesEveryPieceAtOnce)
         EXPECT_EQ(r.x, 0.0f);
         EXPECT_EQ(r.colour, qhPaperCracked::kPlacedColor);
     }
+}
+
+// The torn note as the sample draws it: the sheet at (250, 100) on the
+// board, twelve pieces of 100 by 120 whose pictures lie over the sheet.
+void BuildTornNote(TransformNode* root)
+{
+    auto* board = Model::Create(root);
+    board->SetName("pp_bg");
+    auto* sheet = Model::Create(board);
+    sheet->SetName("rdy");
+    sheet->SetPosition({250, 100});
+    auto* ready = Model::Create(sheet);
+    ready->SetName("ready");
+    ready->SetVisible(false);
+    for (int i = 0; i < 12; ++i) {
+        auto* piece = Model::Create(sheet);
+        piece->SetName(("pp_" + std::string(1, char('a' + i))).c_str());
+        const float dx = float(i % 3) * 100.0f, dy = float(i / 3) * 30.0f;
+        piece->SetRect({dx, dy}, {dx + 100.0f, dy + 120.0f});
+    }
+}
+
+// Part 7.104 scatters the pieces over the application's screen width and
+// height; full screen on a display without an 800 x 600 mode shows the 800
+// x 600 picture scaled into the desktop's mode, and the size read was the
+// desktop's: on a 1280 x 1024 screen "pp_a" lay under the bar and pieces
+// lay past the picture's right edge, out of the pointer's reach.
+TEST_F(PaperCracked, ScatterOnAScaledScreenStaysOnThePicture)
+{
+    ScaledScreen screen(*App());
+    if (!screen.Ready())
+        GTEST_SKIP() << "no X display";
+    int width = 0, height = 0;
+    App()->GetScreenSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    Functors::Instance()->AddPanelCreateFunc("torn_note", [](PaneObject* pane) { BuildTornNote(pane); });
+    auto desc = std::make_unique<PanelDesc>();
+    desc->name = "PaperCracked";
+    desc->createFunc = Functors::Instance()->GetPanelCreateFuncID("torn_note");
+    PanelManager::Instance()->AddDescriptor(std::move(desc));
+    ApplyPaperCrackedState(nullptr);
+    auto* scaled = new qhPaperCracked(); // its panel's, and goes with it
+    scaled->Load("PaperCracked", 1, "", -1);
+    ASSERT_NE(scaled->GetPanel(), nullptr);
+    ASSERT_EQ(scaled->GetLoose().size(), 12u);
+    std::vector<math::vector2> shown;
+    for (Model* piece : scaled->GetLoose()) {
+        const math::vector2 c = piece->GetBounds().Center();
+        EXPECT_GE(c.x, 0.0f) << piece->GetName();
+        EXPECT_LE(c.x, 800.0f) << piece->GetName();
+        EXPECT_GE(c.y, 0.0f) << piece->GetName();
+        EXPECT_LE(c.y, 500.0f) << piece->GetName(); // above the bar
+        shown.push_back(*piece->GetPosition());
+    }
+
+    // The same scatter as on an 800 x 600 screen.
+    ApplyPaperCrackedState(nullptr);
+    TransformNode* plain = new TransformNode();
+    BuildTornNote(plain);
+    auto reference = std::make_unique<qhPaperCracked>();
+    reference->Setup(plain, 800, 600);
+    EXPECT_EQ(reference->GetLoose().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size() && i < reference->GetLoose().size(); ++i)
+        EXPECT_TRUE(reference->GetLoose()[i]->GetPosition()->Equals(shown[i])) << reference->GetLoose()[i]->GetName();
+    reference.reset();
+    delete plain;
 }
 
 } // namespace

@@ -106,6 +106,32 @@ TEST_F(Ch6, LockOnceOpenedLeadsStraightIntoThePuzzle)
     EXPECT_EQ(Requested(), "TemplePrison");
 }
 
+// Part 6.121 starts the puzzle from the load under the global pause, which
+// only the start lowers; a start the game manager refuses (its input block
+// runs) must not leave the pause up, and the puzzle follows once the block
+// is over.
+TEST_F(Ch6, LockOpenedDuringAnInputBlockLeavesNoPauseAndOpensThePuzzleAfterIt)
+{
+    SelectScene("Lock", 6);
+    SetSceneVar("m_door_opened", 1);
+    const int pause = GetGlobalPauseCount();
+    qhGameManager::Instance()->BlockInput(1.0f);
+    auto* lock = Open<qhAdvCh6_Lock>("Lock", kLockNodes);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(GetGlobalPauseCount(), pause);
+    EXPECT_FALSE(IsGlobalPaused());
+    EXPECT_EQ(Requested(), "");
+    EXPECT_STREQ(TopName(), "Lock");
+    EXPECT_TRUE(lock->IsPuzzleDue());
+    for (int frame = 0; frame < 40 && Requested().empty(); ++frame) {
+        Frame(0.05f);
+        lock->Update(0.05f);
+    }
+    EXPECT_LE(qhGameManager::Instance()->GetInputBlockTimer(), 0.0f);
+    EXPECT_EQ(Requested(), "TemplePrison");
+    EXPECT_FALSE(lock->IsPuzzleDue());
+}
+
 TEST_F(Ch6, PrisonTableGateFollowsTheTwoSearches)
 {
     struct Case {

@@ -140,6 +140,7 @@ TEST_F(Ch6Guard, HolyWaterEndsTheVampireAndHisKeyIsTakenOnce)
     PanelEnds("Main_drink_dead");
     EXPECT_EQ(GetGlobalVar("ch6VampireDead"), 1);
     EXPECT_FALSE(guard->IsInputBlocked());
+    EXPECT_LT(guard->GetDeathBound(), 0.0f); // no bound awaited any more
     EXPECT_LE(qhGameManager::Instance()->GetInputBlockTimer(), 0.0f);
     EXPECT_TRUE(Shown("zone_goto_BloodMG"));
     EXPECT_EQ(Node("zone_goto_GuardCloseup")->GetTag(), 3);
@@ -155,6 +156,53 @@ TEST_F(Ch6Guard, HolyWaterEndsTheVampireAndHisKeyIsTakenOnce)
     EXPECT_FALSE(Shown("zone_goto_GuardCloseup"));
     PanelEnds("Main_drink_dead"); // the dead vampire's panel ends: nothing changes
     EXPECT_FALSE(guard->IsInputBlocked());
+}
+
+// Part 6.123 lifts the scene's own block only at the end of
+// "Main_drink_dead": without that end (a panel document without the
+// function, an animation that never ends) the scene stayed shut for good.
+// The game-wide block of 20.5 s bounds it: by then the vampire is dead.
+TEST_F(Ch6Guard, MissingEndOfTheDeathIsBoundByTheGameWideBlock)
+{
+    for (bool returnEnds : {false, true}) {
+        SetGlobalVar("ch6ArmorFallen", 1);
+        SetGlobalVar("ch6SntWhaterOn", 1);
+        SetGlobalVar("ch6VampireDead", -1);
+        qhAdvCh6_VampireGuard* guard = Guard();
+        ASSERT_NE(guard, nullptr);
+        ASSERT_TRUE(guard->IsInputBlocked());
+        EXPECT_FLOAT_EQ(guard->GetDeathBound(), qhAdvCh6_VampireGuard::kReturnBlockTime);
+        if (returnEnds)
+            PanelEnds("Main_levitation_back"); // "Main_drink_dead" then never ends
+        float t = 0.0f;
+        for (; t < 20.0f; t += 0.05f) {
+            Frame(0.05f);
+            guard->Update(0.05f);
+        }
+        EXPECT_TRUE(guard->IsInputBlocked()) << returnEnds; // he may still burn
+        EXPECT_LE(GetGlobalVar("ch6VampireDead"), 0) << returnEnds;
+        for (; t < 21.0f; t += 0.05f) {
+            Frame(0.05f);
+            guard->Update(0.05f);
+        }
+        EXPECT_FALSE(guard->IsInputBlocked()) << returnEnds;
+        EXPECT_LT(guard->GetDeathBound(), 0.0f) << returnEnds;
+        EXPECT_LE(qhGameManager::Instance()->GetInputBlockTimer(), 0.0f) << returnEnds;
+        EXPECT_EQ(GetGlobalVar("ch6VampireDead"), 1) << returnEnds;
+        EXPECT_EQ(PanelName(guard->GetVampirePanel()), "Main_drink_dead") << returnEnds;
+        EXPECT_TRUE(Shown("zone_goto_BloodMG")) << returnEnds;
+        EXPECT_EQ(Node("zone_goto_GuardCloseup")->GetTag(), 3) << returnEnds;
+        // A late end changes nothing more; the key is there to take.
+        PanelEnds("Main_drink_dead");
+        EXPECT_FALSE(guard->IsInputBlocked()) << returnEnds;
+        EXPECT_TRUE(Click("zone_goto_GuardCloseup")) << returnEnds;
+        EXPECT_TRUE(Given("ch6key")) << returnEnds;
+        qhInventory::Instance()->RemoveItemByName("ch6key");
+        SelectScene("VampireGuard", 6);
+        SetSceneVar("m_key_finded", -1);
+        PanelManager::Instance()->ReleaseAll();
+        scene = nullptr;
+    }
 }
 
 TEST_F(Ch6Guard, OpenedCellDoorStartsTheTranslationOfTheNote)

@@ -8,8 +8,13 @@
 #include "engine/ui/PanelManager.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch6/Ch6Scenes.h"
+#include "game/scenes/ch7/Ch7Scenes.h"
 
+#include <functional>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace script;
@@ -98,7 +103,7 @@ TEST_F(Ch6Search, SecondSearchesCountTheirObjectsAndGiveTheirReward)
         const char* back;
     };
     const Case cases[] = {
-        {"TableHO", TableNodes(), "ch6_TableHO2_unloked", "log", "ch6wood", "ch6_TableHO2_finished", 2, "Prison"},
+        {"TableHO", TableNodes(), "ch6_TableHO2_unloked", "log", "ch6wood", "ch6_TableHO2_finished", 3, "Prison"},
         {"MineHO", WithLabels({"faucet", "dynamite stick_1", "dynamite stick_2"}, "label_ho2_", 1),
          "ch6_MineHO2_unloked", "dynamite stick", "ch6dinamit", "ch6_MineHO2_finished", 3, "Mine"},
     };
@@ -120,6 +125,42 @@ TEST_F(Ch6Search, SecondSearchesCountTheirObjectsAndGiveTheirReward)
         EXPECT_EQ(search->GetPendingScene(), c.back) << c.scene;
         Settle();
     }
+}
+
+// Part 6.125 kept the stage at 2 after the log search ended, so a later
+// visit built the search again and its end gave "ch6wood" once more.
+TEST_F(Ch6Search, LogSearchGivesItsWoodOnceWhateverTheVisitsAfterIt)
+{
+    SelectScene("TableHO", 6);
+    SetSceneVar("$m_stage", 1);
+    SetGlobalVar("ch6_TableHO2_unloked", 1);
+    qhAdventure* table = Open("TableHO", TableNodes());
+    ASSERT_TRUE(table->IsHOMode());
+    table->EndHOMode();
+    Settle();
+    ASSERT_TRUE(Given("ch6wood"));
+    EXPECT_EQ(GetGlobalVar("ch6_TableHO2_finished"), 1);
+    // The wood burns in the laboratory's fireplace; the player comes back.
+    qhInventory::Instance()->RemoveItemByName("ch6wood");
+    ASSERT_FALSE(Given("ch6wood"));
+    for (int visit = 0; visit < 2; ++visit) {
+        table = Open("TableHO", TableNodes());
+        EXPECT_FALSE(table->IsHOMode()) << visit; // nothing to search any more
+        if (table->IsHOMode())
+            table->EndHOMode();
+        Settle();
+        EXPECT_FALSE(Given("ch6wood")) << visit;
+    }
+
+    // A game saved at stage 2 after the end (as the stage was kept before).
+    SelectScene("TableHO", 6);
+    SetSceneVar("$m_stage", 2);
+    table = Open("TableHO", TableNodes());
+    EXPECT_FALSE(table->IsHOMode());
+    if (table->IsHOMode())
+        table->EndHOMode();
+    Settle();
+    EXPECT_FALSE(Given("ch6wood"));
 }
 
 TEST_F(Ch6Search, TableToolsOpenTheToothTheCandleAndTheHelmet)
@@ -299,5 +340,159 @@ TEST_F(Ch6Search, DynamiteOnTheStalactiteEndsTheGameWithTheCredits)
     }
     EXPECT_TRUE(IsOpen("MainMenu"));
 }
+
+// ---- zone numbers out of range (Parts 6.121, 6.123, 6.125, 6.128) ----
+
+// A zone of a numbered kind whose number names none of the scene's screws,
+// letters, feathers, pillows or magazines.
+struct OutOfRange {
+    const char* what;
+    int chapter;
+    const char* scene;
+    std::vector<std::string> nodes;
+    std::vector<std::pair<const char*, int>> globals; // set before the load
+    const char* zone;
+    const char* held; // nullptr: the hand is empty
+    std::vector<std::string> watched; // scene variables that must not change
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.what; }
+
+std::vector<std::string> Numbered(const char* prefix, int first, int last)
+{
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i)
+        names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<std::string> LockNodes()
+{
+    return Joined({{"bg_closed", "zone_lock", "zone_screw_6", "zone_screw_-1"}, Numbered("zone_screw_", 0, 5),
+                   Numbered("bg_screw_", 0, 5)});
+}
+
+std::vector<std::string> LetterNodes()
+{
+    std::vector<std::string> nodes = {"bg_list", "zone_text", "zone_l5", "zone_l9", "zone_lx"};
+    for (int letter = 0; letter < qhAdvCh3_BloodMG::kLetters; ++letter) {
+        const std::string control = "letter_" + std::to_string(letter);
+        nodes.push_back(control);
+        for (const char* symbol : kBloodLetterSymbols[letter])
+            nodes.push_back(control + "/" + symbol);
+        nodes.push_back("zone_l" + std::to_string(letter));
+    }
+    return nodes;
+}
+
+std::vector<std::string> CoffeeTableNodes()
+{
+    return Joined({{"bg_wire_1", "bg_wire_2", "zone_gomini_Lamp", "zone_pillow_0", "zone_pillow_5", "zone_magazine_0",
+                    "zone_magazine_6", "item_ch7_lamp_index1_5", "item_ch7_lamp_index2_5", "item_ch7_lamp_index3_5",
+                    "item_ch7_wire_index3_5", "item_ch7_wire_index4_5", "item_ch7_bottle_index4_5",
+                    "item_ch7_bottle_index5_5"},
+                   Numbered("bg_Pillow_", 1, 4), Numbered("zone_pillow_", 1, 4), Numbered("bg_magazine_", 1, 5),
+                   Numbered("zone_magazine_", 1, 5)});
+}
+
+// The variables of the scene's numbered things, those of the numbers out of
+// range among them.
+const std::vector<std::string> kScrewVars = Joined({Numbered("screw_", -1, 6), {"m_door_opened"}});
+const std::vector<std::string> kLetterVars = Numbered("m_letter", 0, 9);
+const std::vector<std::string> kFeatherVars = Numbered("m_feather_added", 0, 9);
+const std::vector<std::string> kTableVars =
+    Joined({Numbered("m_pillow_off_", 0, 5), Numbered("m_magazine_off_", 0, 6)});
+
+const OutOfRange kOutOfRange[] = {
+    {"LockScrewSixWithTheKnife", 6, "Lock", LockNodes(), {}, "zone_screw_6", "ch6knife", kScrewVars},
+    {"LockScrewSixBareHanded", 6, "Lock", LockNodes(), {}, "zone_screw_6", nullptr, kScrewVars},
+    {"LockScrewMinusOneWithTheKnife", 6, "Lock", LockNodes(), {}, "zone_screw_-1", "ch6knife", kScrewVars},
+    {"BloodLetterFive", 6, "BloodMG", LetterNodes(), {{"ch6_Blood_Translated", 1}}, "zone_l5", nullptr, kLetterVars},
+    {"BloodLetterNine", 6, "BloodMG", LetterNodes(), {{"ch6_Blood_Translated", 1}}, "zone_l9", nullptr, kLetterVars},
+    {"BloodLetterNoDigit", 6, "BloodMG", LetterNodes(), {{"ch6_Blood_Translated", 1}}, "zone_lx", nullptr,
+     kLetterVars},
+    {"FeatherThreeOnTheHelmet", 6, "TableHO", TableNodes(), {{"ch6_TableHO1_unloked", 1}}, "zone_helmet",
+     "bg_feather_hidden3", kFeatherVars},
+    {"FeatherNineOnTheHelmet", 6, "TableHO", TableNodes(), {{"ch6_TableHO1_unloked", 1}}, "zone_helmet",
+     "bg_feather_hidden9", kFeatherVars},
+    {"PillowZero", 7, "Coffeetable", CoffeeTableNodes(), {{"ch7_lamps_on", 1}, {"ch7_wire_on", 1}}, "zone_pillow_0",
+     nullptr, kTableVars},
+    {"PillowFive", 7, "Coffeetable", CoffeeTableNodes(), {{"ch7_lamps_on", 1}, {"ch7_wire_on", 1}}, "zone_pillow_5",
+     nullptr, kTableVars},
+    {"MagazineZero", 7, "Coffeetable", CoffeeTableNodes(), {{"ch7_lamps_on", 1}, {"ch7_wire_on", 1}},
+     "zone_magazine_0", nullptr, kTableVars},
+    {"MagazineSix", 7, "Coffeetable", CoffeeTableNodes(), {{"ch7_lamps_on", 1}, {"ch7_wire_on", 1}},
+     "zone_magazine_6", nullptr, kTableVars},
+};
+
+// The chapter of the scene comes with the case: the fixture is made for it.
+struct ZoneNumberOutOfRange : ScenePanelWorld, ::testing::WithParamInterface<OutOfRange> {
+    ZoneNumberOutOfRange() : ScenePanelWorld(GetParam().chapter) {}
+    void SetUp() override
+    {
+        ScenePanelWorld::SetUp();
+        qhInventory::Destroy();
+        bar = PaneObject::Create(nullptr);
+        bar->SetName("Inventory");
+        for (const char* name : {"b_next", "b_prev", "btn_0", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5"}) {
+            auto* button = new PanelControlButton();
+            button->SetName(name);
+            button->AttachTo(bar, false);
+        }
+        qhInventory::Instance()->BindBar(bar);
+        qhDiary::Instance()->GetState().SetChapter(GetParam().chapter);
+    }
+    void TearDown() override
+    {
+        ScenePanelWorld::TearDown();
+        qhInventory::Destroy();
+        bar->Release();
+    }
+    // Every laid out node's visibility, and the watched variables.
+    std::map<std::string, int> State(const OutOfRange& c) const
+    {
+        std::map<std::string, int> state;
+        for (const std::string& path : c.nodes) {
+            const std::string name = path.substr(path.find('/') + 1);
+            state["shown " + path] = Shown(name.c_str());
+        }
+        for (const std::string& var : c.watched)
+            state[var] = GetSceneVar(var.c_str());
+        return state;
+    }
+    PaneObject* bar = nullptr;
+};
+
+TEST_P(ZoneNumberOutOfRange, GoesToTheBaseAndChangesNothing)
+{
+    const OutOfRange& c = GetParam();
+    for (const auto& [name, value] : c.globals)
+        SetGlobalVar(name, value);
+    qhAdventure* opened = Open(c.scene, c.nodes);
+    ASSERT_NE(opened, nullptr);
+    Run(0.2f);
+    TransformNode* held = c.held ? Held(c.held) : nullptr;
+    if (c.held) {
+        ASSERT_EQ(opened->GetHeldNode(), held);
+    }
+    const std::map<std::string, int> before = State(c);
+    const std::string message = opened->GetCurrentMessage();
+    // The base answers false for a zone that is no exit.
+    EXPECT_FALSE(Click(c.zone, held));
+    EXPECT_EQ(State(c), before);
+    EXPECT_EQ(opened->GetCurrentMessage(), message);
+    EXPECT_EQ(opened->GetHeldNode(), held); // nothing taken, nothing used
+}
+
+INSTANTIATE_TEST_SUITE_P(Ch6AndCh7, ZoneNumberOutOfRange, ::testing::ValuesIn(kOutOfRange),
+                         [](const ::testing::TestParamInfo<OutOfRange>& param) { return std::string(param.param.what); });
 
 } // namespace

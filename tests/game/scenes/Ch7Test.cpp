@@ -175,15 +175,26 @@ struct Ch7 : ScenePanelWorld {
     }
     // Every object of the running search found, one after the other as the
     // player finds them, each flight over before the next click; the end
-    // of the search switches back to the entrance.
+    // of the search switches back to the entrance. Round after round: an
+    // object comes onto a label only when one found before frees it, so a
+    // single pass finishes the search only for some picks of the shared
+    // random sequence.
     void FindAll(qhAdventure& search)
     {
-        const std::vector<TransformNode*> objects = search.GetObjectsInPlay();
-        for (TransformNode* object : objects)
-            if (object->GetTag() == 1 && Levels()->GetTopLevel() == &search) {
-                search.ClickHOObject(object, false, true);
-                RunGame(1.5f);
+        for (bool found = true; found && Levels()->GetTopLevel() == &search;) {
+            found = false;
+            const std::vector<TransformNode*> objects = search.GetObjectsInPlay();
+            for (TransformNode* object : objects) {
+                // The search's end takes the scene and its objects with it.
+                if (Levels()->GetTopLevel() != &search)
+                    break;
+                if (object->GetTag() == 1) {
+                    search.ClickHOObject(object, false, true);
+                    RunGame(1.5f);
+                    found = true;
+                }
             }
+        }
         RunGame(1.0f);
     }
     static int Clue(int clue) { return qhDiary::Instance()->GetState().GetClueState(clue); }
