@@ -72,6 +72,7 @@ private:
 };
 
 struct BenchSprite : DrawSprite {
+    virtual ~BenchSprite() = default;
     Quad quad;
     int key = 0;
     bool IsAnimated() const override { return false; }
