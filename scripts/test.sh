@@ -77,8 +77,10 @@ for line in "${fuzz_lines[@]}"; do
   read -r name fuzzer seeds <<<"$line"
   scratch="$fuzz_runs/$name"
   mkdir -p "$scratch/new"
-  (cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1; echo $? >"$scratch/status") &
+  (status=0
+    cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1 || status=$?
+    echo "$status" >"$scratch/status") &
   pids+=($!)
 done
 wait "${pids[@]}"
