@@ -3,8 +3,9 @@
 # first the check that the includes between module folders run one way and
 # close no cycle (tools/layercheck), then the whole suite, then the
 # sanitizer stage (the suites labelled "sanitize", rebuilt with
-# AddressSanitizer and UndefinedBehaviorSanitizer), then a short run of
-# every fuzz target (clang), then the threaded suites (audio, archive,
+# AddressSanitizer and UndefinedBehaviorSanitizer, leaks included), then a
+# short run of every fuzz target (clang; a crash or sanitizer report fails
+# the run and names its input), then the threaded suites (audio, archive,
 # profiles and online scores, HTTP)
 # under ThreadSanitizer; beside all of these, from the build on, the
 # whole-story playthrough (label "long").
