@@ -105,6 +105,7 @@ if [ "$fuzz_failed" -ne 0 ]; then
   echo "fuzzing found failures: each input above is kept in its corpus folder (git status shows it)"
   exit 1
 fi
+echo "fuzzing: no crash, leak or sanitizer report"
 
 echo "== thread sanitizer"
 tsan_suites=(test_engine_audio test_platform_audio test_engine_resources test_platform)
