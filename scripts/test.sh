@@ -3,8 +3,9 @@
 # first the check that the includes between module folders run one way and
 # close no cycle (tools/layercheck), then the whole suite, then the
 # sanitizer stage (the suites labelled "sanitize", rebuilt with
-# AddressSanitizer and UndefinedBehaviorSanitizer), then a short run of
-# every fuzz target (clang), then the threaded suites (audio, archive,
+# AddressSanitizer and UndefinedBehaviorSanitizer, leaks included), then a
+# short run of every fuzz target (clang; a crash or sanitizer report fails
+# the run and names its input), then the threaded suites (audio, archive,
 # profiles and online scores, HTTP)
 # under ThreadSanitizer; beside all of these, from the build on, the
 # whole-story playthrough (label "long").
@@ -48,7 +49,10 @@ echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DQH_SANITIZE=ON -DQH_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 echo "== sanitizer tests"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
+# Leaks fail a test too; tests/lsan.supp names the libraries' own leaks
+# (each with its reason), never ours.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan" -L sanitize
 
 echo "== fuzz build"
 # Every library instrumented for libFuzzer, AddressSanitizer and
@@ -61,29 +65,47 @@ fuzzers=()
 for line in "${fuzz_lines[@]}"; do fuzzers+=("${line%% *}"); done
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target "${fuzzers[@]}"
 echo "== fuzzing (${#fuzzers[@]} targets, 20 s each, in parallel)"
-# Each fuzzer starts from its seed corpus; an input that fails is written
-# into that folder (crash-*, timeout-*, oom-*), so it stays a regression
-# input of every later corpus replay. New coverage goes to a scratch folder.
+# Each fuzzer starts from its seed corpus; new coverage goes to a scratch
+# folder, and an input that fails is written into the seed folder (crash-*,
+# leak-*, timeout-*, oom-*), so it stays a regression input of every later
+# corpus replay. A crash, a leak or any other sanitizer report fails the
+# stage and names its input; a timeout or an out-of-memory stop is only
+# reported (a loaded machine can give either to a sound input).
+fuzz_runs="$root/build-fuzz/fuzz-runs"
+rm -rf "$fuzz_runs"
 pids=()
 for line in "${fuzz_lines[@]}"; do
   read -r name fuzzer seeds <<<"$line"
-  scratch="$root/build-fuzz/fuzz-runs/$name"
+  scratch="$fuzz_runs/$name"
   mkdir -p "$scratch/new"
-  (cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1 ||
-    { echo "fuzzer $name failed:"; tail -40 "$scratch/log"; exit 1; }) &
+  (status=0
+    cd "$scratch" && "$fuzzer" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$seeds/" new "$seeds" >"$scratch/log" 2>&1 || status=$?
+    echo "$status" >"$scratch/status") &
   pids+=($!)
 done
+wait "${pids[@]}"
 fuzz_failed=0
-for pid in "${pids[@]}"; do
-  wait "$pid" || fuzz_failed=1
+for line in "${fuzz_lines[@]}"; do
+  read -r name fuzzer seeds <<<"$line"
+  scratch="$fuzz_runs/$name"
+  status=$(cat "$scratch/status")
+  [ "$status" -eq 0 ] && continue
+  input=$(sed -n 's/^.*Test unit written to \(.*\)$/\1/p' "$scratch/log" | tail -1)
+  case "$(basename "${input:-none}")" in
+  timeout-* | oom-* | slow-unit-*)
+    echo "fuzzer $name stopped on a slow or large input (not a failure): $input"
+    continue ;;
+  esac
+  fuzz_failed=1
+  echo "fuzzer $name FAILED (exit $status); input kept as: ${input:-none written}"
+  grep -E -m1 -A30 'ERROR: |runtime error:|==[0-9]+==' "$scratch/log" || tail -40 "$scratch/log"
 done
-# A short random run does not gate the result (the same tree may pass and
-# fail from one run to the next); what it finds is reported here and kept
-# for the corpus replays, which do gate once the input is committed.
 if [ "$fuzz_failed" -ne 0 ]; then
-  echo "fuzzing found failures; their inputs are kept in the corpus folders (git status shows them)"
+  echo "fuzzing found failures: each input above is kept in its corpus folder (git status shows it)"
+  exit 1
 fi
+echo "fuzzing: no crash, leak or sanitizer report"
 
 echo "== thread sanitizer"
 tsan_suites=(test_engine_audio test_platform_audio test_engine_resources test_platform)

@@ -15,6 +15,10 @@
 
 using FontTexture = std::int32_t; // a texture handle, -1 for none
 
+// Sums of a font file's numbers saturate instead of overflowing, so that a
+// damaged file gives odd sizes, never undefined ones.
+inline int SaturatedFontSum(long long sum) { return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)); }
+
 struct GlyphInfo {
     float left = 0.0f; // rectangle in texture coordinates
     float top = 0.0f;
@@ -25,13 +29,8 @@ struct GlyphInfo {
     int a = 0; // space before the glyph
     int c = 0; // space after the glyph
 
-    // How far the glyph moves the pen, unscaled; a damaged font file's
-    // numbers saturate instead of overflowing.
-    int Advance() const
-    {
-        const long long sum = static_cast<long long>(a) + w + c;
-        return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-    }
+    // How far the glyph moves the pen, unscaled.
+    int Advance() const { return SaturatedFontSum(static_cast<long long>(a) + w + c); }
 };
 
 class Gfx;
@@ -47,7 +46,7 @@ public:
     ~gfxFont() override;
 
     const GlyphInfo* GetGlyph(std::uint16_t code) const;
-    int GetLineHeight() const { return dy + tallest; }
+    int GetLineHeight() const { return SaturatedFontSum(static_cast<long long>(dy) + tallest); }
     FontTexture GetTexture() const { return texture; }
     int GetDy() const { return dy; }
     Gfx* GetGfx() const { return m_gfx; }

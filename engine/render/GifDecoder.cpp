@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int kMaxCodes = 4096;
+// Colour tables are kept at their largest size; a code names at most 8 bits.
+constexpr int kTableEntries = 256;
+constexpr int kMaxCodeSize = 8;
 
 // Buffered byte reads over a file handle.
 class ByteReader {
@@ -42,7 +45,7 @@ private:
 int ReadLe16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 // A colour table of 256 entries; entries the file does not give stay black.
-bool ReadColorTable(ByteReader& in, int packed, std::uint8_t (&table)[256 * 3])
+bool ReadColorTable(ByteReader& in, int packed, std::uint8_t (&table)[kTableEntries * 3])
 {
     std::memset(table, 0, sizeof(table));
     return in.Read(table, std::size_t(3) << ((packed & 7) + 1));
@@ -117,7 +120,7 @@ public:
         pixel &= 0x00FFFFFFu;
         if (index == m_transparent)
             pixel = 0;
-        else if (m_channel >= 0 && m_channel <= 2)
+        else if (m_channel >= 0 && m_channel <= 2 && index < kTableEntries)
             pixel |= std::uint32_t(m_table[index * 3 + m_channel]) << 24;
         ++m_done;
     }
@@ -205,7 +208,7 @@ std::uint32_t* DecodeGif(FileHandle file, int width, int height, std::uint32_t* 
         return nullptr;
     if (std::int16_t(ReadLe16(header + 6)) != width || std::int16_t(ReadLe16(header + 8)) != height)
         return nullptr;
-    std::uint8_t globalTable[256 * 3] = {};
+    std::uint8_t globalTable[kTableEntries * 3] = {};
     if ((header[10] & 0x80) && !ReadColorTable(in, header[10], globalTable))
         return nullptr;
 
@@ -244,15 +247,16 @@ std::uint32_t* DecodeGif(FileHandle file, int width, int height, std::uint32_t* 
     const std::uint8_t packed = descriptor[8];
     if (frameWidth == 0 || frameHeight == 0 || frameWidth > width || frameHeight > height)
         return nullptr;
-    std::uint8_t localTable[256 * 3];
+    std::uint8_t localTable[kTableEntries * 3];
     const std::uint8_t* table = globalTable;
     if (packed & 0x80) {
         if (!ReadColorTable(in, packed, localTable))
             return nullptr;
         table = localTable;
     }
+    // Wider first codes would name colours past the table.
     std::uint8_t minSize;
-    if (!in.Read(minSize) || minSize < 1 || minSize > 11)
+    if (!in.Read(minSize) || minSize < 1 || minSize > kMaxCodeSize)
         return nullptr;
 
     CodeReader codes(in);

@@ -319,6 +319,16 @@ void OnlineWininet::HandleReply(const std::string& reply)
     }
 }
 
+void OnlineWininet::HandleReply(int code, const std::string& playerName, int playerId, const std::string& reply)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_requestCode = code;
+    m_periodName = PeriodName(code);
+    m_playerName = playerName;
+    m_playerId = playerId;
+    HandleReply(reply);
+}
+
 void OnlineWininet::AddEntry(int table, const std::string& mode, const std::string& name, int score, int id)
 {
     if (table < 0 || table >= kTableCount)

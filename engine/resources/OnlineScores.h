@@ -74,7 +74,11 @@ public:
 
     // The request document of the running period, scrambled and hex-encoded.
     std::string BuildRequest() const;
+    // Files the server's reply (still scrambled) for the running period.
     void HandleReply(const std::string& reply);
+    // The same for a reply that comes from elsewhere than the worker (the
+    // fuzz target): as if request code had been made for the given player.
+    void HandleReply(int code, const std::string& playerName, int playerId, const std::string& reply);
 
 private:
     using Table = std::map<std::string, std::vector<OnlineScoreEntry>>;

@@ -220,6 +220,7 @@ TEST_F(StreamRingTest, ShortOrEndedStreamsFillTheRestWithSilence)
 
     // A non-looping one: silence after its end, in the reused ring too.
     ASSERT_NE(Open("mono_500ms.ogg", false), kNoSoundBuffer);
+    ov_clear(&decoder); // the owners close the decoder before they open the ring again
     const int reused = OpenOggBuffer(TestStream("mono_500ms.ogg").c_str(), &decoder, true, buffer, false);
     ASSERT_EQ(reused, buffer) << "same format: the ring is filled again";
     AudioDevice::SetCurrentPosition(buffer, once.size() * 2);

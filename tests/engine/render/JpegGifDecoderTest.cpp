@@ -96,7 +96,7 @@ Bytes EncodeLzw(const Bytes& indices, int minSize)
 
 // A GIF whose colour i has red 16 x i (green 1, blue 2); rows given top
 // down, written in the interlaced order when asked.
-Bytes MakeGif(int width, int height, const Bytes& indices, bool interlaced, int transparent = -1)
+Bytes MakeGif(int width, int height, const Bytes& indices, bool interlaced, int transparent = -1, int codeSize = 4)
 {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
     PutLe16(b, unsigned(width));
@@ -122,7 +122,7 @@ Bytes MakeGif(int width, int height, const Bytes& indices, bool interlaced, int 
     } else {
         order = indices;
     }
-    Bytes data = EncodeLzw(order, 4);
+    Bytes data = EncodeLzw(order, codeSize);
     b.insert(b.end(), data.begin(), data.end());
     b.push_back(0x3B);
     return b;
@@ -228,6 +228,12 @@ TEST(GifDecoder, DamagedFramesStayInsideTheTarget)
     bigFrame[descriptor + 5] = 0x10; // 4112 wide
     Bytes noImage = Bytes(good.begin(), good.begin() + long(descriptor - 1));
     noImage.push_back(0x3B);
+    // Codes 12 bits wide from the start: code 256 would be colour 256 of a
+    // table of 256.
+    Bytes wideCodes = Bytes(good.begin(), good.begin() + long(descriptor + 9));
+    wideCodes.insert(wideCodes.end(), {11, 2, 0x00, 0x01, 0, 0x3B});
+    Bytes codeSize9 = wideCodes;
+    codeSize9[descriptor + 9] = 9;
     const struct {
         const char* name;
         Bytes file;
@@ -241,6 +247,8 @@ TEST(GifDecoder, DamagedFramesStayInsideTheTarget)
         {"frame wider than the screen", bigFrame, false, 0},
         {"trailer before any image", noImage, false, 0},
         {"file ends in the header", Bytes(good.begin(), good.begin() + 20), false, 0},
+        {"code size 11", wideCodes, false, 0},
+        {"code size 9", codeSize9, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +265,22 @@ TEST(GifDecoder, DamagedFramesStayInsideTheTarget)
         for (int i = c.firstUntouched; i < 256; ++i)
             ASSERT_EQ(target[std::size_t(i)], 0xFF123456u) << i;
     }
+}
+
+TEST(GifDecoder, ColoursPastTheFilesTableAreBlack)
+{
+    // 8-bit codes over a table of 16 colours: colour 200 has no entry.
+    Bytes indices(256, 200);
+    indices[1] = 3;
+    std::vector<std::uint32_t> target(256, 0xFF123456);
+    WriteBytes("past.gif", MakeGif(16, 16, indices, false, -1, 8));
+    FileHandle file = FileOpen("past.gif", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(DecodeGif(file, 16, 16, target.data(), 0), target.data());
+    FileClose(file);
+    EXPECT_EQ(target[0], 0x00123456u);
+    EXPECT_EQ(target[1], 0x30123456u);
+    EXPECT_EQ(target[255], 0x00123456u);
 }
 
 } // namespace

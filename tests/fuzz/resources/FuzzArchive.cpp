@@ -3,11 +3,11 @@
 
 #include "engine/resources/File.h"
 #include "engine/resources/Storage.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -33,12 +33,9 @@ void ReadAll(const file::ArchiveDirectory& dir, const std::string& prefix)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "fuzz_archive_" + std::to_string(getpid()) + ".dat";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    // In the temporary folder, so that a run stopped midway leaves nothing
+    // in the folder it was started from.
+    const std::string path = WriteFuzzInput("archive.dat", data, size);
     if (OpenArchiveAppended(path.c_str()))
         ReadAll(GetArchive()->GetRoot(), "");
     CloseArchive();

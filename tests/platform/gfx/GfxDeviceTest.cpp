@@ -31,6 +31,10 @@ class GfxDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // Video stays up until the process ends, as in the game: closing the
+        // display unloads Mesa's software driver, and the leak check could
+        // then neither name nor suppress what the driver keeps.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         PresentParams p;
         p.width = Size;
         p.height = Size;
