@@ -8,6 +8,8 @@ namespace file {
 namespace {
 
 constexpr int kLookups = 4;
+// What the fast loop may write past the last symbol.
+constexpr std::size_t kSlack = 4;
 constexpr std::uint32_t kMask = (1u << HuffmanDecoder::kLookupBits) - 1;
 
 // Eight bytes as one little-endian word.
@@ -20,13 +22,14 @@ std::uint64_t LoadWord(const std::uint8_t* at)
     return word;
 }
 
-// Writes the three symbols of a table entry; the caller advances by the
-// number that are real.
+// Writes the three symbols of a table entry and one byte more in one
+// store; the caller advances by the number that are real.
 void StoreSymbols(std::uint8_t* at, std::uint32_t entry)
 {
-    at[0] = std::uint8_t(entry >> 8);
-    at[1] = std::uint8_t(entry >> 16);
-    at[2] = std::uint8_t(entry >> 24);
+    std::uint32_t symbols = entry >> 8;
+    if constexpr (std::endian::native == std::endian::big)
+        symbols = __builtin_bswap32(symbols);
+    std::memcpy(at, &symbols, sizeof symbols);
 }
 
 int Shortest(const HuffmanNode* nodes, int node, int depth)
@@ -66,6 +69,12 @@ void HuffmanDecoder::Build(const std::vector<HuffmanNode>& nodes)
     }
 }
 
+std::size_t HuffmanDecoder::Room(std::uint64_t bits) const
+{
+    // Every code is at least as long as the shortest.
+    return std::size_t(bits / std::uint64_t(m_shortest)) + kSlack;
+}
+
 bool HuffmanDecoder::Decode(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
                             DecodedBytes& out) const
 {
@@ -74,10 +83,21 @@ bool HuffmanDecoder::Decode(const std::uint8_t* bytes, std::size_t byteCount, st
         return true;
     if (!IsBuilt() || (bits + 7) / 8 > byteCount)
         return false;
+    out.resize(Room(bits));
+    long count = DecodeInto(bytes, byteCount, bits, out.data());
+    out.resize(count < 0 ? 0 : std::size_t(count));
+    return count >= 0;
+}
 
-    // Room for the longest result: every code as short as the shortest.
-    out.resize(std::size_t(bits / std::uint64_t(m_shortest)) + 3 * kLookups);
-    std::uint8_t* o = out.data();
+long HuffmanDecoder::DecodeInto(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
+                                std::uint8_t* out) const
+{
+    if (bits == 0)
+        return 0;
+    if (!IsBuilt() || (bits + 7) / 8 > byteCount)
+        return -1;
+
+    std::uint8_t* o = out;
     const std::uint32_t* table = m_table.data();
     const HuffmanNode* nodes = m_nodes;
     std::uint64_t pos = 0;
@@ -116,7 +136,6 @@ bool HuffmanDecoder::Decode(const std::uint8_t* bytes, std::size_t byteCount, st
             break; // the code is cut off at the end
         *o++ = nodes[node].symbol;
     }
-    out.resize(std::size_t(o - out.data()));
 
     // The last bits one at a time.
     int node = 0;
@@ -124,11 +143,11 @@ bool HuffmanDecoder::Decode(const std::uint8_t* bytes, std::size_t byteCount, st
         node = (bytes[pos >> 3] >> (pos & 7)) & 1 ? nodes[node].right : nodes[node].left;
         ++pos;
         if (nodes[node].IsLeaf()) {
-            out.push_back(nodes[node].symbol);
+            *o++ = nodes[node].symbol;
             node = 0;
         }
     }
-    return true;
+    return long(o - out);
 }
 
 } // namespace file

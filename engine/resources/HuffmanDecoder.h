@@ -65,6 +65,14 @@ public:
     bool Decode(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
                 DecodedBytes& out) const;
 
+    // The room DecodeInto needs for `bits` bits of code: the longest result
+    // and a little the decoder may write past it.
+    std::size_t Room(std::uint64_t bits) const;
+    // Decodes into `out`, which has Room(bits) bytes; answers the number of
+    // symbols, or -1 when the bits run past the given bytes.
+    long DecodeInto(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
+                    std::uint8_t* out) const;
+
 private:
     // One table entry: bits 0-3 the bits its whole symbols take, bits 4-5
     // their number (0 when the code is longer than the lookup), bits

@@ -190,14 +190,21 @@ TEST_P(ArchiveTest, TwoHundredFiftySixOpenEntriesAtMost)
 
 TEST_P(ArchiveTest, LooseFileShadowsEntry)
 {
-    // A folder of our own, so that the loose file is seen by this case only.
+    // A folder of our own, so that the loose files are seen by this case
+    // only; the loose files are looked for when the archive is opened.
+    CloseArchive();
     const std::string dir = Unique("loose");
     fs::create_directories(dir);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     WriteDisk("Top.txt", "loose");
+    WriteDisk("DATA/Levels/scores.xml", "loose scores");
+    const std::string archive = "../" + Unique(GetParam() ? "appended" : "pack");
+    ASSERT_TRUE(GetParam() ? OpenArchiveAppended(archive.c_str()) : OpenArchive(archive.c_str()));
     EXPECT_EQ(ReadThroughFiles("TOP.TXT"), "loose");
+    EXPECT_EQ(ReadThroughFiles("data\\levels\\Scores.xml"), "loose scores");
+    EXPECT_EQ(ReadThroughFiles("data/levels/deep/er/one.txt"), "one") << "no loose file there";
     fs::remove("Top.txt");
-    EXPECT_EQ(ReadThroughFiles("top.txt"), "top level");
+    EXPECT_EQ(ReadThroughFiles("top.txt"), "top level") << "the entry once the loose file is gone";
     ASSERT_EQ(chdir(".."), 0);
     fs::remove_all(dir);
 }
