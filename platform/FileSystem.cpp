@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -114,6 +115,20 @@ std::size_t ReadAt(std::FILE* file, long offset, void* buffer, std::size_t size)
         done += std::size_t(got);
     }
     return done;
+}
+
+const unsigned char* MapFile(std::FILE* file, std::size_t size)
+{
+    if (!file || size == 0)
+        return nullptr;
+    void* at = mmap(nullptr, size, PROT_READ, MAP_SHARED, fileno(file), 0);
+    return at == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(at);
+}
+
+void UnmapFile(const unsigned char* data, std::size_t size)
+{
+    if (data)
+        munmap(const_cast<unsigned char*>(data), size);
 }
 
 std::FILE* OpenFile(const char* path, const char* mode)

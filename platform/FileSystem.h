@@ -31,4 +31,10 @@ std::vector<std::string> FolderEntries(const std::string& path);
 // bytes read.
 std::size_t ReadAt(std::FILE* file, long offset, void* buffer, std::size_t size);
 
+// The first size bytes of an open file mapped read-only into memory, or
+// null when they cannot be mapped; UnmapFile gives the mapping back. The
+// file must not shrink while it is mapped.
+const unsigned char* MapFile(std::FILE* file, std::size_t size);
+void UnmapFile(const unsigned char* data, std::size_t size);
+
 } // namespace platform

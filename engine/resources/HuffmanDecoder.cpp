@@ -65,7 +65,7 @@ void HuffmanDecoder::Build(const std::vector<HuffmanNode>& nodes)
         if (count == 0) // the code goes on past the lookup
             m_table[pattern] = std::uint32_t(node) << 8;
         else
-            m_table[pattern] = used | count << 4 | symbols << 8;
+            m_table[pattern] = used | count << 6 | symbols << 8;
     }
 }
 
@@ -102,42 +102,70 @@ long HuffmanDecoder::DecodeInto(const std::uint8_t* bytes, std::size_t byteCount
     const HuffmanNode* nodes = m_nodes;
     std::uint64_t pos = 0;
 
-    // Up to four lookups per loaded word while they all look at bits inside
-    // the code and the word lies inside the buffer.
-    constexpr std::uint64_t kSpan = kLookups * kLookupBits;
-    static_assert(kSpan <= 57, "a loaded word holds at least 57 bits");
-    std::uint64_t byteLimit = byteCount >= 8 ? (std::uint64_t(byteCount) - 8) * 8 : 0;
-    std::uint64_t bitLimit = bits >= kSpan ? bits - kSpan : 0;
-    bool fast = byteCount >= 8 && bits >= kSpan;
-    std::uint64_t limit = byteLimit < bitLimit ? byteLimit : bitLimit;
-    while (fast && pos <= limit) {
-        std::uint64_t word = LoadWord(bytes + (pos >> 3)) >> (pos & 7);
-        std::uint32_t entry = 0;
-        int i = 0;
-        for (; i < kLookups; ++i) {
-            entry = table[word & kMask];
-            if (!(entry & 0x30))
-                break;
-            StoreSymbols(o, entry);
-            o += (entry >> 4) & 3;
-            pos += entry & 15;
-            word >>= entry & 15;
-        }
-        if (i == kLookups)
-            continue;
-        // A long code: walk on from the node the lookup reached.
-        pos += kLookupBits;
-        int node = int(entry >> 8);
+    // Walks on from the node a lookup reached, one bit at a time; false
+    // when the code is cut off by the end of the bits.
+    auto walk = [&](int node) {
         while (!nodes[node].IsLeaf() && pos < bits) {
             node = (bytes[pos >> 3] >> (pos & 7)) & 1 ? nodes[node].right : nodes[node].left;
             ++pos;
         }
         if (!nodes[node].IsLeaf())
-            break; // the code is cut off at the end
+            return false;
         *o++ = nodes[node].symbol;
+        return true;
+    };
+
+    // Four lookups per loaded word while they all look at bits inside the
+    // code and the word lies inside the buffer.
+    constexpr std::uint64_t kSpan = kLookups * kLookupBits;
+    static_assert(kSpan <= 57, "a loaded word holds at least 57 bits");
+    const std::uint64_t byteLimit = byteCount >= 8 ? (std::uint64_t(byteCount) - 8) * 8 : 0;
+    const std::uint64_t bitLimit = bits >= kSpan ? bits - kSpan : 0;
+    const bool fast = byteCount >= 8 && bits >= kSpan;
+    const std::uint64_t limit = byteLimit < bitLimit ? byteLimit : bitLimit;
+    while (fast && pos <= limit) {
+        std::uint64_t word = LoadWord(bytes + (pos >> 3)) >> (pos & 7);
+        std::uint32_t entry = 0;
+        int i = 0;
+#pragma GCC unroll 4
+        for (; i < kLookups; ++i) {
+            entry = table[word & kMask];
+            if (!(entry & 0xc0))
+                break;
+            StoreSymbols(o, entry);
+            o += (entry >> 6) & 3;
+            pos += entry & 63;
+            word >>= entry & 63;
+        }
+        if (i == kLookups)
+            continue;
+        pos += kLookupBits; // a long code
+        if (!walk(int(entry >> 8)))
+            return long(o - out);
     }
 
-    // The last bits one at a time.
+    // The last bits: lookups in a word put together from the bytes that
+    // are left, while the symbols found end inside the code.
+    while (pos < bits) {
+        std::uint8_t rest[8] = {};
+        const std::size_t at = std::size_t(pos >> 3);
+        std::memcpy(rest, bytes + at, byteCount - at < 8 ? byteCount - at : 8);
+        const std::uint32_t entry = table[(LoadWord(rest) >> (pos & 7)) & kMask];
+        if (!(entry & 0xc0)) {
+            if (pos + kLookupBits > bits)
+                break;
+            pos += kLookupBits;
+            if (!walk(int(entry >> 8)))
+                return long(o - out);
+            continue;
+        }
+        if (pos + (entry & 63) > bits)
+            break;
+        StoreSymbols(o, entry);
+        o += (entry >> 6) & 3;
+        pos += entry & 63;
+    }
+    // Fewer bits than one lookup's symbols: one at a time.
     int node = 0;
     while (pos < bits) {
         node = (bytes[pos >> 3] >> (pos & 7)) & 1 ? nodes[node].right : nodes[node].left;

@@ -55,6 +55,7 @@ Storage::Storage() { m_root.name = "root"; }
 
 Storage::~Storage()
 {
+    platform::UnmapFile(m_mapped, std::size_t(m_fileSize));
     if (m_file)
         std::fclose(m_file);
 }
@@ -171,6 +172,7 @@ bool Storage::ReadHeader(std::FILE* stream, long base)
     }
     m_file = stream;
     m_fileSize = fileSize;
+    m_mapped = platform::MapFile(stream, std::size_t(fileSize));
     return true;
 }
 
@@ -283,14 +285,16 @@ ArchiveEntrySlot* Storage::OpenEntry(const ArchiveFileEntry& entry)
     slot->data.clear();
     m_current = nullptr;
     if (entry.packed && entry.size > 0) {
-        // One allocation: room for the decoded bytes, the code behind it,
-        // read with one positioned read and decoded in front of itself.
+        // Decoded straight into the slot, from the archive in memory, or
+        // else from the code read with one positioned read behind the room
+        // for the decoded bytes.
         const std::size_t codeBytes = (std::size_t(entry.size) + 7) / 8;
         const std::size_t room = m_decoder.Room(entry.size);
-        slot->data.resize(room + codeBytes);
-        std::uint8_t* code = slot->data.data() + room;
+        slot->data.resize(m_mapped ? room : room + codeBytes);
+        const std::uint8_t* code = m_mapped ? m_mapped + entry.offset : slot->data.data() + room;
         long decoded = -1;
-        if (platform::ReadAt(m_file, entry.offset, code, codeBytes) == codeBytes)
+        if (m_mapped ||
+            platform::ReadAt(m_file, entry.offset, slot->data.data() + room, codeBytes) == codeBytes)
             decoded = m_decoder.DecodeInto(code, codeBytes, entry.size, slot->data.data());
         if (decoded < 0) {
             Out_log("Archive: can't read the entry at %ld", entry.offset);

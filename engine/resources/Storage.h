@@ -114,7 +114,10 @@ private:
     HuffmanDecoder m_decoder;        // over m_tree
     std::array<ArchiveEntrySlot, kSlotCount> m_slots;
     ArchiveEntrySlot* m_current = nullptr;
-    std::FILE* m_file = nullptr; // entries are read with positioned reads
+    std::FILE* m_file = nullptr; // stored entries are read with positioned reads
+    // The archive file in memory, where packed entries are decoded from;
+    // null when it could not be mapped (their code is then read).
+    const std::uint8_t* m_mapped = nullptr;
     long m_fileSize = 0;
     std::recursive_mutex m_lock;
 };

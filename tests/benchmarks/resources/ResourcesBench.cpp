@@ -9,7 +9,8 @@
 //    kSmallEntry bytes through the file functions, beside the bare decode of
 //    the same code already in memory; ratio is the decode's time over ours
 //    (1 = the file functions cost nothing beside the decode).
-// Run with --benchmark_repetitions=5 for min, median and max.
+// Both sides are timed in the thread's CPU time. Run with
+// --benchmark_repetitions=5 for min, median and max.
 
 #include "engine/resources/File.h"
 #include "engine/resources/Storage.h"
@@ -18,7 +19,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,9 +113,19 @@ const Sample& SampleArchive()
     return sample;
 }
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: on a shared machine the time this thread ran, not
+// the time other work took the core from it.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+};
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(double from, double to) { return to - from; }
 
 void ReadWhole(const SampleEntry& e, std::vector<char>& out)
 {
