@@ -115,33 +115,49 @@ long HuffmanDecoder::DecodeInto(const std::uint8_t* bytes, std::size_t byteCount
         return true;
     };
 
-    // Four lookups per loaded word while they all look at bits inside the
-    // code and the word lies inside the buffer.
+    // Four lookups per refill of a bit buffer while they all look at bits
+    // inside the code and the refill's word lies inside the buffer. The
+    // refill adds whole bytes below the bits held (the bits above those are
+    // the stream's own next bits already), so the next word's load does not
+    // wait for the lookups before it.
     constexpr std::uint64_t kSpan = kLookups * kLookupBits;
-    static_assert(kSpan <= 57, "a loaded word holds at least 57 bits");
-    const std::uint64_t byteLimit = byteCount >= 8 ? (std::uint64_t(byteCount) - 8) * 8 : 0;
-    const std::uint64_t bitLimit = bits >= kSpan ? bits - kSpan : 0;
-    const bool fast = byteCount >= 8 && bits >= kSpan;
-    const std::uint64_t limit = byteLimit < bitLimit ? byteLimit : bitLimit;
-    while (fast && pos <= limit) {
-        std::uint64_t word = LoadWord(bytes + (pos >> 3)) >> (pos & 7);
+    static_assert(kSpan <= 56, "a refill holds at least 56 bits");
+    const std::uint8_t* in = bytes;
+    const std::uint8_t* const end = bytes + byteCount;
+    std::uint64_t buffer = 0;
+    std::uint32_t held = 0; // bits in the buffer
+    while (end - in >= 8) {
+        buffer |= LoadWord(in) << held;
+        in += (63 - held) >> 3;
+        held |= 56;
+        pos = std::uint64_t(in - bytes) * 8 - held;
+        if (pos + kSpan > bits)
+            break;
         std::uint32_t entry = 0;
         int i = 0;
 #pragma GCC unroll 4
         for (; i < kLookups; ++i) {
-            entry = table[word & kMask];
+            entry = table[buffer & kMask];
             if (!(entry & 0xc0))
                 break;
             StoreSymbols(o, entry);
             o += (entry >> 6) & 3;
-            pos += entry & 63;
-            word >>= entry & 63;
+            buffer >>= entry & 63;
+            held -= entry & 63;
         }
+        pos = std::uint64_t(in - bytes) * 8 - held;
         if (i == kLookups)
             continue;
         pos += kLookupBits; // a long code
         if (!walk(int(entry >> 8)))
             return long(o - out);
+        // Start the buffer again at the bit after it.
+        in = bytes + (pos >> 3);
+        if (end - in < 8)
+            break;
+        buffer = LoadWord(in) >> (pos & 7);
+        held = 56 - std::uint32_t(pos & 7);
+        in += 7;
     }
 
     // The last bits: lookups in a word put together from the bytes that

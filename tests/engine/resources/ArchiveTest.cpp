@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -171,6 +172,46 @@ TEST_P(ArchiveTest, InterleavedEntriesKeepTheirPositions)
     EXPECT_EQ(FileClose(e), 0) << "an empty entry stays open until closed";
     FileClose(a);
     FileClose(b);
+}
+
+TEST_P(ArchiveTest, ThreadsReadEntriesSideBySide)
+{
+    // Loader threads share the archive: each thread keeps a stored and a
+    // packed entry open and reads them in turns while the others do the same.
+    const std::string& noise = s_files.at("data/noise.bin");
+    const std::string& scores = s_files.at("data/levels/scores.xml");
+    auto reader = [&](bool& same) {
+        same = true;
+        for (int round = 0; round < 30 && same; ++round) {
+            FileHandle stored = FileOpen("data/noise.bin", "rb");
+            FileHandle packed = FileOpen("DATA/levels/scores.xml", "rb");
+            if (!stored || !packed) {
+                same = false;
+                break;
+            }
+            std::string a, b;
+            char piece[7];
+            for (;;) {
+                std::size_t gotA = FileRead(piece, 1, sizeof piece, stored);
+                a.append(piece, gotA);
+                std::size_t gotB = FileRead(piece, 1, sizeof piece, packed);
+                b.append(piece, gotB);
+                if (gotA == 0 && gotB == 0)
+                    break;
+            }
+            same = a == noise && b == scores;
+            FileClose(stored);
+            FileClose(packed);
+        }
+    };
+    bool same[4] = {};
+    std::vector<std::thread> threads;
+    for (bool& result : same)
+        threads.emplace_back(reader, std::ref(result));
+    for (std::thread& t : threads)
+        t.join();
+    for (bool result : same)
+        EXPECT_TRUE(result);
 }
 
 TEST_P(ArchiveTest, TwoHundredFiftySixOpenEntriesAtMost)
