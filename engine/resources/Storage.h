@@ -78,6 +78,9 @@ public:
     // names whatever their case; called once, after the header is read.
     void IndexLooseFiles(const std::string& folder);
 
+    // Takes the first free slot for the entry (of a path, or as found);
+    // a packed entry is decoded whole into its slot. Null when the entry is
+    // missing, no slot is free or the entry cannot be read.
     ArchiveEntrySlot* OpenEntry(const char* path);
     ArchiveEntrySlot* OpenEntry(const ArchiveFileEntry& entry);
     // True when handle is an open slot; makes it the current slot.
