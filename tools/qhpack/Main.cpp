@@ -59,6 +59,12 @@ bool WriteWhole(const fs::path& path, const Bytes& data)
     return bool(out);
 }
 
+void AddCounts(const Bytes& data, Counts& counts)
+{
+    for (std::uint8_t b : data)
+        ++counts[b];
+}
+
 // The code tree as the reader expects it, with the code of every symbol.
 class CodeTree {
 public:
@@ -109,8 +115,7 @@ public:
     std::uint64_t CodedBits(const Bytes& data) const
     {
         Counts counts = {};
-        for (std::uint8_t b : data)
-            ++counts[b];
+        AddCounts(data, counts);
         return CodedBits(counts);
     }
 
@@ -248,20 +253,12 @@ bool CollectInputs(const fs::path& root, std::vector<Input>& inputs)
 
 
 
-void AddCounts(const Bytes& data, Counts& counts)
-{
-    for (std::uint8_t b : data)
-        ++counts[b];
-}
-
 // The bytes an entry takes packed with a tree of its own: its order-0
 // entropy, the least any one tree can give it.
-double OwnPackedBytes(const Input& input)
+double OwnPackedBytes(const Counts& counts, std::size_t size)
 {
-    Counts counts = {};
-    AddCounts(input.data, counts);
     double bits = 0.0;
-    const double total = double(input.data.size());
+    const double total = double(size);
     for (std::uint64_t c : counts)
         if (c)
             bits -= double(c) * std::log2(double(c) / total);
@@ -294,8 +291,8 @@ Choice ChoosePacked(const std::vector<Input>& inputs, std::unique_ptr<CodeTree>&
     }
     std::vector<bool> packed(inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        packed[i] = !inputs[i].data.empty() &&
-                    OwnPackedBytes(inputs[i]) <= kPackedAtMost * double(inputs[i].data.size());
+        packed[i] = !inputs[i].data.empty() && OwnPackedBytes(counts[i], inputs[i].data.size()) <=
+                                                   kPackedAtMost * double(inputs[i].data.size());
 
     constexpr int kMaxRounds = 32;
     Choice best;
