@@ -1,9 +1,13 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -82,6 +86,50 @@ std::string ResolvePathCase(const std::string& rawPath)
 }
 
 bool FileExists(const std::string& path) { return !ResolvePathCase(path).empty(); }
+
+std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(path.empty() ? "." : path.c_str());
+    if (!d)
+        return names;
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    closedir(d);
+    return names;
+}
+
+std::size_t ReadAt(std::FILE* file, long offset, void* buffer, std::size_t size)
+{
+    if (!file || offset < 0)
+        return 0;
+    const int fd = fileno(file);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t got = pread(fd, static_cast<char*>(buffer) + done, size - done, off_t(offset) + off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+const unsigned char* MapFile(std::FILE* file, std::size_t size)
+{
+    if (!file || size == 0)
+        return nullptr;
+    void* at = mmap(nullptr, size, PROT_READ, MAP_SHARED, fileno(file), 0);
+    return at == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(at);
+}
+
+void UnmapFile(const unsigned char* data, std::size_t size)
+{
+    if (data)
+        munmap(const_cast<unsigned char*>(data), size);
+}
 
 std::FILE* OpenFile(const char* path, const char* mode)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,5 +21,20 @@ std::string ResolvePathCase(const std::string& path);
 std::FILE* OpenFile(const char* path, const char* mode);
 
 bool FileExists(const std::string& path);
+
+// The names in a folder ("." and ".." left out); empty when it cannot be
+// read.
+std::vector<std::string> FolderEntries(const std::string& path);
+
+// Reads up to size bytes at offset of an open file without moving its
+// position (safe beside other such reads from other threads); answers the
+// bytes read.
+std::size_t ReadAt(std::FILE* file, long offset, void* buffer, std::size_t size);
+
+// The first size bytes of an open file mapped read-only into memory, or
+// null when they cannot be mapped; UnmapFile gives the mapping back. The
+// file must not shrink while it is mapped.
+const unsigned char* MapFile(std::FILE* file, std::size_t size);
+void UnmapFile(const unsigned char* data, std::size_t size);
 
 } // namespace platform

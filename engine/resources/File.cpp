@@ -18,16 +18,17 @@ namespace {
 
 constexpr std::size_t kMaxPath = 511;
 
-// Puts the language code in place of the first "%%"; the path keeps its length.
-void SubstituteLanguage(std::string& path)
+// Puts the language code in place of the first "%%"; the path keeps its
+// length (a shorter code ends it there).
+void SubstituteLanguage(char* path)
 {
-    std::size_t at = path.find("%%");
-    if (at == std::string::npos)
+    char* at = std::strstr(path, "%%");
+    if (!at)
         return;
     const IApplication* app = IApplication::GetInstance();
     const char* language = app ? app->GetLanguage() : "EN";
-    path[at] = language[0];
-    path[at + 1] = language[0] ? language[1] : '\0';
+    at[0] = language[0];
+    at[1] = language[0] ? language[1] : '\0';
 }
 
 // Holds the archive lock for one file call. The archive is taken once, so
@@ -66,16 +67,25 @@ FileHandle FileOpen(const char* path, const char* mode)
     std::size_t length = strnlen(path, kMaxPath + 1);
     if (length > kMaxPath)
         return nullptr;
-    std::string resolved(path, length);
+    char resolved[kMaxPath + 1];
+    std::memcpy(resolved, path, length);
+    resolved[length] = '\0';
     SubstituteLanguage(resolved);
-    resolved.resize(std::strlen(resolved.c_str()));
-    if (std::FILE* disk = platform::OpenFile(resolved.c_str(), mode))
-        return new FileStream{disk, nullptr};
 
-    ArchiveScope scope;
+    // An archive entry that no loose file shadowed when the archive was
+    // opened is served without looking at the disk.
     file::Storage* archive = GetArchive();
-    file::ArchiveEntrySlot* entry = archive ? archive->OpenEntry(resolved.c_str()) : nullptr;
-    return entry ? new FileStream{nullptr, entry} : nullptr;
+    const file::ArchiveFileEntry* entry = archive ? archive->FindEntry(resolved) : nullptr;
+    const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+    if (!entry || entry->loose || !reading) {
+        if (std::FILE* disk = platform::OpenFile(resolved, mode))
+            return new FileStream{disk, nullptr};
+        if (!entry)
+            return nullptr;
+    }
+    ArchiveScope scope;
+    file::ArchiveEntrySlot* slot = GetArchive() == archive ? archive->OpenEntry(*entry) : nullptr;
+    return slot ? new FileStream{nullptr, slot} : nullptr;
 }
 
 std::size_t FileRead(void* buffer, std::size_t size, std::size_t count, FileHandle file)

@@ -51,7 +51,7 @@ using DecodedBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8
 class HuffmanDecoder {
 public:
     // Bits looked up at once.
-    static constexpr int kLookupBits = 12;
+    static constexpr int kLookupBits = 13;
 
     // Builds the lookup table for the tree in `nodes` (node 0 is the root,
     // every inner node has both children, the tree has at least two
@@ -65,11 +65,20 @@ public:
     bool Decode(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
                 DecodedBytes& out) const;
 
+    // The room DecodeInto needs for `bits` bits of code: the longest result
+    // and a little the decoder may write past it.
+    std::size_t Room(std::uint64_t bits) const;
+    // Decodes into `out`, which has Room(bits) bytes; answers the number of
+    // symbols, or -1 when the bits run past the given bytes.
+    long DecodeInto(const std::uint8_t* bytes, std::size_t byteCount, std::uint64_t bits,
+                    std::uint8_t* out) const;
+
 private:
-    // One table entry: bits 0-3 the bits its whole symbols take, bits 4-5
-    // their number (0 when the code is longer than the lookup), bits
-    // 8-31 up to three symbols, the first in bits 8-15; with no whole
-    // symbol, bits 8-31 are the node reached after the lookup.
+    // One table entry: bits 0-5 the bits its whole symbols take (so that
+    // the entry itself is a shift count), bits 6-7 their number (0 when
+    // the code is longer than the lookup), bits 8-31 up to three symbols,
+    // the first in bits 8-15; with no whole symbol, bits 8-31 are the node
+    // reached after the lookup.
     std::vector<std::uint32_t> m_table;
     const HuffmanNode* m_nodes = nullptr;
     int m_shortest = 1; // the length of the shortest code

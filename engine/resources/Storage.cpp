@@ -1,6 +1,7 @@
 #include "engine/resources/Storage.h"
 
 #include "engine/core/Log.h"
+#include "platform/FileSystem.h"
 #include "platform/System.h"
 
 #include <cstring>
@@ -25,6 +26,18 @@ bool ReadInt32(std::FILE* stream, std::int32_t& value)
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string ArchiveTag()
@@ -42,6 +55,7 @@ Storage::Storage() { m_root.name = "root"; }
 
 Storage::~Storage()
 {
+    platform::UnmapFile(m_mapped, std::size_t(m_fileSize));
     if (m_file)
         std::fclose(m_file);
 }
@@ -158,6 +172,7 @@ bool Storage::ReadHeader(std::FILE* stream, long base)
     }
     m_file = stream;
     m_fileSize = fileSize;
+    m_mapped = platform::MapFile(stream, std::size_t(fileSize));
     return true;
 }
 
@@ -185,48 +200,74 @@ void Storage::AddFile(const std::string& path, const ArchiveFileEntry& entry)
     }
     ArchiveFileEntry file = entry;
     file.name = part;
-    dir->files.push_back(std::move(file));
+    dir->files.push_back(file);
+
+    std::string key = path;
+    for (char& c : key)
+        if (c == '\\')
+            c = '/';
+    m_index.emplace(std::move(key), m_entries.size()); // the first of a path stays
+    m_entries.push_back(std::move(file));
 }
 
-const ArchiveFileEntry* Storage::FindFile(const std::string& path) const
+const ArchiveFileEntry* Storage::FindEntry(const char* path) const
 {
-    const ArchiveDirectory* dir = &m_root;
-    std::string part;
-    for (char c : path) {
-        if (!IsSeparator(c)) {
-            part += c;
-            continue;
-        }
-        const ArchiveDirectory* next = nullptr;
-        for (const ArchiveDirectory& sub : dir->dirs)
-            if (sub.name == part) {
-                next = &sub;
-                break;
-            }
-        if (!next)
+    if (!path)
+        return nullptr;
+    char key[kMaxPath + 1];
+    std::size_t length = 0;
+    for (; path[length]; ++length) {
+        if (length == kMaxPath)
             return nullptr;
-        dir = next;
-        part.clear();
+        char c = path[length];
+        key[length] = c == '\\' ? '/' : Lower(c);
     }
-    for (const ArchiveFileEntry& file : dir->files)
-        if (file.name == part)
-            return &file;
-    return nullptr;
+    auto found = m_index.find(std::string_view(key, length));
+    return found == m_index.end() ? nullptr : &m_entries[found->second];
+}
+
+void Storage::IndexLooseFiles(const std::string& folder) { IndexLooseFiles(m_root, "", folder); }
+
+// `prefix` is the directory's path in the archive ("" or ending in '/'),
+// `folder` a folder on disk whose name matches it whatever the case.
+void Storage::IndexLooseFiles(const ArchiveDirectory& dir, const std::string& prefix, const std::string& folder)
+{
+    const std::vector<std::string> names = platform::FolderEntries(folder);
+    auto matching = [&](const std::string& name, auto&& each) {
+        // An empty part ("a//b") stays in the same folder on disk.
+        if (name.empty() || name == "." || name == "..") {
+            each(name);
+            return;
+        }
+        for (const std::string& onDisk : names)
+            if (EqualIgnoringCase(onDisk, name))
+                each(onDisk);
+    };
+    for (const ArchiveFileEntry& file : dir.files)
+        matching(file.name, [&](const std::string&) {
+            auto found = m_index.find(prefix + file.name);
+            if (found != m_index.end())
+                m_entries[found->second].loose = true;
+        });
+    if (names.empty())
+        return;
+    for (const ArchiveDirectory& sub : dir.dirs)
+        matching(sub.name, [&](const std::string& onDisk) {
+            IndexLooseFiles(sub, prefix + sub.name + "/", folder + "/" + onDisk);
+        });
 }
 
 ArchiveEntrySlot* Storage::OpenEntry(const char* path)
 {
     if (!path || !m_file)
         return nullptr;
-    std::size_t length = strnlen(path, kMaxPath + 1);
-    if (length > kMaxPath)
-        return nullptr;
-    std::string lower(path, length);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    const ArchiveFileEntry* entry = FindFile(lower);
-    if (!entry)
+    const ArchiveFileEntry* entry = FindEntry(path);
+    return entry ? OpenEntry(*entry) : nullptr;
+}
+
+ArchiveEntrySlot* Storage::OpenEntry(const ArchiveFileEntry& entry)
+{
+    if (!m_file)
         return nullptr;
     ArchiveEntrySlot* slot = nullptr;
     for (ArchiveEntrySlot& candidate : m_slots)
@@ -238,25 +279,34 @@ ArchiveEntrySlot* Storage::OpenEntry(const char* path)
         return nullptr;
 
     slot->position = 0;
-    slot->offset = entry->offset;
-    slot->size = long(entry->size);
-    slot->packed = entry->packed;
+    slot->offset = entry.offset;
+    slot->size = long(entry.size);
+    slot->packed = entry.packed;
     slot->data.clear();
     m_current = nullptr;
-    if (std::fseek(m_file, entry->offset, SEEK_SET) != 0)
-        return nullptr;
-    if (entry->packed) {
-        DecodedBytes code((std::size_t(entry->size) + 7) / 8);
-        if (std::fread(code.data(), 1, code.size(), m_file) != code.size() ||
-            !DecodeBits(code.data(), code.size(), entry->size, slot->data)) {
-            Out_log("Archive: can't read entry %s", lower.c_str());
-            slot->data.clear();
+    if (entry.packed && entry.size > 0) {
+        // Decoded straight into the slot, from the archive in memory, or
+        // else from the code read with one positioned read behind the room
+        // for the decoded bytes.
+        const std::size_t codeBytes = (std::size_t(entry.size) + 7) / 8;
+        const std::size_t room = m_decoder.Room(entry.size);
+        slot->data.resize(m_mapped ? room : room + codeBytes);
+        const std::uint8_t* code = m_mapped ? m_mapped + entry.offset : slot->data.data() + room;
+        long decoded = -1;
+        if (m_mapped ||
+            platform::ReadAt(m_file, entry.offset, slot->data.data() + room, codeBytes) == codeBytes)
+            decoded = m_decoder.DecodeInto(code, codeBytes, entry.size, slot->data.data());
+        if (decoded < 0) {
+            Out_log("Archive: can't read the entry at %ld", entry.offset);
+            DecodedBytes().swap(slot->data);
             return nullptr;
         }
-        slot->size = long(slot->data.size());
+        slot->data.resize(std::size_t(decoded));
+        slot->size = decoded;
+    } else if (entry.packed) {
+        slot->size = 0;
     }
     slot->inUse = true;
-    m_open.push_back(slot);
     m_current = slot;
     return slot;
 }
@@ -267,15 +317,15 @@ bool Storage::IsOpenEntry(const void* handle)
         return false;
     if (handle == m_current)
         return true;
-    for (ArchiveEntrySlot* slot : m_open) {
-        if (slot != handle)
-            continue;
-        m_current = slot;
-        if (!slot->packed)
-            std::fseek(m_file, slot->offset + slot->position, SEEK_SET);
-        return true;
-    }
-    return false;
+    const auto* slot = static_cast<const ArchiveEntrySlot*>(handle);
+    // Only the address is compared before it is known to be a slot.
+    const auto at = reinterpret_cast<std::uintptr_t>(handle);
+    const auto first = reinterpret_cast<std::uintptr_t>(m_slots.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(m_slots.data() + m_slots.size());
+    if (at < first || at >= end || (at - first) % sizeof(ArchiveEntrySlot) != 0 || !slot->inUse)
+        return false;
+    m_current = &m_slots[(at - first) / sizeof(ArchiveEntrySlot)];
+    return true;
 }
 
 std::size_t Storage::Read(void* buffer, std::size_t size, std::size_t count)
@@ -294,7 +344,7 @@ std::size_t Storage::Read(void* buffer, std::size_t size, std::size_t count)
         slot->position += long(bytes);
         return count;
     }
-    std::size_t got = std::fread(buffer, 1, bytes, m_file);
+    std::size_t got = platform::ReadAt(m_file, slot->offset + slot->position, buffer, bytes);
     slot->position += long(got);
     return got / size;
 }
@@ -314,9 +364,7 @@ int Storage::Seek(long offset, int origin)
     if (position < 0)
         return -1;
     slot->position = position;
-    if (slot->packed)
-        return 0;
-    return std::fseek(m_file, slot->offset + position, SEEK_SET);
+    return 0;
 }
 
 long Storage::Tell() const { return m_current ? m_current->position : -1; }
@@ -325,18 +373,14 @@ bool Storage::IsEof() const { return !m_current || m_current->position >= m_curr
 
 int Storage::CloseEntry(const void* handle)
 {
-    for (auto it = m_open.begin(); it != m_open.end(); ++it) {
-        if (*it != handle)
-            continue;
-        ArchiveEntrySlot* slot = *it;
-        m_open.erase(it);
-        m_current = nullptr;
-        slot->size = 0;
-        slot->inUse = false;
-        DecodedBytes().swap(slot->data);
-        return 0;
-    }
-    return -1;
+    if (!IsOpenEntry(handle))
+        return -1;
+    ArchiveEntrySlot* slot = m_current;
+    m_current = nullptr;
+    slot->size = 0;
+    slot->inUse = false;
+    DecodedBytes().swap(slot->data);
+    return 0;
 }
 
 } // namespace file
@@ -354,6 +398,7 @@ bool OpenArchive(const char* path)
         g_archive.reset();
         return false;
     }
+    g_archive->IndexLooseFiles(".");
     return true;
 }
 
@@ -381,6 +426,7 @@ bool OpenArchiveAppended(const char* path)
             std::printf("file found:%i\n", int(behind));
             if (!g_archive->ReadHeader(stream, behind - long(tag.size())))
                 break;
+            g_archive->IndexLooseFiles(".");
             std::printf("file loading\n");
             return true;
         }

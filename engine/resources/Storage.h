@@ -2,8 +2,8 @@
 // The read-only data archive: a Huffman-coded directory followed by entries
 // that are stored as they are or Huffman-packed with the same code tree.
 // It is a standalone file ("qh.dat") or bytes appended to the executable
-// behind an 8-byte tag. Only the file functions (File.h) use it, always
-// between ArchiveLock and ArchiveUnlock.
+// behind an 8-byte tag. Only the file functions (File.h) use it; all but
+// FindEntry between ArchiveLock and ArchiveUnlock.
 
 #include "engine/resources/HuffmanDecoder.h"
 
@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace file {
@@ -26,6 +28,7 @@ struct ArchiveFileEntry {
     long offset = 0;     // absolute position in the archive file
     std::uint32_t size = 0; // stored: bytes; packed: bits of code
     bool packed = false;
+    bool loose = false;  // a loose file of the same path was there at start
 };
 
 struct ArchiveDirectory {
@@ -42,6 +45,12 @@ struct ArchiveEntrySlot {
     bool packed = false;
     bool inUse = false;     // an open entry of size 0 keeps its slot
     DecodedBytes data; // packed entries: the decoded bytes
+};
+
+// Hashes a path held as a string or a view, so that a lookup builds no string.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
 };
 
 class Storage {
@@ -61,7 +70,19 @@ public:
     // header is refused with a log line (the stream is then not taken).
     bool ReadHeader(std::FILE* stream, long base);
 
+    // The entry of a path (letters A-Z lowered, '\\' read as '/'), or null.
+    // The index does not change once the header is read, so this needs no
+    // lock.
+    const ArchiveFileEntry* FindEntry(const char* path) const;
+    // Marks the entries that a loose file below `folder` shadows, matching
+    // names whatever their case; called once, after the header is read.
+    void IndexLooseFiles(const std::string& folder);
+
+    // Takes the first free slot for the entry (of a path, or as found);
+    // a packed entry is decoded whole into its slot. Null when the entry is
+    // missing, no slot is free or the entry cannot be read.
     ArchiveEntrySlot* OpenEntry(const char* path);
+    ArchiveEntrySlot* OpenEntry(const ArchiveFileEntry& entry);
     // True when handle is an open slot; makes it the current slot.
     bool IsOpenEntry(const void* handle);
     // These act on the current slot (IsOpenEntry just before).
@@ -85,15 +106,21 @@ public:
 private:
     bool ReadTree(std::FILE* stream, int node, int depth, int& leaves);
     void AddFile(const std::string& path, const ArchiveFileEntry& entry);
-    const ArchiveFileEntry* FindFile(const std::string& path) const;
+    void IndexLooseFiles(const ArchiveDirectory& dir, const std::string& prefix, const std::string& folder);
 
     ArchiveDirectory m_root;
+    std::vector<ArchiveFileEntry> m_entries; // in file order
+    // Full path ('/' between the parts) -> index into m_entries; the first
+    // entry of a path.
+    std::unordered_map<std::string, std::size_t, PathHash, std::equal_to<>> m_index;
     std::vector<HuffmanNode> m_tree; // node 0 is the root
     HuffmanDecoder m_decoder;        // over m_tree
     std::array<ArchiveEntrySlot, kSlotCount> m_slots;
-    std::vector<ArchiveEntrySlot*> m_open; // in order of opening
     ArchiveEntrySlot* m_current = nullptr;
-    std::FILE* m_file = nullptr;
+    std::FILE* m_file = nullptr; // stored entries are read with positioned reads
+    // The archive file in memory, where packed entries are decoded from;
+    // null when it could not be mapped (their code is then read).
+    const std::uint8_t* m_mapped = nullptr;
     long m_fileSize = 0;
     std::recursive_mutex m_lock;
 };

@@ -2,22 +2,26 @@
 //
 //   qhpack OUT DIR           pack the tree DIR into the archive OUT
 //   qhpack -a EXE OUT DIR    write a copy of EXE with the archive appended
-//   qhpack -l ARCHIVE        list the entries (stored or appended archive)
+//   qhpack -l ARCHIVE        list the entries (stored or appended archive):
+//                            size, bytes in the archive, packed or stored, name
 //   qhpack -x DIR ARCHIVE    extract every entry below DIR
 //
 // Names are stored in lower case with '/'. One code tree is built from the
-// bytes of all names and files; each entry is Huffman-packed when that is
-// smaller than storing it.
+// names and the bytes of the entries it packs; an entry is packed when that
+// makes it clearly smaller (see ChoosePacked).
 
 #include "engine/resources/Storage.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using Counts = std::array<std::uint64_t, 256>; // of each byte value
 
 struct Input {
     std::string name; // lower case, '/' separated
@@ -54,10 +59,16 @@ bool WriteWhole(const fs::path& path, const Bytes& data)
     return bool(out);
 }
 
+void AddCounts(const Bytes& data, Counts& counts)
+{
+    for (std::uint8_t b : data)
+        ++counts[b];
+}
+
 // The code tree as the reader expects it, with the code of every symbol.
 class CodeTree {
 public:
-    explicit CodeTree(const std::uint64_t (&counts)[256])
+    explicit CodeTree(const Counts& counts)
     {
         using Item = std::pair<std::uint64_t, int>; // weight, node
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
@@ -88,15 +99,24 @@ public:
 
     void Serialise(Bytes& out) const { Serialise(m_root, out); }
 
+    // The bits of a code for bytes of these counts; kNoCode when one of
+    // the bytes has no leaf in the tree.
+    static constexpr std::uint64_t kNoCode = ~std::uint64_t(0);
+    std::uint64_t CodedBits(const Counts& counts) const
+    {
+        std::uint64_t bits = 0;
+        for (int s = 0; s < 256; ++s) {
+            if (counts[s] && !m_leaf[s])
+                return kNoCode;
+            bits += counts[s] * m_codes[s].size();
+        }
+        return bits;
+    }
     std::uint64_t CodedBits(const Bytes& data) const
     {
-        std::uint64_t counts[256] = {};
-        for (std::uint8_t b : data)
-            ++counts[b];
-        std::uint64_t bits = 0;
-        for (int s = 0; s < 256; ++s)
-            bits += counts[s] * m_codes[s].size();
-        return bits;
+        Counts counts = {};
+        AddCounts(data, counts);
+        return CodedBits(counts);
     }
 
     // Appends the code of data, least significant bit first.
@@ -159,6 +179,7 @@ private:
         const Node& n = m_nodes[std::size_t(node)];
         if (n.left < 0) {
             m_codes[n.symbol] = code;
+            m_leaf[n.symbol] = true;
             return;
         }
         code.push_back(false);
@@ -183,6 +204,7 @@ private:
     std::vector<Node> m_nodes;
     int m_root = 0;
     std::vector<bool> m_codes[256];
+    bool m_leaf[256] = {};
     std::uint64_t m_words[256] = {}; // the codes, first bit lowest
     int m_lengths[256] = {};
     std::size_t m_longest = 0;
@@ -229,16 +251,90 @@ bool CollectInputs(const fs::path& root, std::vector<Input>& inputs)
     return true;
 }
 
+
+
+// The bytes an entry takes packed with a tree of its own: its order-0
+// entropy, the least any one tree can give it.
+double OwnPackedBytes(const Counts& counts, std::size_t size)
+{
+    double bits = 0.0;
+    const double total = double(size);
+    for (std::uint64_t c : counts)
+        if (c)
+            bits -= double(c) * std::log2(double(c) / total);
+    return bits / 8.0;
+}
+
+// An entry is packed only when that saves at least this share of it: a
+// packed entry is decoded whole when opened, and one that barely shrinks
+// would pull the shared tree away from the entries that shrink well.
+constexpr double kPackedAtMost = 0.85;
+
+// Which entries to pack and the tree to pack them with. The tree is built
+// from the names (always coded) and the bytes of the packed entries; an
+// entry is packed when its code under that tree is small enough; the tree
+// is built again from the entries so chosen until the choice is stable.
+// Entries start packed when a tree of their own would pack them.
+struct Choice {
+    std::vector<bool> packed;
+    std::uint64_t bytes = 0; // the entries' data, packed or stored
+};
+
+Choice ChoosePacked(const std::vector<Input>& inputs, std::unique_ptr<CodeTree>& tree)
+{
+    std::vector<Counts> counts(inputs.size());
+    Counts names = {};
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        AddCounts(inputs[i].data, counts[i]);
+        for (char c : inputs[i].name)
+            ++names[std::uint8_t(c)];
+    }
+    std::vector<bool> packed(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        packed[i] = !inputs[i].data.empty() && OwnPackedBytes(counts[i], inputs[i].data.size()) <=
+                                                   kPackedAtMost * double(inputs[i].data.size());
+
+    constexpr int kMaxRounds = 32;
+    Choice best;
+    std::vector<std::vector<bool>> seen;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        Counts total = names;
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            if (packed[i])
+                for (int s = 0; s < 256; ++s)
+                    total[s] += counts[i][s];
+        auto candidate = std::make_unique<CodeTree>(total);
+        Choice next;
+        next.packed.resize(inputs.size());
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            std::uint64_t size = inputs[i].data.size();
+            std::uint64_t coded = candidate->CodedBits(counts[i]);
+            bool pack = coded != CodeTree::kNoCode && !inputs[i].data.empty() &&
+                        double((coded + 7) / 8) <= kPackedAtMost * double(size);
+            next.packed[i] = pack;
+            next.bytes += pack ? (coded + 7) / 8 : size;
+        }
+        // A stable choice is taken. A choice that comes back means a
+        // cycle; then the smallest archive of the rounds is taken (each
+        // round's tree codes every entry that round packs).
+        bool stable = next.packed == packed;
+        if (stable || !tree || next.bytes < best.bytes) {
+            best = next;
+            tree = std::move(candidate);
+        }
+        if (stable || std::find(seen.begin(), seen.end(), next.packed) != seen.end())
+            break;
+        seen.push_back(packed);
+        packed = next.packed;
+    }
+    return best;
+}
+
 bool BuildArchive(const std::vector<Input>& inputs, Bytes& archive)
 {
-    std::uint64_t counts[256] = {};
-    for (const Input& input : inputs) {
-        for (char c : input.name)
-            ++counts[std::uint8_t(c)];
-        for (std::uint8_t b : input.data)
-            ++counts[b];
-    }
-    CodeTree tree(counts);
+    std::unique_ptr<CodeTree> chosen;
+    const Choice choice = ChoosePacked(inputs, chosen);
+    const CodeTree& tree = *chosen;
 
     struct Record {
         Bytes name;
@@ -252,13 +348,14 @@ bool BuildArchive(const std::vector<Input>& inputs, Bytes& archive)
     Bytes treeBytes;
     tree.Serialise(treeBytes);
     headerSize += treeBytes.size() + 4;
-    for (const Input& input : inputs) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const Input& input = inputs[i];
         Record r;
         Bytes name(input.name.begin(), input.name.end());
         r.nameBits = tree.CodedBits(name);
         tree.Encode(name, r.name);
         std::uint64_t packedBits = tree.CodedBits(input.data);
-        r.packed = (packedBits + 7) / 8 < input.data.size();
+        r.packed = choice.packed[i];
         if (r.packed) {
             r.size = packedBits;
             r.body.reserve(std::size_t((packedBits + 7) / 8));
@@ -324,12 +421,17 @@ int Pack(const char* executable, const char* out, const char* dir)
     return 0;
 }
 
-void Walk(const file::ArchiveDirectory& dir, const std::string& prefix, std::vector<std::string>& names)
+struct Listed {
+    std::string name;
+    std::uint64_t bytes; // as it lies in the archive
+};
+
+void Walk(const file::ArchiveDirectory& dir, const std::string& prefix, std::vector<Listed>& entries)
 {
     for (const file::ArchiveFileEntry& entry : dir.files)
-        names.push_back(prefix + entry.name);
+        entries.push_back({prefix + entry.name, entry.packed ? (std::uint64_t(entry.size) + 7) / 8 : entry.size});
     for (const file::ArchiveDirectory& sub : dir.dirs)
-        Walk(sub, prefix + sub.name + "/", names);
+        Walk(sub, prefix + sub.name + "/", entries);
 }
 
 int ListOrExtract(const char* archivePath, const char* outDir)
@@ -340,10 +442,10 @@ int ListOrExtract(const char* archivePath, const char* outDir)
         return 1;
     }
     file::Storage& storage = *GetArchive();
-    std::vector<std::string> names;
-    Walk(storage.GetRoot(), "", names);
+    std::vector<Listed> entries;
+    Walk(storage.GetRoot(), "", entries);
     int result = 0;
-    for (const std::string& name : names) {
+    for (const auto& [name, bytes] : entries) {
         file::ArchiveEntrySlot* slot = storage.OpenEntry(name.c_str());
         if (!slot) {
             std::fprintf(stderr, "qhpack: can't open %s\n", name.c_str());
@@ -351,7 +453,8 @@ int ListOrExtract(const char* archivePath, const char* outDir)
             continue;
         }
         if (!outDir) {
-            std::printf("%10ld %s %s\n", slot->size, slot->packed ? "packed" : "stored", name.c_str());
+            std::printf("%10ld %10llu %s %s\n", slot->size, static_cast<unsigned long long>(bytes),
+                        slot->packed ? "packed" : "stored", name.c_str());
         } else {
             Bytes data(std::size_t(slot->size));
             storage.IsOpenEntry(slot);

@@ -1,6 +1,16 @@
-// Reading a Huffman-packed 5 MB archive entry, beside zlib's inflate of the
-// same text; PackedVersusInflate times both in one loop and reports the
-// packed read's speed relative to inflate.
+// Reading the sample archive the build makes (qh.dat beside the program)
+// through the file functions, each side of a comparison timed in the same
+// loop on the same entries so that both see the same machine load:
+//  - TextEntriesVersusInflate: every text and XML entry opened, read whole
+//    and closed, beside zlib's inflate of the same bytes (each entry
+//    deflated on its own at zlib's default level); ratio is inflate's time
+//    over ours (1 = as fast as inflate).
+//  - SmallPackedEntriesVersusBareDecode: every packed entry of at most
+//    kSmallEntry bytes through the file functions, beside the bare decode of
+//    the same code already in memory; ratio is the decode's time over ours
+//    (1 = the file functions cost nothing beside the decode).
+// Both sides are timed in the thread's CPU time. Run with
+// --benchmark_repetitions=5 for min, median and max.
 
 #include "engine/resources/File.h"
 #include "engine/resources/Storage.h"
@@ -8,115 +18,202 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string& Text()
-{
-    static const std::string text = [] {
-        std::string t;
-        for (int i = 0; t.size() < 5 * 1024 * 1024; ++i)
-            t += "<Sprite name=\"item" + std::to_string(i * 7919 % 100003) + "\" x=\"12.5\" y=\"40\"/>\n";
-        return t;
-    }();
-    return text;
-}
+constexpr long kSmallEntry = 4096;
 
-bool PrepareArchive()
-{
-    static const bool ok = [] {
-        std::filesystem::create_directories("bench_tree");
-        std::ofstream("bench_tree/big.xml", std::ios::binary) << Text();
-        std::string command = std::string(QH_BINARY_DIR "/tools/qhpack/qhpack bench.dat bench_tree 2>/dev/null");
-        return std::system(command.c_str()) == 0 && OpenArchive("bench.dat");
-    }();
-    return ok;
-}
-
-void ReadPackedEntry(benchmark::State& state)
-{
-    if (!PrepareArchive()) {
-        state.SkipWithError("no archive");
-        return;
-    }
-    std::vector<char> out(Text().size());
-    for (auto _ : state) {
-        FileHandle f = FileOpen("big.xml", "rb");
-        benchmark::DoNotOptimize(FileRead(out.data(), 1, out.size(), f));
-        FileClose(f);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Text().size()));
-}
-
-struct Deflated {
-    std::vector<Bytef> bytes;
-    uLongf size = 0;
+struct SampleEntry {
+    std::string path;
+    std::size_t size = 0;            // decoded bytes
+    std::vector<std::uint8_t> code;  // packed entries: the code as in the archive
+    std::uint64_t bits = 0;          // packed entries: bits of code
+    std::vector<Bytef> deflated;     // text entries: the bytes deflated
 };
 
-const Deflated& SameBytesDeflated()
+struct Sample {
+    bool ok = false;
+    std::vector<SampleEntry> text;  // text and XML entries
+    std::vector<SampleEntry> small; // small packed entries
+    std::size_t largest = 0;
+};
+
+bool IsText(const std::string& path)
 {
-    static const Deflated deflated = [] {
-        const std::string& text = Text();
-        Deflated d;
-        d.size = compressBound(uLong(text.size()));
-        d.bytes.resize(d.size);
-        compress2(d.bytes.data(), &d.size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 6);
-        return d;
-    }();
-    return deflated;
+    auto ends = [&](const char* tail) {
+        std::string t(tail);
+        return path.size() >= t.size() && path.compare(path.size() - t.size(), t.size(), t) == 0;
+    };
+    return ends(".xml") || ends(".txt");
 }
 
-void InflateSameBytes(benchmark::State& state)
+std::vector<std::uint8_t> ReadThroughFiles(const std::string& path)
 {
-    const Deflated& packed = SameBytesDeflated();
-    std::vector<Bytef> out(Text().size());
-    for (auto _ : state) {
-        uLongf outSize = uLongf(out.size());
-        benchmark::DoNotOptimize(uncompress(out.data(), &outSize, packed.bytes.data(), packed.size));
+    std::vector<std::uint8_t> bytes;
+    FileHandle f = FileOpen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    std::uint8_t piece[4096];
+    while (std::size_t got = FileRead(piece, 1, sizeof piece, f))
+        bytes.insert(bytes.end(), piece, piece + got);
+    FileClose(f);
+    return bytes;
+}
+
+void Collect(const file::ArchiveDirectory& dir, const std::string& prefix, std::FILE* archive, Sample& sample)
+{
+    for (const file::ArchiveFileEntry& entry : dir.files) {
+        SampleEntry e;
+        e.path = prefix + entry.name;
+        std::vector<std::uint8_t> bytes = ReadThroughFiles(e.path);
+        e.size = bytes.size();
+        sample.largest = std::max(sample.largest, e.size);
+        if (entry.packed && long(e.size) <= kSmallEntry) {
+            e.bits = entry.size;
+            e.code.resize(std::size_t((e.bits + 7) / 8));
+            if (std::fseek(archive, entry.offset, SEEK_SET) != 0 ||
+                std::fread(e.code.data(), 1, e.code.size(), archive) != e.code.size())
+                return;
+            sample.small.push_back(e);
+        }
+        if (IsText(e.path)) {
+            uLongf size = compressBound(uLong(bytes.size()));
+            e.deflated.resize(size);
+            compress2(e.deflated.data(), &size, bytes.data(), uLong(bytes.size()), Z_DEFAULT_COMPRESSION);
+            e.deflated.resize(size);
+            e.code.clear();
+            sample.text.push_back(std::move(e));
+        }
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Text().size()));
+    for (const file::ArchiveDirectory& sub : dir.dirs)
+        Collect(sub, prefix + sub.name + "/", archive, sample);
 }
 
-// Each iteration reads the packed entry and inflates the same text once,
-// timing each side, so both see the same machine load; ratio is inflate's
-// time over the packed read's (1 = as fast as inflate).
-void PackedVersusInflate(benchmark::State& state)
+const Sample& SampleArchive()
 {
-    if (!PrepareArchive()) {
-        state.SkipWithError("no archive");
+    static const Sample sample = [] {
+        Sample s;
+        const char* path = QH_BINARY_DIR "/qh.dat";
+        std::FILE* raw = std::fopen(path, "rb");
+        if (!raw || !OpenArchive(path)) {
+            if (raw)
+                std::fclose(raw);
+            return s;
+        }
+        Collect(GetArchive()->GetRoot(), "", raw, s);
+        std::fclose(raw);
+        s.ok = !s.text.empty() && !s.small.empty();
+        return s;
+    }();
+    return sample;
+}
+
+// The thread's CPU time: on a shared machine the time this thread ran, not
+// the time other work took the core from it.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+};
+
+double Seconds(double from, double to) { return to - from; }
+
+void ReadWhole(const SampleEntry& e, std::vector<char>& out)
+{
+    FileHandle f = FileOpen(e.path.c_str(), "rb");
+    benchmark::DoNotOptimize(FileRead(out.data(), 1, e.size, f));
+    FileClose(f);
+}
+
+std::size_t TotalSize(const std::vector<SampleEntry>& entries)
+{
+    std::size_t total = 0;
+    for (const SampleEntry& e : entries)
+        total += e.size;
+    return total;
+}
+
+void TextEntriesVersusInflate(benchmark::State& state)
+{
+    const Sample& sample = SampleArchive();
+    if (!sample.ok) {
+        state.SkipWithError("no sample archive " QH_BINARY_DIR "/qh.dat");
         return;
     }
-    const Deflated& packed = SameBytesDeflated();
-    std::vector<char> out(Text().size());
-    double packedSeconds = 0.0, inflateSeconds = 0.0;
-    using Clock = std::chrono::steady_clock;
+    std::vector<char> out(sample.largest);
+    double ours = 0.0, inflate = 0.0;
     for (auto _ : state) {
         auto start = Clock::now();
-        FileHandle f = FileOpen("big.xml", "rb");
-        benchmark::DoNotOptimize(FileRead(out.data(), 1, out.size(), f));
-        FileClose(f);
+        for (const SampleEntry& e : sample.text)
+            ReadWhole(e, out);
         auto middle = Clock::now();
-        uLongf outSize = uLongf(out.size());
-        benchmark::DoNotOptimize(
-            uncompress(reinterpret_cast<Bytef*>(out.data()), &outSize, packed.bytes.data(), packed.size));
+        for (const SampleEntry& e : sample.text) {
+            uLongf size = uLongf(out.size());
+            benchmark::DoNotOptimize(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, e.deflated.data(),
+                                                uLong(e.deflated.size())));
+        }
         auto stop = Clock::now();
-        packedSeconds += std::chrono::duration<double>(middle - start).count();
-        inflateSeconds += std::chrono::duration<double>(stop - middle).count();
+        ours += Seconds(start, middle);
+        inflate += Seconds(middle, stop);
     }
-    double n = double(state.iterations());
-    state.counters["packed_MBps"] = double(Text().size()) / (packedSeconds / n) / 1e6;
-    state.counters["inflate_MBps"] = double(Text().size()) / (inflateSeconds / n) / 1e6;
-    state.counters["ratio"] = inflateSeconds / packedSeconds;
+    const double bytes = double(TotalSize(sample.text)) * double(state.iterations());
+    state.counters["entries"] = double(sample.text.size());
+    state.counters["files_MBps"] = bytes / ours / 1e6;
+    state.counters["inflate_MBps"] = bytes / inflate / 1e6;
+    state.counters["ratio"] = inflate / ours;
 }
+
+void SmallPackedEntriesVersusBareDecode(benchmark::State& state)
+{
+    const Sample& sample = SampleArchive();
+    if (!sample.ok) {
+        state.SkipWithError("no sample archive " QH_BINARY_DIR "/qh.dat");
+        return;
+    }
+    const file::Storage& storage = *GetArchive();
+    std::vector<char> out(sample.largest);
+    file::DecodedBytes decoded;
+    double ours = 0.0, decode = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (const SampleEntry& e : sample.small)
+            ReadWhole(e, out);
+        auto middle = Clock::now();
+        for (const SampleEntry& e : sample.small) {
+            benchmark::DoNotOptimize(storage.DecodeBits(e.code.data(), e.code.size(), e.bits, decoded));
+            benchmark::DoNotOptimize(decoded.data());
+        }
+        auto stop = Clock::now();
+        ours += Seconds(start, middle);
+        decode += Seconds(middle, stop);
+    }
+    const double bytes = double(TotalSize(sample.small)) * double(state.iterations());
+    state.counters["entries"] = double(sample.small.size());
+    state.counters["mean_bytes"] = double(TotalSize(sample.small)) / double(sample.small.size());
+    state.counters["files_MBps"] = bytes / ours / 1e6;
+    state.counters["decode_MBps"] = bytes / decode / 1e6;
+    state.counters["ratio"] = decode / ours;
+}
+
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 } // namespace
 
-BENCHMARK(ReadPackedEntry)->Unit(benchmark::kMillisecond);
-BENCHMARK(InflateSameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(PackedVersusInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextEntriesVersusInflate)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(SmallPackedEntriesVersusBareDecode)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);

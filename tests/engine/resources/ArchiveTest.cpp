@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -172,6 +174,46 @@ TEST_P(ArchiveTest, InterleavedEntriesKeepTheirPositions)
     FileClose(b);
 }
 
+TEST_P(ArchiveTest, ThreadsReadEntriesSideBySide)
+{
+    // Loader threads share the archive: each thread keeps a stored and a
+    // packed entry open and reads them in turns while the others do the same.
+    const std::string& noise = s_files.at("data/noise.bin");
+    const std::string& scores = s_files.at("data/levels/scores.xml");
+    auto reader = [&](bool& same) {
+        same = true;
+        for (int round = 0; round < 30 && same; ++round) {
+            FileHandle stored = FileOpen("data/noise.bin", "rb");
+            FileHandle packed = FileOpen("DATA/levels/scores.xml", "rb");
+            if (!stored || !packed) {
+                same = false;
+                break;
+            }
+            std::string a, b;
+            char piece[7];
+            for (;;) {
+                std::size_t gotA = FileRead(piece, 1, sizeof piece, stored);
+                a.append(piece, gotA);
+                std::size_t gotB = FileRead(piece, 1, sizeof piece, packed);
+                b.append(piece, gotB);
+                if (gotA == 0 && gotB == 0)
+                    break;
+            }
+            same = a == noise && b == scores;
+            FileClose(stored);
+            FileClose(packed);
+        }
+    };
+    bool same[4] = {};
+    std::vector<std::thread> threads;
+    for (bool& result : same)
+        threads.emplace_back(reader, std::ref(result));
+    for (std::thread& t : threads)
+        t.join();
+    for (bool result : same)
+        EXPECT_TRUE(result);
+}
+
 TEST_P(ArchiveTest, TwoHundredFiftySixOpenEntriesAtMost)
 {
     std::vector<FileHandle> open;
@@ -189,14 +231,21 @@ TEST_P(ArchiveTest, TwoHundredFiftySixOpenEntriesAtMost)
 
 TEST_P(ArchiveTest, LooseFileShadowsEntry)
 {
-    // A folder of our own, so that the loose file is seen by this case only.
+    // A folder of our own, so that the loose files are seen by this case
+    // only; the loose files are looked for when the archive is opened.
+    CloseArchive();
     const std::string dir = Unique("loose");
     fs::create_directories(dir);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     WriteDisk("Top.txt", "loose");
+    WriteDisk("DATA/Levels/scores.xml", "loose scores");
+    const std::string archive = "../" + Unique(GetParam() ? "appended" : "pack");
+    ASSERT_TRUE(GetParam() ? OpenArchiveAppended(archive.c_str()) : OpenArchive(archive.c_str()));
     EXPECT_EQ(ReadThroughFiles("TOP.TXT"), "loose");
+    EXPECT_EQ(ReadThroughFiles("data\\levels\\Scores.xml"), "loose scores");
+    EXPECT_EQ(ReadThroughFiles("data/levels/deep/er/one.txt"), "one") << "no loose file there";
     fs::remove("Top.txt");
-    EXPECT_EQ(ReadThroughFiles("top.txt"), "top level");
+    EXPECT_EQ(ReadThroughFiles("top.txt"), "top level") << "the entry once the loose file is gone";
     ASSERT_EQ(chdir(".."), 0);
     fs::remove_all(dir);
 }
@@ -214,6 +263,96 @@ TEST(ArchiveTool, ExtractRestoresTheTree)
     fs::remove(archive);
     fs::remove_all(tree);
     fs::remove_all(out);
+}
+
+TEST(ArchiveTool, ExtractOfTheSampleArchiveRestoresItsTree)
+{
+    const fs::path sample = QH_BINARY_DIR "/sample", archive = QH_BINARY_DIR "/qh.dat";
+    if (!fs::exists(archive) || !fs::exists(sample))
+        GTEST_SKIP() << "the sample data is not built";
+    const std::string out = Unique("out_sample");
+    ASSERT_EQ(std::system((kPack + " -x " + out + " " + archive.string() + " >/dev/null").c_str()), 0);
+    int files = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(sample)) {
+        if (!e.is_regular_file())
+            continue;
+        std::string name = fs::relative(e.path(), sample).generic_string();
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(ReadDisk(fs::path(out) / name) == ReadDisk(e.path())) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    fs::remove_all(out);
+}
+
+// The entry as it lies in the archive: bytes, and whether it is packed.
+std::pair<std::uint64_t, bool> PackedSize(const std::string& name)
+{
+    for (const file::ArchiveFileEntry& e : GetArchive()->GetRoot().files)
+        if (e.name == name)
+            return {e.packed ? (std::uint64_t(e.size) + 7) / 8 : e.size, e.packed};
+    return {0, false};
+}
+
+TEST(ArchiveTool, TreeFitsTheEntriesItPacks)
+{
+    // Text beside a larger block of noise: the noise is stored and its bytes
+    // stay out of the tree, so the text packs as it would alone.
+    const std::string tree = Unique("tree_fit"), archive = Unique("fit.dat");
+    fs::remove_all(tree);
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += "<Sprite name=\"item" + std::to_string(i * 7919 % 1009) + "\" x=\"" + std::to_string(i % 90) + "\"/>\n";
+    std::string noise;
+    unsigned x = 777;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 1103515245 + 12345;
+        noise += char(x >> 16);
+    }
+    WriteDisk(fs::path(tree) / "a.xml", text);
+    WriteDisk(fs::path(tree) / "b.bin", noise);
+    ASSERT_EQ(std::system((kPack + " " + archive + " " + tree + " 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(OpenArchive(archive.c_str()));
+    // The text's own byte entropy: the least any tree can pack it to.
+    double counts[256] = {}, bits = 0.0;
+    for (char c : text)
+        ++counts[static_cast<unsigned char>(c)];
+    for (double c : counts)
+        if (c > 0)
+            bits -= c * std::log2(c / double(text.size()));
+    auto [textBytes, textPacked] = PackedSize("a.xml");
+    auto [noiseBytes, noisePacked] = PackedSize("b.bin");
+    EXPECT_TRUE(textPacked);
+    EXPECT_LT(double(textBytes), 1.02 * bits / 8.0) << "text packed to " << textBytes << " of " << text.size();
+    EXPECT_FALSE(noisePacked);
+    EXPECT_EQ(noiseBytes, noise.size());
+    EXPECT_EQ(ReadThroughFiles("a.xml"), text);
+    EXPECT_EQ(ReadThroughFiles("b.bin"), noise);
+    CloseArchive();
+    fs::remove(archive);
+    fs::remove_all(tree);
+}
+
+TEST(ArchiveTool, ArchiveOfTheEarlierPackerStillReads)
+{
+    // Written by the packer that built its one tree from every byte given.
+    ASSERT_TRUE(OpenArchive(QH_SOURCE_DIR "/tests/engine/resources/data/old_format.dat"));
+    std::string scores = "<Scores>\n";
+    for (int i = 0; i < 20; ++i)
+        scores += "<Score name=\"player " + std::to_string(i) + "\" points=\"" + std::to_string(i * 137) + "\"/>\n";
+    scores += "</Scores>\n";
+    std::string noise;
+    unsigned x = 12345;
+    for (int i = 0; i < 200; ++i) {
+        x = x * 1103515245 + 12345;
+        noise += char(x >> 16);
+    }
+    EXPECT_EQ(ReadThroughFiles("Data/Levels/Scores.XML"), scores);
+    EXPECT_EQ(ReadThroughFiles("data/noise.bin"), noise);
+    EXPECT_EQ(ReadThroughFiles("data/empty.bin"), "");
+    EXPECT_EQ(ReadThroughFiles("top.txt"), "top level");
+    CloseArchive();
 }
 
 // Archives written by hand: tag, count, tree, reserved, records, data.
