@@ -4,6 +4,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
+#include "engine/render/Gfx.h"
 #include "engine/resources/Localisation.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Animator.h"
@@ -44,9 +45,12 @@ void qhPaperCracked::Load(const char* name, int chapter, const char*, int)
     if (!panel)
         return;
     ShowHelpOnce("mg_pc");
+    // The pieces lie on the game's picture, whatever size the screen around
+    // it has (a wide mode, a larger desktop around the window): a piece
+    // scattered beyond the picture could never be picked up.
     int width = 800, height = 600;
-    if (Application* app = Application::GetInstance())
-        app->GetScreenSize(width, height);
+    if (Gfx::Exists())
+        Gfx::Instance()->GetResolution(width, height);
     Setup(panel, width, height);
     if (GetGlobalVar("ch1_PaperCracked_complete") == 1)
         DisableSkipButton();

@@ -198,16 +198,11 @@ void BuildTornNote(TransformNode* root)
 // x 600 picture scaled into the desktop's mode, and the size read was the
 // desktop's: on a 1280 x 1024 screen "pp_a" lay under the bar and pieces
 // lay past the picture's right edge, out of the pointer's reach.
-TEST_F(PaperCracked, ScatterOnAScaledScreenStaysOnThePicture)
+// Loads the real minigame on whatever screen the test has set up and checks
+// that every piece lies on the 800 x 600 picture, scattered as on a screen
+// of the picture's size.
+void ExpectTheScatterOfThePicture()
 {
-    ScaledScreen screen(*App());
-    if (!screen.Ready())
-        GTEST_SKIP() << "no X display";
-    int width = 0, height = 0;
-    App()->GetScreenSize(width, height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
-
     Functors::Instance()->AddPanelCreateFunc("torn_note", [](PaneObject* pane) { BuildTornNote(pane); });
     auto desc = std::make_unique<PanelDesc>();
     desc->name = "PaperCracked";
@@ -239,6 +234,29 @@ TEST_F(PaperCracked, ScatterOnAScaledScreenStaysOnThePicture)
         EXPECT_TRUE(reference->GetLoose()[i]->GetPosition()->Equals(shown[i])) << reference->GetLoose()[i]->GetName();
     reference.reset();
     delete plain;
+}
+
+TEST_F(PaperCracked, ScatterOnAScaledScreenStaysOnThePicture)
+{
+    ScaledScreen screen(*App());
+    if (!screen.Ready())
+        GTEST_SKIP() << "no X display";
+    int width = 0, height = 0;
+    App()->GetScreenSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    ExpectTheScatterOfThePicture();
+}
+
+// The screen size the renderer records is the wide mode it found (here
+// 1280 x 720), also while the game runs in its 800 x 600 window.
+TEST_F(PaperCracked, ScatterOnAWiderScreenStaysOnThePicture)
+{
+    int width = 0, height = 0;
+    App()->GetScreenSize(width, height);
+    App()->SetScreenSize(1280, 720);
+    ExpectTheScatterOfThePicture();
+    App()->SetScreenSize(width, height);
 }
 
 } // namespace
