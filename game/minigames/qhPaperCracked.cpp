@@ -1,6 +1,5 @@
 #include "game/minigames/qhPaperCracked.h"
 
-#include "engine/app/Application.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mouse.h"
