@@ -39,11 +39,11 @@
 #include "engine/ui/PanelControl.h"
 #include "game/adventure/qhAdventure.h"
 
-class PaneObject;
-
 #include <memory>
 #include <string>
 #include <vector>
+
+class PaneObject;
 
 struct ScenePanelWorld : GameWorld {
     explicit ScenePanelWorld(int chapter) : chapter(chapter) {}
