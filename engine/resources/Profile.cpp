@@ -5,6 +5,7 @@
 #include "engine/resources/ProfileCommon.h"
 #include "engine/resources/ProfileScores.h"
 #include "engine/resources/ProfileUnique.h"
+#include "engine/resources/SavedTable.h"
 #include "platform/System.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ Profile::SettingsSink g_settingsSink = nullptr;
 constexpr char kTemporaryEnding[] = ".tmp";
 // The copy of a damaged common file, kept beside it.
 constexpr char kDamagedEnding[] = ".damaged";
+// The bounds of the common file's tables: the numbered texts (the game
+// keeps none so far) and the players, each of whom has a file of its own.
+constexpr unsigned kMaxPairs = 4096;
+constexpr int kMaxPlayers = 1 << 16;
 
 // The system's reason for the last failure, or a plain one when it gave none.
 const char* Reason(int error) { return error ? std::strerror(error) : "the data could not be written"; }
@@ -216,15 +221,9 @@ bool Profile::ReadCommon()
 
     m_names.clear();
     m_pairs.clear();
-    unsigned pairCount = 0;
-    ReadUInt(pairCount);
-    for (unsigned i = 0; i < pairCount; ++i) {
-        int number = 0;
-        std::string text;
-        if (!ReadInt(number) || !ReadString(text))
-            break;
-        m_pairs.emplace_back(number, std::move(text));
-    }
+    bool tablesRead = LoadTable<unsigned>(*this, m_pairs, kMaxPairs, [](Saver& in, auto& pair) {
+        return in.ReadInt(pair.first) && in.ReadString(pair.second);
+    });
 
     ProfileSettings settings;
     settings.hasSoundVolume = ReadFloat(settings.soundVolume);
@@ -244,22 +243,15 @@ bool Profile::ReadCommon()
     m_copyNumber.store(copyNumber);
     ReadInt(m_current);
 
-    int playerCount = 0;
-    if (ReadInt(playerCount)) {
-        for (int i = 0; i < playerCount; ++i) {
-            std::string name;
-            if (!ReadString(name))
-                break;
-            m_names.push_back(std::move(name));
-        }
-    }
+    tablesRead = LoadTable(*this, m_names, kMaxPlayers, [](Saver& in, auto& name) { return in.ReadString(name); }) &&
+                 tablesRead;
     if (m_current < 0 || m_current >= int(m_names.size()))
         m_current = -1;
 
     bool result = m_common->Load(*this);
     if (ProfileScores* scores = m_common->GetScores())
         result = scores->Load(*this) && result;
-    const bool damaged = !result || HasError();
+    const bool damaged = !result || !tablesRead || HasError();
     Close();
     if (damaged) {
         RepairCommon();
@@ -321,11 +313,10 @@ bool Profile::WriteCommon()
         return false;
     return WriteFileSafely(*this, CommonPath(), [this](Saver& out) {
         out.WriteInt(g_commonVersion);
-        out.WriteUInt(unsigned(m_pairs.size()));
-        for (const auto& [number, text] : m_pairs) {
-            out.WriteInt(number);
-            out.WriteString(text);
-        }
+        SaveTable<unsigned>(out, m_pairs, [](Saver& pairs, const auto& pair) {
+            pairs.WriteInt(pair.first);
+            pairs.WriteString(pair.second);
+        });
         const ProfileSettings settings = g_settingsSource ? g_settingsSource() : ProfileSettings();
         out.WriteFloat(settings.soundVolume);
         out.WriteFloat(settings.musicVolume);
@@ -334,9 +325,7 @@ bool Profile::WriteCommon()
         out.WriteInt(m_nextProfileId);
         out.WriteInt(m_copyNumber.load());
         out.WriteInt(m_current);
-        out.WriteInt(int(m_names.size()));
-        for (const std::string& name : m_names)
-            out.WriteString(name);
+        SaveTable(out, m_names, [](Saver& names, const std::string& name) { names.WriteString(name); });
         const bool payload = m_common->Save(out);
         if (ProfileScores* scores = m_common->GetScores())
             scores->Save(out);

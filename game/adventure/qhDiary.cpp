@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SignalManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/SavedTable.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Model.h"
 #include "engine/scene/NodeSearch.h"
@@ -137,48 +138,50 @@ void qhDiaryNS::Deactivate(int clue, bool activateFirst)
     platform::DebugOutput(FormatText("Dectivate:%i %i\n", m_diaryChapter, clue));
 }
 
+namespace {
+
+// The clue states: kClueCount of them in every file (any past those are
+// read and passed over).
+constexpr int kMaxClueStates = 1024;
+// The story pages of one chapter met so far: a few dozen.
+constexpr int kMaxStoryEntries = 4096;
+
+void WriteValue(Saver& out, int value) { out.WriteInt(value); }
+
+} // namespace
+
 bool qhDiaryNS::Save(Saver& saver) const
 {
     bool ok = saver.WriteInt(m_mode);
     ok = saver.WriteInt(m_diaryChapter) && ok;
     ok = saver.WriteInt(m_cluePage) && ok;
-    ok = saver.WriteInt(kClueCount) && ok;
-    for (int state : m_clues)
-        ok = saver.WriteInt(state) && ok;
+    ok = SaveTable(saver, m_clues, WriteValue) && ok;
     ok = saver.WriteInt(m_storyChapter) && ok;
-    for (int list = 1; list < kStoryChapters; ++list) {
-        ok = saver.WriteInt(int(m_storyLists[std::size_t(list)].size())) && ok;
-        for (int value : m_storyLists[std::size_t(list)])
-            ok = saver.WriteInt(value) && ok;
-    }
+    for (int list = 1; list < kStoryChapters; ++list)
+        ok = SaveTable(saver, m_storyLists[std::size_t(list)], WriteValue) && ok;
     return saver.WriteInt(m_storyPage) && ok;
 }
 
 bool qhDiaryNS::Load(Saver& saver)
 {
-    int count = 0;
-    if (!saver.ReadInt(m_mode) || !saver.ReadInt(m_diaryChapter) || !saver.ReadInt(m_cluePage) ||
-        !saver.ReadInt(count))
+    if (!saver.ReadInt(m_mode) || !saver.ReadInt(m_diaryChapter) || !saver.ReadInt(m_cluePage))
         return false;
-    for (int i = 0; i < count; ++i) {
+    int clue = 0;
+    const bool cluesRead = LoadTable(saver, kMaxClueStates, [this, &clue](Saver& in) {
         int state = 0;
-        if (!saver.ReadInt(state))
+        if (!in.ReadInt(state))
             return false;
-        if (IsClue(i))
-            m_clues[std::size_t(i)] = state;
-    }
-    if (!saver.ReadInt(m_storyChapter))
+        if (IsClue(clue))
+            m_clues[std::size_t(clue)] = state;
+        ++clue;
+        return true;
+    });
+    if (!cluesRead || !saver.ReadInt(m_storyChapter))
         return false;
-    for (int list = 1; list < kStoryChapters; ++list) {
-        if (!saver.ReadInt(count))
+    for (int list = 1; list < kStoryChapters; ++list)
+        if (!LoadTable(saver, m_storyLists[std::size_t(list)], kMaxStoryEntries,
+                       [](Saver& in, int& value) { return in.ReadInt(value); }))
             return false;
-        for (int i = 0; i < count; ++i) {
-            int value = 0;
-            if (!saver.ReadInt(value))
-                return false;
-            m_storyLists[std::size_t(list)].push_back(value);
-        }
-    }
     return saver.ReadInt(m_storyPage);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TraceScope.h"
 #include "engine/resources/Localisation.h"
+#include "engine/resources/SavedTable.h"
 #include "engine/resources/Saver.h"
 #include "engine/scene/Mover.h"
 #include "engine/scene/NodeSearch.h"
@@ -449,33 +450,32 @@ void qhInventory::Update(float)
     }
 }
 
+namespace {
+
+// The items of a whole game held at once: some dozens.
+constexpr int kMaxInventoryEntries = 4096;
+
+} // namespace
+
 bool qhInventory::Save(Saver& saver) const
 {
-    bool ok = saver.WriteInt(int(m_entries.size()));
-    for (const InventoryEntry& e : m_entries) {
-        ok = saver.WriteString(e.name) && ok;
-        ok = saver.WriteInt(e.slot) && ok;
-        ok = saver.WriteInt(e.collected) && ok;
-        ok = saver.WriteInt(e.total) && ok;
-    }
-    return ok;
+    return SaveTable(saver, m_entries, [](Saver& out, const InventoryEntry& e) {
+        out.WriteString(e.name);
+        out.WriteInt(e.slot);
+        out.WriteInt(e.collected);
+        out.WriteInt(e.total);
+    });
 }
 
 bool qhInventory::Load(Saver& saver)
 {
-    int count = 0;
-    if (!saver.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        InventoryEntry e;
-        if (!saver.ReadString(e.name) || !saver.ReadInt(e.slot) || !saver.ReadInt(e.collected) ||
-            !saver.ReadInt(e.total)) {
-            Out_log("qhInventory::Load: inventory block cut short after %i of %i items", i, count);
-            return false;
-        }
-        m_entries.push_back(std::move(e));
-    }
-    return true;
+    const std::size_t before = m_entries.size();
+    const bool read = LoadTable(saver, m_entries, kMaxInventoryEntries, [](Saver& in, InventoryEntry& e) {
+        return in.ReadString(e.name) && in.ReadInt(e.slot) && in.ReadInt(e.collected) && in.ReadInt(e.total);
+    });
+    if (!read)
+        Out_log("qhInventory::Load: inventory block damaged after %i items", int(m_entries.size() - before));
+    return read;
 }
 
 qhGlassVapor* qhInventory::GetVapor()

@@ -6,6 +6,7 @@
 #include "engine/resources/DocumentLoading.h"
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileScores.h"
+#include "engine/resources/SavedTable.h"
 #include "game/flow/qhLevel.h"
 
 const ScoreTableInfo ScoreTables[kScoreTableCount] = {
@@ -22,28 +23,31 @@ const char* const kBlockNames[int(GameBlock::Count)] = {
     "MuseumCorridor", "MuseumEntrance", "TemplePrison", "Lamps", "diary",
 };
 
+// A table of game variables: the globals, or one scene's. The game names a
+// few dozen and its scripts a few hundred at the most.
+constexpr int kMaxVariables = 1 << 16;
+// A scene record for each scene and chapter a player has been in: some two
+// hundred in a whole game.
+constexpr int kMaxSceneRecords = 1 << 14;
+
 void WriteVariables(Saver& saver, const GameVariables& variables)
 {
-    saver.WriteInt(int(variables.size()));
-    for (const auto& [name, value] : variables) {
-        saver.WriteString(name);
-        saver.WriteInt(value);
-    }
+    SaveTable(saver, variables, [](Saver& out, const auto& variable) {
+        out.WriteString(variable.first);
+        out.WriteInt(variable.second);
+    });
 }
 
 bool ReadVariables(Saver& saver, GameVariables& variables)
 {
-    int count = 0;
-    if (!saver.ReadInt(count))
-        return false;
-    for (int i = 0; i < count; ++i) {
+    return LoadTable(saver, kMaxVariables, [&variables](Saver& in) {
         std::string name;
         int value = 0;
-        if (!saver.ReadString(name) || !saver.ReadInt(value))
+        if (!in.ReadString(name) || !in.ReadInt(value))
             return false;
         variables[name] = value;
-    }
-    return true;
+        return true;
+    });
 }
 
 int Lookup(const GameVariables& variables, const char* name)
@@ -104,12 +108,11 @@ bool qhUnique::Save(Saver& saver)
         if (block)
             block->Save(saver);
     WriteVariables(saver, m_globals);
-    saver.WriteInt(int(m_scenes.size()));
-    for (const auto& record : m_scenes) {
-        WriteVariables(saver, record->variables);
-        saver.WriteString(record->name);
-        saver.WriteInt(record->chapter);
-    }
+    SaveTable(saver, m_scenes, [](Saver& out, const std::unique_ptr<SceneRecord>& record) {
+        WriteVariables(out, record->variables);
+        out.WriteString(record->name);
+        out.WriteInt(record->chapter);
+    });
     saver.WriteString(m_resumeScene);
     saver.WriteInt(m_resumeChapter);
     saver.WriteInt(m_difficulty);
@@ -132,17 +135,20 @@ bool qhUnique::Load(Saver& saver)
             return true;
         Out_log("Player data: the %s block is damaged and dropped", kBlockNames[which]);
     }
-    if (!ReadVariables(saver, m_globals))
+    // Past a damaged table nothing more is read; what read before it stays.
+    if (!ReadVariables(saver, m_globals)) {
+        Out_log("Player data: the game variables are damaged, the rest is dropped");
         return true;
-    int count = 0;
-    if (!saver.ReadInt(count))
+    }
+    const bool scenesRead =
+        LoadTable(saver, m_scenes, kMaxSceneRecords, [](Saver& in, std::unique_ptr<SceneRecord>& record) {
+            record = std::make_unique<SceneRecord>();
+            return ReadVariables(in, record->variables) && in.ReadString(record->name) &&
+                   in.ReadInt(record->chapter);
+        });
+    if (!scenesRead) {
+        Out_log("Player data: the scene records are damaged, the rest is dropped");
         return true;
-    for (int i = 0; i < count; ++i) {
-        auto record = std::make_unique<SceneRecord>();
-        if (!ReadVariables(saver, record->variables) || !saver.ReadString(record->name) ||
-            !saver.ReadInt(record->chapter))
-            return true;
-        m_scenes.push_back(std::move(record));
     }
     saver.ReadString(m_resumeScene);
     saver.ReadInt(m_resumeChapter);

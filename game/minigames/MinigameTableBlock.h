@@ -1,16 +1,12 @@
 #pragma once
-// A minigame's progress table as a block of the player file, and the saved
-// form of the record tables: the count as int, then each record's fields.
-//
-// A damaged table (a count below zero or beyond kMaxTableRecords, or a
-// record that does not read) is cleared and its read fails; a count out of
-// range is not followed any further, so the player file goes on right after
-// it.
+// A minigame's progress table as a block of the player file. The record
+// tables are saved with SaveTable (engine/resources/SavedTable.h) and read
+// with LoadMinigameTable below.
 
+#include "engine/resources/SavedTable.h"
 #include "engine/resources/Saver.h"
 #include "game/flow/qhGameData.h"
 
-#include <utility>
 #include <vector>
 
 // More records than any minigame has pieces.
@@ -32,30 +28,14 @@ struct MinigameTableBlock : GameDataBlock {
 bool RegisterMinigameTable(GameBlock which, bool (*save)(Saver& writer), bool (*load)(Saver& reader),
                            void (*reset)());
 
-template <class Record, class WriteFields>
-bool SaveRecords(Saver& writer, const std::vector<Record>& records, WriteFields writeFields)
-{
-    writer.WriteInt(int(records.size()));
-    for (const Record& record : records)
-        writeFields(writer, record);
-    return !writer.HasError();
-}
-
-// readFields(reader, record) answers whether every field of the record read.
+// A minigame's record table read with kMaxTableRecords as its bound: it
+// replaces what the table held, and a damaged table is cleared.
 template <class Record, class ReadFields>
-bool LoadRecords(Saver& reader, std::vector<Record>& records, ReadFields readFields)
+bool LoadMinigameTable(Saver& reader, std::vector<Record>& records, ReadFields readFields)
 {
     records.clear();
-    int count = 0;
-    if (!reader.ReadInt(count) || count < 0 || count > kMaxTableRecords)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        Record record;
-        if (!readFields(reader, record)) {
-            records.clear();
-            return false;
-        }
-        records.push_back(std::move(record));
-    }
-    return true;
+    if (LoadTable(reader, records, kMaxTableRecords, readFields))
+        return true;
+    records.clear();
+    return false;
 }

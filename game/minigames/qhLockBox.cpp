@@ -307,7 +307,7 @@ std::vector<LockBoxRecord>& GetLockBoxState() { return g_state; }
 
 bool SaveLockBoxState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const LockBoxRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const LockBoxRecord& r) {
         w.WriteString(r.name);
         w.WriteString(r.attached);
         w.WriteInt(r.state);
@@ -317,7 +317,7 @@ bool SaveLockBoxState(Saver& writer)
 
 bool LoadLockBoxState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, LockBoxRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, LockBoxRecord& r) {
         return in.ReadString(r.name) &&
                in.ReadString(r.attached) &&
                in.ReadInt(r.state) &&

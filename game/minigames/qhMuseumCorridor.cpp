@@ -386,7 +386,7 @@ std::vector<MuseumCorridorRecord>& MuseumCorridorState() { return g_state; }
 
 bool SaveMuseumCorridorState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const MuseumCorridorRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const MuseumCorridorRecord& r) {
         w.WriteString(r.name);
         w.WriteInt(r.colour);
     });
@@ -394,7 +394,7 @@ bool SaveMuseumCorridorState(Saver& writer)
 
 bool LoadMuseumCorridorState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, MuseumCorridorRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, MuseumCorridorRecord& r) {
         return in.ReadString(r.name) &&
                in.ReadInt(r.colour);
     });

@@ -184,12 +184,12 @@ std::vector<MuseumEntranceRecord>& MuseumEntranceState() { return g_state; }
 
 bool SaveMuseumEntranceState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) { WritePlacement(w, r); });
+    return SaveTable(writer, g_state, [](Saver& w, const MuseumEntranceRecord& r) { WritePlacement(w, r); });
 }
 
 bool LoadMuseumEntranceState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) { return ReadPlacement(in, r); });
+    return LoadMinigameTable(reader, g_state, [](Saver& in, MuseumEntranceRecord& r) { return ReadPlacement(in, r); });
 }
 
 void ApplyMuseumEntranceState(qhMuseumEntrance* minigame)

@@ -252,7 +252,7 @@ std::vector<PaperCrackedRecord>& GetPaperCrackedState() { return g_state; }
 
 bool SavePaperCrackedState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const PaperCrackedRecord& r) {
         WritePlacement(w, r);
         w.WriteBool(r.loose);
         w.WriteUInt(r.colour);
@@ -261,7 +261,7 @@ bool SavePaperCrackedState(Saver& writer)
 
 bool LoadPaperCrackedState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, PaperCrackedRecord& r) {
         return ReadPlacement(in, r) &&
                in.ReadBool(r.loose) &&
                in.ReadUInt(r.colour);

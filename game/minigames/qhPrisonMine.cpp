@@ -212,7 +212,7 @@ std::vector<PrisonMineRecord>& PrisonMineState() { return g_state; }
 
 bool SavePrisonMineState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const PrisonMineRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const PrisonMineRecord& r) {
         w.WriteInt(r.index);
         w.WriteInt(r.turns);
     });
@@ -220,7 +220,7 @@ bool SavePrisonMineState(Saver& writer)
 
 bool LoadPrisonMineState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, PrisonMineRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, PrisonMineRecord& r) {
         return in.ReadInt(r.index) &&
                in.ReadInt(r.turns);
     });

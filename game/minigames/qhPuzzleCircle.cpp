@@ -173,7 +173,7 @@ std::vector<PuzzleCircleRecord>& GetPuzzleCircleState() { return g_state; }
 
 bool SavePuzzleCircleState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const PuzzleCircleRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const PuzzleCircleRecord& r) {
         w.WriteString(r.name);
         w.WriteFloat(r.angle);
         w.WriteUInt(r.colour);
@@ -183,7 +183,7 @@ bool SavePuzzleCircleState(Saver& writer)
 
 bool LoadPuzzleCircleState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, PuzzleCircleRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, PuzzleCircleRecord& r) {
         return in.ReadString(r.name) &&
                in.ReadFloat(r.angle) &&
                in.ReadUInt(r.colour) &&

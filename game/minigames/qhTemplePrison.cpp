@@ -270,7 +270,7 @@ std::vector<TemplePrisonRecord>& TemplePrisonState() { return g_state; }
 
 bool SaveTemplePrisonState(Saver& writer)
 {
-    return SaveRecords(writer, g_state, [](Saver& w, const TemplePrisonRecord& r) {
+    return SaveTable(writer, g_state, [](Saver& w, const TemplePrisonRecord& r) {
         w.WriteString(r.name);
         w.WriteFloat(r.x);
         w.WriteFloat(r.y);
@@ -279,7 +279,7 @@ bool SaveTemplePrisonState(Saver& writer)
 
 bool LoadTemplePrisonState(Saver& reader)
 {
-    return LoadRecords(reader, g_state, [](Saver& in, TemplePrisonRecord& r) {
+    return LoadMinigameTable(reader, g_state, [](Saver& in, TemplePrisonRecord& r) {
         return in.ReadString(r.name) &&
                in.ReadFloat(r.x) &&
                in.ReadFloat(r.y);

@@ -2,10 +2,12 @@
 
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
+#include "game/adventure/qhInventory.h"
 #include "game/scenes/qhSceneFactory.h"
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -50,6 +52,37 @@ void ScenePanelWorld::TearDown()
     // After the scenes, which may still hold them.
     m_loose.clear();
     g_layouts.clear();
+    if (m_bar) {
+        qhInventory::Destroy();
+        m_bar->Release();
+        m_bar = nullptr;
+    }
+}
+
+void ScenePanelWorld::AddBarButtons(PaneObject* bar, int slots)
+{
+    for (int i = 0; i < slots; ++i) {
+        auto* button = new PanelControlButton();
+        button->SetName(("btn_" + std::to_string(i)).c_str());
+        button->AttachTo(bar, false);
+    }
+    for (const char* name : {"b_next", "b_prev"}) {
+        auto* button = new PanelControlButton();
+        button->SetName(name);
+        button->AttachTo(bar, false);
+    }
+}
+
+PaneObject* ScenePanelWorld::OpenBar(int slots)
+{
+    qhInventory::Destroy();
+    if (m_bar)
+        m_bar->Release();
+    m_bar = PaneObject::Create(nullptr);
+    m_bar->SetName("Inventory");
+    AddBarButtons(m_bar, slots);
+    qhInventory::Instance()->BindBar(m_bar);
+    return m_bar;
 }
 
 void ScenePanelWorld::Lay(const char* name, std::vector<std::string> nodes)

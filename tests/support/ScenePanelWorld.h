@@ -30,7 +30,9 @@
 // scenes a switch reaches with Lay first). Node, Shown and Click act on the
 // scene opened last, Group reads its search's groups, Highlighted its
 // highlights. Held puts a node of that name in the scene's hand; Loose makes
-// one that stays outside the scene (an item of the bar).
+// one that stays outside the scene (an item of the bar). OpenBar gives the
+// scenes an inventory bar of their own; a test whose bar is the "Inventory"
+// panel a switch opens builds it with AddBarButtons.
 
 #include "tests/support/GameWorld.h"
 
@@ -40,6 +42,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class PaneObject;
 
 struct ScenePanelWorld : GameWorld {
     explicit ScenePanelWorld(int chapter) : chapter(chapter) {}
@@ -69,6 +73,13 @@ struct ScenePanelWorld : GameWorld {
     }
     // The scene leaves and goes with its panel, as a switch away does.
     void Leave();
+
+    // The inventory bar's buttons: the slots "btn_0", "btn_1" ... and the
+    // scroll buttons "b_next" and "b_prev".
+    static void AddBarButtons(PaneObject* bar, int slots);
+    // A fresh inventory bound to a bar of that many slots that is no panel;
+    // both go at tear down.
+    PaneObject* OpenBar(int slots);
 
     TransformNode* Node(const char* name) const;
     bool Shown(const char* name) const;
@@ -102,4 +113,5 @@ private:
     }
 
     std::vector<std::unique_ptr<PanelControlButton>> m_loose;
+    PaneObject* m_bar = nullptr;
 };

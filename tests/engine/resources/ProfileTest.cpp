@@ -195,8 +195,8 @@ TEST_F(ProfileTest, MissingAndUnreadableFilesKeepTheRightPlayer)
     WriteBytes(CommonFile(), CommonBytes(4, 9, {"Ann", "Cid"}));
     profile = Restart();
     EXPECT_EQ(profile->GetCurrentIndex(), -1);
-    // A player count larger than the names stops at the first failed read;
-    // the player whose file is there but whom the file did not name stays.
+    // A player count beyond any real one is not followed: the file is
+    // repaired, and the players whose files are there stay.
     Bytes cut = CommonBytes(4, 0, {"Ann"});
     cut[46] = 0xff;
     cut[47] = 0xff;

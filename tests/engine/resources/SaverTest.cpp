@@ -1,3 +1,4 @@
+#include "engine/resources/SavedTable.h"
 #include "engine/resources/Saver.h"
 
 #include "tests/support/FileBytes.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +190,73 @@ TEST(Saver, ClosedSaverAndFailedWritesAnswerFalse)
     bool closed = saver.Close();
     EXPECT_FALSE(written && closed);
     EXPECT_TRUE(saver.HasError());
+}
+
+// A table: the count with its own tag (an int, or an unsigned where the
+// table asks for one), then each record's fields.
+TEST(SavedTable, CountThenRecordsEitherCountType)
+{
+    const std::vector<std::pair<int, std::string>> records = {{7, "a"}, {-1, ""}};
+    const auto write = [](Saver& out, const std::pair<int, std::string>& r) {
+        out.WriteInt(r.first);
+        out.WriteString(r.second);
+    };
+    const auto read = [](Saver& in, std::pair<int, std::string>& r) { return in.ReadInt(r.first) && in.ReadString(r.second); };
+    const std::string path = TempPath("saved_table.bin");
+    for (bool asUnsigned : {false, true}) {
+        SCOPED_TRACE(asUnsigned ? "unsigned count" : "int count");
+        Saver out;
+        ASSERT_TRUE(out.OpenWrite(path));
+        EXPECT_TRUE(asUnsigned ? SaveTable<unsigned>(out, records, write) : SaveTable(out, records, write));
+        ASSERT_TRUE(out.Close());
+        const Bytes body = {2, 7, 0, 0, 0, 3, 1, 0, 0, 0, 'a', 2, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0};
+        Bytes expected = {static_cast<unsigned char>(asUnsigned ? 1 : 2), 2, 0, 0, 0};
+        expected.insert(expected.end(), body.begin(), body.end());
+        EXPECT_EQ(ReadFileBytes(path), expected);
+
+        std::vector<std::pair<int, std::string>> back;
+        Saver in;
+        ASSERT_TRUE(in.OpenRead(path));
+        EXPECT_TRUE(asUnsigned ? LoadTable<unsigned>(in, back, 2u, read) : LoadTable(in, back, 2, read));
+        EXPECT_EQ(back, records);
+        EXPECT_FALSE(in.HasError());
+    }
+}
+
+// A count out of range is not followed (the file reads on right after it);
+// a record that does not read stops the table. The read fails, and the
+// records read whole before the damage stay.
+TEST(SavedTable, DamagedTableFailsAndKeepsWhatReadWhole)
+{
+    constexpr int kBound = 4;
+    constexpr int kAfter = 77;
+    const struct {
+        const char* name;
+        std::function<void(Saver&)> write;
+        std::vector<int> kept;
+        bool readsOn;
+    } cases[] = {
+        {"negative count", [](Saver& out) { out.WriteInt(-1); }, {}, true},
+        {"count beyond the bound", [](Saver& out) { out.WriteInt(kBound + 1); }, {}, true},
+        {"count of another type", [](Saver& out) { out.WriteUInt(1); }, {}, false},
+        {"records cut short", [](Saver& out) { out.WriteInt(3); out.WriteInt(5); out.WriteString("x"); }, {5}, false},
+    };
+    const std::string path = TempPath("saved_table_damaged.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saver out;
+        ASSERT_TRUE(out.OpenWrite(path));
+        c.write(out);
+        out.WriteInt(kAfter);
+        ASSERT_TRUE(out.Close());
+        std::vector<int> values;
+        Saver in;
+        ASSERT_TRUE(in.OpenRead(path));
+        EXPECT_FALSE(LoadTable(in, values, kBound, [](Saver& s, int& value) { return s.ReadInt(value); }));
+        EXPECT_EQ(values, c.kept);
+        int next = 0;
+        EXPECT_EQ(in.ReadInt(next) && next == kAfter, c.readsOn);
+    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "tests/support/ScenePanelWorld.h"
 
-#include "engine/ui/PaneObject.h"
 #include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
 #include "game/adventure/qhItem.h"
@@ -21,21 +20,11 @@ struct Ch5World : ScenePanelWorld {
         ScenePanelWorld::SetUp();
         AddPanel("Inventory");
         ResetClues();
-        qhInventory::Destroy();
-        bar = PaneObject::Create(nullptr);
-        bar->SetName("Inventory");
-        for (int i = 0; i < 6; ++i) {
-            auto* button = new PanelControlButton();
-            button->SetName(("btn_" + std::to_string(i)).c_str());
-            button->AttachTo(bar, false);
-        }
-        qhInventory::Instance()->BindBar(bar);
+        OpenBar(6);
     }
     void TearDown() override
     {
         ScenePanelWorld::TearDown();
-        qhInventory::Destroy();
-        bar->Release();
         qhDiary::Destroy();
     }
 
@@ -75,6 +64,4 @@ struct Ch5World : ScenePanelWorld {
     }
     // The dialogues the scene opened last has started.
     std::vector<std::string> Tutorials() const { return scene->GetTutorials(); }
-
-    PaneObject* bar = nullptr;
 };

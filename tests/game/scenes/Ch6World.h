@@ -5,8 +5,6 @@
 
 #include "tests/support/ScenePanelWorld.h"
 
-#include "engine/ui/PaneObject.h"
-#include "engine/ui/PanelControl.h"
 #include "game/adventure/qhDiary.h"
 #include "game/adventure/qhInventory.h"
 #include "game/flow/qhGameData.h"
@@ -20,22 +18,8 @@ struct Ch6World : ScenePanelWorld {
     void SetUp() override
     {
         ScenePanelWorld::SetUp();
-        qhInventory::Destroy();
-        bar = PaneObject::Create(nullptr);
-        bar->SetName("Inventory");
-        for (const char* name : {"b_next", "b_prev", "btn_0", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5"}) {
-            auto* button = new PanelControlButton();
-            button->SetName(name);
-            button->AttachTo(bar, false);
-        }
-        qhInventory::Instance()->BindBar(bar);
+        OpenBar(6);
         qhDiary::Instance()->GetState().SetChapter(6);
-    }
-    void TearDown() override
-    {
-        ScenePanelWorld::TearDown();
-        qhInventory::Destroy();
-        bar->Release();
     }
 
     static bool Given(const char* item) { return qhInventory::Instance()->FindEntry(item) != nullptr; }
@@ -61,6 +45,4 @@ struct Ch6World : ScenePanelWorld {
         Run(seconds);
         qhGameManager::Instance()->UnblockInput();
     }
-
-    PaneObject* bar = nullptr;
 };

@@ -439,22 +439,8 @@ struct ZoneNumberOutOfRange : ScenePanelWorld, ::testing::WithParamInterface<Out
     void SetUp() override
     {
         ScenePanelWorld::SetUp();
-        qhInventory::Destroy();
-        bar = PaneObject::Create(nullptr);
-        bar->SetName("Inventory");
-        for (const char* name : {"b_next", "b_prev", "btn_0", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5"}) {
-            auto* button = new PanelControlButton();
-            button->SetName(name);
-            button->AttachTo(bar, false);
-        }
-        qhInventory::Instance()->BindBar(bar);
+        OpenBar(6);
         qhDiary::Instance()->GetState().SetChapter(GetParam().chapter);
-    }
-    void TearDown() override
-    {
-        ScenePanelWorld::TearDown();
-        qhInventory::Destroy();
-        bar->Release();
     }
     // Every laid out node's visibility, and the watched variables.
     std::map<std::string, int> State(const OutOfRange& c) const
@@ -468,7 +454,6 @@ struct ZoneNumberOutOfRange : ScenePanelWorld, ::testing::WithParamInterface<Out
             state[var] = GetSceneVar(var.c_str());
         return state;
     }
-    PaneObject* bar = nullptr;
 };
 
 TEST_P(ZoneNumberOutOfRange, GoesToTheBaseAndChangesNothing)

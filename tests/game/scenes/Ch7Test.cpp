@@ -48,19 +48,10 @@ const std::map<std::string, std::vector<std::string>> kSceneNodes = {
     {"Lamp", {"bg_wire1", "zone_wire1", "bg_wire2", "zone_wire2"}},
 };
 
-// The bar: slot buttons and its two scroll buttons.
+// The bar, opened by the switches as the game opens it.
 void BuildBar(PaneObject* pane)
 {
-    for (int i = 0; i < 10; ++i) {
-        auto* button = new PanelControlButton();
-        button->SetName(FormatText("btn_%i", i));
-        button->AttachTo(pane, false);
-    }
-    for (const char* name : {"b_next", "b_prev"}) {
-        auto* button = new PanelControlButton();
-        button->SetName(name);
-        button->AttachTo(pane, false);
-    }
+    ScenePanelWorld::AddBarButtons(pane, 10);
     InventoryPanelCreated(pane);
 }
 
