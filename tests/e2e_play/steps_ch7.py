@@ -86,14 +86,14 @@ def openings(w, image, row, column):
 
 def lamps(w, words):
     g = w.game
-    g.click(90, 470)  # the help message goes with the first click
-    time.sleep(0.6)
+    w.put_message_away()  # the puzzle's help
     for (row, column), want in WAY.items():
-        for _ in range(5):
+        # Each click turns the tile a quarter (the picture turns, then rests).
+        for _ in range(4):
             if openings(w, g.shot(), row, column) == want:
                 break
-            g.click(*tile_centre(w, row, column))
-            time.sleep(0.6)
+            w.click_turned(tile_centre(w, row, column), w.rect("Lamps", "l_%02d_%02d" % (row, column)),
+                           "the tile at %d, %d turned" % (row, column))
         else:
             raise Failure("the tile at %d, %d never showed openings %d" % (row, column, want))
     # The current reaches the exit: the lamps on the way are lit.
