@@ -41,8 +41,21 @@ Expectations (each waited for, with a bound, after the step):
     shown PANEL NODE, hidden PANEL NODE
                                 the picture's own colour shows on it (or
                                 nowhere on it)
-A click step is repeated while the game does not give what it expects first
-(Walk.click_answered).
+    still PANEL NODE            the picture over the node at rest (a move or
+                                an animation that blocks input has ended)
+Clicks: every click is a press and its release sent at once, with no hold
+(`xdotool click`; qhplay.Game.click), and a step clicks once. The pointer
+rests until the game has drawn it at the spot, and two clicks near each
+other are spaced beyond the double-click time. Where the game ignores
+clicks for a while the walk waits on what it shows, then clicks: a switch
+(its pause lowered on the debug output, then the fade from black over in
+the pixels), an item's flight (its picture in the bar, then the picture at
+rest), a turning tile or dial (the picture at rest), the message at the
+bottom over the spot (until it goes by itself). A click is given again only
+for a reason the game shows (REASONS: the message at the bottom, come up
+just then, took it); the walk prints each repeat with its reason and the
+test prints their count at its end. A click that no expectation answers in
+time fails the step: no click is repeated blindly.
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
 "resume SCENE CHAPTER" its resume point. A line "story" marks where the
 chapter proper starts (see Walk.run)."""
