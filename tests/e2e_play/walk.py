@@ -41,8 +41,10 @@ Expectations (each waited for, with a bound, after the step):
     shown PANEL NODE, hidden PANEL NODE
                                 the picture's own colour shows on it (or
                                 nowhere on it)
-    still PANEL NODE            the picture over the node at rest (a move or
-                                an animation that blocks input has ended)
+    still PANEL NODE | still X Y W H
+                                the picture over the node (the rectangle)
+                                at rest (a move or an animation that blocks
+                                input has ended)
 Clicks: every click is a press and its release sent at once, with no hold
 (`xdotool click`; qhplay.Game.click), and a step clicks once. The pointer
 rests until the game has drawn it at the spot, and two clicks near each
@@ -488,12 +490,16 @@ class Walk:
                     time.sleep(1.0)
                 out.append(("%s used up" % arg, gone, used))
             elif kind == "still":
-                # The picture over the node at rest: a move or an animation
-                # that blocks the scene's input for its time has ended.
-                panel, node = arg, expects[i]
-                i += 1
-                out.append(("%s %s at rest" % (panel, node),
-                            lambda panel=panel, node=node: self.at_rest(self.rect(panel, node)), pause(0)))
+                # The picture over the node (or the rectangle X Y W H) at
+                # rest: a move or an animation that blocks the scene's input
+                # for its time has ended.
+                if arg.isdigit():
+                    rect = tuple(int(v) for v in expects[i - 1:i + 3])
+                    i += 3
+                else:
+                    rect = self.rect(arg, expects[i])
+                    i += 1
+                out.append(("the picture at rest over %s" % (rect,), lambda rect=rect: self.at_rest(rect), pause(0)))
             elif kind in ("shown", "hidden"):
                 # The picture's own colour appears at (or leaves) it.
                 panel, node = arg, expects[i]
