@@ -79,13 +79,12 @@ def arrow_at(g, spot):
     """Whether the arrow of the penalty cursor (white, outlined) stands at
     the spot of the misses while the pointer is elsewhere."""
     image = g.shot()
-    ox, oy = g.origin()
     x0, y0 = spot
     white = 0
     # It turns about its picture's middle: anywhere near the spot.
     for y in range(max(y0 - 34, 0), y0 + 34):
         for x in range(max(x0 - 34, 0), x0 + 34):
-            if min(image.getpixel((ox + x, oy + y))[:3]) > 230:
+            if min(g.pixel(x, y, image)) > 230:
                 white += 1
     return white >= 12
 
@@ -112,9 +111,7 @@ def miss(w, words):
         raise Failure("no penalty cursor after ten misses")
     # While it turns, a click on a listed object is lost.
     lost = g.mark()
-    g.xdo("mousedown", 1)  # the pointer is there already
-    time.sleep(0.12)
-    g.xdo("mouseup", 1)
+    g.press_release()  # the pointer is there already
     if not arrow_at(g, spot):
         raise Failure("the penalty ended before the click on %s" % target)
     # Its end puts the game's cursor back at the spot until the pointer moves.
@@ -134,15 +131,14 @@ def miss(w, words):
     time.sleep(0.9)
 
 
-def brightened(before, after, origin):
+def brightened(before, after):
     """Pixels of the scene (below the tutorial strip, above the bar) that
-    an additive effect brightened."""
-    ox, oy = origin
+    an additive effect brightened (two shots of the picture)."""
     count = 0
     for y in range(44, 500, 2):
         for x in range(0, 800, 2):
-            a = before.getpixel((ox + x, oy + y))[:3]
-            b = after.getpixel((ox + x, oy + y))[:3]
+            a = before.getpixel((x, y))[:3]
+            b = after.getpixel((x, y))[:3]
             if all(q >= p for p, q in zip(a, b)) and sum(b) - sum(a) > 60:
                 count += 1
     return count
@@ -160,7 +156,7 @@ def hint(w, words):
     # The hint's flow runs over one of the listed objects for a second.
     best, end = 0, time.monotonic() + 1.5
     while time.monotonic() < end and best < 10:
-        best = max(best, brightened(before, g.shot(), g.origin()))
+        best = max(best, brightened(before, g.shot()))
     if best < 10:
         raise Failure("no hint shows in the scene")
     g.wait("the hint recharging", lambda: w.shows(light, walk.PIC_COLOURS[("Gameplay", "light")]), 5)

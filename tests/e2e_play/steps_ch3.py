@@ -56,8 +56,7 @@ def rgpuzzle(w, words):
 
     # The puzzle fades in from black; its help message goes with a click.
     g.wait("the pieces in the tray", lambda: len(lying()) == len(pieces), 10)
-    g.click(400, 440)
-    time.sleep(0.6)
+    w.put_message_away()
     tray = lying()
     if len(tray) != len(pieces):
         raise Failure("the tray shows %d pieces, not %d" % (len(tray), len(pieces)))
@@ -86,15 +85,7 @@ def shapes(w, words):
     panel = words[1]
     for node in words[2:]:
         rect, colour = w.rect(panel, node), walk.PIC_COLOURS[(panel, node)]
-        for _ in range(3):
-            g.click(*w.centre(panel, node))
-            try:
-                g.wait("%s taken" % node, lambda: not w.shows(rect, colour), 3)
-                break
-            except Failure:
-                continue  # the click came while the last flight blocked input
-        else:
-            raise Failure("%s was never taken" % node)
+        w.click_once(w.centre(panel, node), lambda _: not w.shows(rect, colour), "%s taken" % node, 10)
         time.sleep(1.6)
 
 

@@ -82,12 +82,11 @@ def mark_angle(w, ring, channel):
     cx, cy = x + size // 2, y + size // 2
     radius = size // 2 - 16
     image = g.shot()
-    ox, oy = g.origin()
     sx = sy = 0.0
     brightest = 0
     for step in range(720):
         a = math.radians(step / 2.0)
-        colour = image.getpixel((ox + int(round(cx + radius * math.sin(a))), oy + int(round(cy - radius * math.cos(a)))))
+        colour = image.getpixel((int(round(cx + radius * math.sin(a))), int(round(cy - radius * math.cos(a)))))
         others = [colour[i] for i in range(3) if i != channel]
         if colour[channel] > max(others) + 40:
             sx += math.sin(a)

@@ -30,8 +30,8 @@ def top_digit(w, tile):
 
 
 def turn(w, tile):
-    w.game.click(*w.centre("PrisonMine", tile))
-    time.sleep(0.5)
+    """One click on the tile: it turns an eighth, then rests."""
+    w.click_turned(w.centre("PrisonMine", tile), w.rect("PrisonMine", tile), "%s turned" % tile)
 
 
 def prisonmine(w, words):

@@ -15,6 +15,7 @@ chapter 5's):
                                their pictures, until the current runs from
                                the left edge to the exit past four lamps"""
 
+import re
 import time
 
 import walk
@@ -86,18 +87,30 @@ def openings(w, image, row, column):
 
 def lamps(w, words):
     g = w.game
-    g.click(90, 470)  # the help message goes with the first click
-    time.sleep(0.6)
+    w.put_message_away()  # the puzzle's help
+    since = g.mark()
+    won = lambda: re.search(r"qhGameManager::\w+ pause:true\n", g.err_text()[since:])
     for (row, column), want in WAY.items():
-        for _ in range(5):
+        # Each click turns the tile a quarter (the picture turns, then rests).
+        for _ in range(4):
+            if won():
+                return  # the current found its way before the last tile
             if openings(w, g.shot(), row, column) == want:
                 break
-            g.click(*tile_centre(w, row, column))
-            time.sleep(0.6)
+            try:
+                w.click_turned(tile_centre(w, row, column), w.rect("Lamps", "l_%02d_%02d" % (row, column)),
+                               "the tile at %d, %d turned" % (row, column))
+            except Failure:
+                # A board lit before this tile takes no more turns: its win
+                # runs, then the puzzle ends.
+                g.wait("the puzzle won (no turn taken)", won, 15)
+                return
         else:
             raise Failure("the tile at %d, %d never showed openings %d" % (row, column, want))
     # The current reaches the exit: the lamps on the way are lit.
     for row, column in WAY_LAMPS:
+        if won():
+            return
         cx, cy = tile_centre(w, row, column)
         g.wait("the lamp at %d, %d lit" % (row, column), lambda: walk.near(g.pixel(cx - 1, cy - 1), LAMP_ON, 30), 3)
 

@@ -41,8 +41,23 @@ Expectations (each waited for, with a bound, after the step):
     shown PANEL NODE, hidden PANEL NODE
                                 the picture's own colour shows on it (or
                                 nowhere on it)
-A click step is repeated while the game does not give what it expects first
-(Walk.click_answered).
+    still PANEL NODE | still X Y W H
+                                the picture over the node (the rectangle)
+                                at rest (a move or an animation that blocks
+                                input has ended)
+Clicks: every click is a press and its release sent at once, with no hold
+(`xdotool click`; qhplay.Game.click), and a step clicks once. The pointer
+rests until the game has drawn it at the spot, and two clicks near each
+other are spaced beyond the double-click time. Where the game ignores
+clicks for a while the walk waits on what it shows, then clicks: a switch
+(its pause lowered on the debug output, then the fade from black over in
+the pixels), an item's flight (its picture in the bar, then the picture at
+rest), a turning tile or dial (the picture at rest), the message at the
+bottom over the spot (until it goes by itself). A click is given again only
+for a reason the game shows (REASONS: the message at the bottom, come up
+just then, took it); the walk prints each repeat with its reason and the
+test prints their count at its end. A click that no expectation answers in
+time fails the step: no click is repeated blindly.
 A line "prf NAME VALUE" is checked at the end in the player's file, a line
 "resume SCENE CHAPTER" its resume point. A line "story" marks where the
 chapter proper starts (see Walk.run)."""
@@ -55,6 +70,12 @@ import time
 
 import qhplay
 from qhplay import Failure
+
+# The reasons a walk may give a click again: the game showed that it took
+# the click before for something else. A repeat for any other reason fails
+# the walk (Walk.repeat); each one is printed, and counted at the end.
+MESSAGE_TOOK = "the message at the bottom took the click"
+REASONS = (MESSAGE_TOOK,)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "tools", "samplegame", "content")
@@ -225,38 +246,145 @@ class Walk:
                 raise Failure("%s: %s (screenshot %s)" % (self.step_name, failure, shot))
             print("  %5.1f s  %s" % (time.monotonic() - started, line.strip()), flush=True)
 
-    def click_answered(self, where, expects):
-        """A click repeated while the game did not answer it: a click during
-        a fade or an item's flight is dropped, and a click on a message
-        shown at the bottom of the screen only puts the message away. The
-        answer is what the step expects first (a scene switch counts from
-        its start: a click during its fade would land in the next scene)."""
+    # -- clicks --------------------------------------------------------------
+    # A step clicks once, as a player does: a press and its release with no
+    # hold (qhplay.Game.click). Where the game ignores clicks for a while
+    # the walk waits until that is over before it clicks: a scene switch
+    # and its fade (the "scene" expectation waits for them), an item's
+    # flight to the bar (the "item" expectation), a found object's flight
+    # (the search), a message at the bottom over the point clicked (see
+    # clear_message). A click is given again only for a reason the game
+    # shows (repeat); any other click the game does not answer fails the
+    # step.
+    def click_step(self, where, expects):
+        """The step's click at where, answered by the first thing the step
+        expects (see click_once)."""
         g = self.game
         if not expects:
+            self.clear_message(where)
             g.click(*where)
             return
-        _, met, _ = self.checks(expects, g.mark())[0]
-        self.click_until(where, lambda before: met() or re.search(r"::Start\w+ pause:true\n", g.err_text()[before:]))
+        self.click_once(where, lambda before: self.checks(expects, before)[0][1](),
+                        "the answer to the click (%s)" % self.checks(expects, 0)[0][0])
 
-    def click_until(self, where, answered, tries=3, seconds=4):
-        """Clicks at where until answered(mark before the click) holds a
-        while after a click; answers whether it did."""
+    def click_once(self, where, answered, what, seconds=25):
+        """A click at where, then a wait for answered(mark before it). The
+        click is given again only where the debug output shows that the
+        message at the bottom, come up just then, took it (its box takes a
+        press on it and only goes away)."""
         g = self.game
-        for _ in range(tries):
-            before = g.mark()
-            g.click(*where)
-            end = time.monotonic() + seconds
-            while time.monotonic() < end:
-                if answered(before):
-                    return True
-                time.sleep(0.1)
-        return False
+        self.clear_message(where)
+        before = g.mark()
+        g.click(*where)
+        took = lambda: self.message_took(where, before)
+        g.wait(what, lambda: answered(before) or took(), seconds)
+        # The message's own time may have run out in the frame of the press,
+        # which then went on to the scene: a moment for that answer.
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            if answered(before):
+                return
+            time.sleep(0.1)
+        self.repeat(MESSAGE_TOOK)
+        before = g.mark()
+        g.click(*where)
+        g.wait(what, lambda: answered(before), seconds)
+
+    def repeat(self, reason):
+        """Counts and prints a click given again, with the reason the game
+        showed for it (a repeat without one fails the step instead)."""
+        if reason not in REASONS:
+            raise Failure("a click given again for no reason the game showed (%s)" % reason)
+        self.game.repeats.append((self.step_name, reason))
+        print("  repeat: %s: %s" % (self.step_name, reason), flush=True)
+
+    def message_open(self, text=None):
+        """Whether the message at the bottom (the "AdvTutorial" panel) is
+        shown: opened after it last closed."""
+        text = self.game.err_text() if text is None else text
+        return text.rfind("AdvTutorial fadein OPEN") > text.rfind("AdvTutorial fadeout CLOSE")
+
+    def on_message(self, where):
+        x, y, w, h = self.rect("AdvTutorial", "Back")
+        return x <= where[0] < x + w and y <= where[1] < y + h
+
+    def clear_message(self, where, seconds=30):
+        """A press on the message at the bottom only puts it away
+        (qhLevel::Update): where the click would land on it, waits until it
+        goes by itself (its time is five seconds of the game's)."""
+        if self.on_message(where) and self.message_open():
+            self.game.wait("the message at the bottom gone by itself", lambda: not self.message_open(), seconds)
+            time.sleep(0.3)
+
+    def message_took(self, where, before):
+        """Whether the message at the bottom took the click made after the
+        mark before: it opened before the click, the click lay on its box,
+        and it closed after the click."""
+        text = self.game.err_text()
+        return (self.on_message(where) and self.message_open(text[:before])
+                and "AdvTutorial fadeout CLOSE" in text[before:])
+
+    def put_message_away(self):
+        """A click on the message at the bottom, where one is shown (a
+        minigame's help, a remark): it only puts the message away."""
+        g = self.game
+        if not self.message_open():
+            return
+        x, y, w, h = self.rect("AdvTutorial", "Back")
+        before = g.mark()
+        g.click(x + w // 2, y + h // 2)
+        g.wait_err("the message at the bottom put away", r"AdvTutorial fadeout CLOSE", 10, before)
+        time.sleep(0.4)
+
+    def region(self, rect):
+        """The colours of a grid of points over a rectangle of the picture,
+        with the pointer out of the way."""
+        x, y, w, h = rect
+        self.game.move(798, 2)
+        image = self.game.shot()
+        return tuple(self.game.pixel(x + w * i // 8, y + h * j // 8, image) for i in range(1, 8) for j in range(1, 8))
+
+    def click_seen(self, where, rect, what, seconds=10):
+        """A click whose answer is a change of the picture over rect (a
+        switch turned, a tile turned)."""
+        was = self.region(rect)
+        self.click_once(where, lambda _: self.region(rect) != was, what, seconds)
+
+    def click_turned(self, where, rect, what, seconds=10):
+        """A click that sets something turning (a tile, a dial): the picture
+        over rect changes, then stays still (a click while it turns is not
+        taken)."""
+        self.click_seen(where, rect, what, seconds)
+        self.wait_still(rect, what + " (at rest)", seconds)
+
+    def wait_still(self, rect, what, seconds=10):
+        """Waits until the picture over rect is at rest (see at_rest)."""
+        self.at_rest_since = None
+        self.game.wait(what, lambda: self.at_rest(rect), seconds)
+
+    def at_rest(self, rect, quiet=0.6):
+        """Whether the picture over rect has stayed the same for quiet
+        seconds (longer than a slow frame), polled."""
+        now, seen = time.monotonic(), self.region(rect)
+        last = getattr(self, "at_rest_since", None)
+        if not last or last[0] != rect or last[1] != seen:
+            self.at_rest_since = (rect, seen, now)
+            return False
+        return now - last[2] >= quiet
+
+    def take(self, item):
+        """Takes the item from its slot of the bar: the click, then its
+        picture leaves the slot (it follows the pointer)."""
+        g = self.game
+        self.click_once(self.slot(item), lambda _: not self.shows(self.slot_rect(item), MODEL_COLOURS.get(item), 20),
+                        "%s taken from the bar" % item, 10)
+        time.sleep(0.2)
 
     def act(self, w, expects=()):
         g = self.game
         verb = w[0]
         if verb == "click":
-            self.click_answered(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
+            self.click_step(self.centre(w[1], w[2], int(w[3]) if len(w) > 3 else 0), expects)
         elif verb == "clickall":
             # Every node of that name in turn, until the expected item comes.
             items = [expects[i + 1] for i in range(len(expects) - 1) if expects[i] == "item"]
@@ -269,11 +397,10 @@ class Walk:
         elif verb == "clickat":
             g.click(int(w[1]), int(w[2]))
         elif verb == "again":
-            self.click_answered(self.centre(w[1], w[2]), expects)
+            self.click_step(self.centre(w[1], w[2]), expects)
         elif verb == "use":
-            g.click(*self.slot(w[1]))
-            time.sleep(0.3)
-            g.click(*self.centre(w[2], w[3]))
+            self.take(w[1])
+            self.click_step(self.centre(w[2], w[3]), expects)
         elif verb == "drag":
             g.move(*self.centre(w[1], w[2]))
             g.xdo("mousedown", 1)
@@ -343,14 +470,16 @@ class Walk:
             kind, arg = expects[i], expects[i + 1] if i + 1 < len(expects) else ""
             i += 2
             if kind == "scene":
-                # The fade from black blocks the scene's input.
-                out.append(("scene " + arg, seen(r"Scene:%s\n" % re.escape(arg)), pause(1.5)))
+                # The switch and its fade from black block the scene's input.
+                out.append(("scene " + arg, seen(r"Scene:%s\n" % re.escape(arg)), self.faded_in))
             elif kind == "item":
                 out.append(("item " + arg, seen(r"Item:%s " % re.escape(arg)), lambda arg=arg: self.landed(arg)))
             elif kind == "panel":
                 out.append(("panel " + arg, seen(r"New%s\n" % re.escape(arg)), pause(0)))
             elif kind == "err":
-                out.append((arg, seen(arg), pause(0)))
+                # A minigame's start ("StartMinigame pause:false") fades
+                # from black as a scene's does.
+                out.append((arg, seen(arg), self.faded_in if "pause:false" in arg else pause(0)))
             elif kind == "gone":
                 # The item's picture leaves its slot.
                 def gone(arg=arg):
@@ -360,6 +489,17 @@ class Walk:
                     self.bar.remove(arg)
                     time.sleep(1.0)
                 out.append(("%s used up" % arg, gone, used))
+            elif kind == "still":
+                # The picture over the node (or the rectangle X Y W H) at
+                # rest: a move or an animation that blocks the scene's input
+                # for its time has ended.
+                if arg.isdigit():
+                    rect = tuple(int(v) for v in expects[i - 1:i + 3])
+                    i += 3
+                else:
+                    rect = self.rect(arg, expects[i])
+                    i += 1
+                out.append(("the picture at rest over %s" % (rect,), lambda rect=rect: self.at_rest(rect), pause(0)))
             elif kind in ("shown", "hidden"):
                 # The picture's own colour appears at (or leaves) it.
                 panel, node = arg, expects[i]
@@ -378,6 +518,23 @@ class Walk:
                 raise Failure("unknown expectation " + kind)
         return out
 
+    def switching(self):
+        """Whether a switch to a scene or a minigame runs: the game's pause
+        it raised at its start (the "qhGameManager::Start... pause:true"
+        line) has not been lowered since."""
+        lines = re.findall(r"qhGameManager::\w+ pause:(true|false)\n", self.game.err_text())
+        return bool(lines) and lines[-1] == "true"
+
+    def faded_in(self, seconds=30):
+        """A switch fades to black, starts the scene and fades the black
+        out; the scene takes no click until the fade is over (the level's
+        input is blocked for the fade's time, qhGameManager::
+        OnBlackScreenShown). Waits for the switch's pause to go down, then
+        for the picture to stop brightening."""
+        g = self.game
+        g.wait("the switch over (its pause lowered)", lambda: not self.switching(), seconds)
+        g.wait_unfaded("the fade from black over", seconds)
+
     def landed(self, item, seconds=25):
         """The item's flight to its slot blocks every click: waits until its
         picture shows there."""
@@ -385,7 +542,17 @@ class Walk:
             self.bar.append(item)
         where, colour = self.slot_rect(item), MODEL_COLOURS.get(item)
         self.game.wait("%s in the bar" % item, lambda: self.shows(where, colour, 20), seconds)
-        time.sleep(0.3)
+        self.settle()
+
+    def settle(self, seconds=5):
+        """Waits, up to seconds, for the picture to come to rest: what a
+        scene plays with an item's arrival (a door that opens, the flight's
+        end) blocks its input while it runs. A scene that never rests (fire,
+        steam) ends the wait at its bound."""
+        self.at_rest_since = None
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not self.at_rest((0, 0, 800, 600)):
+            time.sleep(0.05)
 
     # -- a chapter's start ---------------------------------------------------
     def start_at(self, scene, chapter):
@@ -457,9 +624,9 @@ class Walk:
             found.add((node, 0))
             # The object flies to its label: the label's count goes down. A
             # click on the message shown at the bottom only puts it away.
-            if not self.click_until(self.centre(panel, node),
-                                    lambda before: re.search(r"Search (label|done):", g.err_text()[before:])):
-                raise Failure("%s found: no answer to three clicks" % node)
+            self.click_once(self.centre(panel, node),
+                            lambda before: re.search(r"Search (label|done):", g.err_text()[before:]),
+                            "%s found (its label changes)" % node)
             time.sleep(0.9)
 
     def found_by_unlock(self, scene, group, before, since, seconds=2.5):
@@ -485,8 +652,7 @@ class Walk:
         """Carries each part from the tray to its slot, then turns the
         switch until it shows "on"."""
         g = self.game
-        g.click(400, 440)  # the help message goes with the first click
-        time.sleep(0.5)
+        self.put_message_away()  # the puzzle's help
         parts = {"el1": ("z_1", (0xE0, 0x60, 0x40)), "el2": ("z_2", (0x40, 0xA0, 0xE0))}
         for part, (zone, colour) in parts.items():
             place = None
@@ -495,24 +661,21 @@ class Walk:
                     place = p
             if not place:
                 raise Failure("the lock box tray does not show %s" % part)
-            g.click(*self.centre("LockBox", place))
-            time.sleep(0.4)
+            self.click_seen(self.centre("LockBox", place), self.rect("LockBox", place), "%s taken from the tray" % part)
             g.click(*self.centre("LockBox", zone))
-            time.sleep(0.8)
-            g.wait("%s in %s" % (part, zone), lambda: self.shows(self.rect("LockBox", zone), colour), 5)
+            g.wait("%s in %s" % (part, zone), lambda: self.shows(self.rect("LockBox", zone), colour), 10)
+        # Each click turns the switch one place on.
         for _ in range(4):
             if self.shows(self.rect("LockBox", "s1"), (0x40, 0xC0, 0x40)):
                 return
-            g.click(*self.centre("LockBox", "s1"))
-            time.sleep(0.6)
+            self.click_seen(self.centre("LockBox", "s1"), self.rect("LockBox", "s1"), "the switch turned")
         raise Failure("the lock box switch never showed on")
 
     def paper(self):
         """Finds each piece of the torn paper by its colour and drags it to
         its place on the sheet."""
         g = self.game
-        g.click(400, 440)  # the help message goes with the first click
-        time.sleep(0.5)
+        self.put_message_away()  # the puzzle's help
         sheet = self.rect("PaperCracked", "rdy")
         pieces = {0: (0xE0, 0x80, 0x60), 100: (0x60, 0xC0, 0x80), 200: (0x80, 0x80, 0xE0)}
         loose = 0xBB / 255.0
@@ -521,12 +684,11 @@ class Walk:
                 return
             g.move(798, 2)
             image = g.shot()
-            ox, oy = g.origin()
             boxes = {}
             for dx, colour in pieces.items():
                 tinted = tuple(int(c * loose) for c in colour)
                 points = [(x, y) for y in range(0, 500, 2) for x in range(0, 800, 2)
-                          if near(image.getpixel((ox + x, oy + y))[:3], tinted, 12)]
+                          if near(image.getpixel((x, y))[:3], tinted, 12)]
                 if points:
                     xs, ys = [p[0] for p in points], [p[1] for p in points]
                     boxes[dx] = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
@@ -563,50 +725,45 @@ class Walk:
         angle is stored once it has turned: each dial is turned one click,
         the scene left (the switch saves the player's file) and entered
         again, and the clicks to the code are counted from the stored
-        angles; a click the game let pass (the safe stays shut) is made up
-        by another round. `way_out` is the scene outside, the exit to it and
-        its way back in; `code` reads the two digits from the file's
-        globals. Answers the mark from which the opening is looked for."""
+        angles. Every click is seen to turn its dial; the last one opens the
+        safe. `way_out` is the scene outside, the exit to it and its way
+        back in; `code` reads the two digits from the file's globals.
+        Answers the mark from which the opening is looked for."""
         g = self.game
         outside, back, entry = way_out
         dials = ("zone_up", "zone_down")
+        since = g.mark()
         for zone in dials:
-            before = g.mark()
-            g.click(*self.centre(panel, zone))
-            time.sleep(0.8)
-            if re.search(r"Scene:", g.err_text()[before:]):
-                return before  # one click each was the code
-        for _ in range(3):
-            before = g.mark()
-            self.click_answered(self.centre(panel, back), ["scene"])
-            g.wait_err("scene " + outside, r"Scene:%s\n" % re.escape(outside), 25, before)
-            time.sleep(1.5)
-            digits = code(read_globals(g.home))
-            if None in digits:
-                raise Failure("the player's file holds no safe code")
-            variables = {}
-            for (scene, _), found in read_scenes(g.home).items():
-                if scene in (panel, panel.split("_", 1)[-1]):
-                    variables = found
-            angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
-            if None in angles:
-                raise Failure("the player's file holds no dial angles (%s)" % variables)
-            before = g.mark()
-            self.click_answered(self.centre(outside, entry), ["scene"])
-            g.wait_err("scene " + panel, r"Scene:%s\n" % re.escape(panel), 25, before)
-            time.sleep(1.5)
-            since = g.mark()
-            for zone, angle, digit in zip(dials, angles, digits):
-                clicks = next(n for n in range(9) if dial_digit(angle + 40 * n) == digit)
-                for _ in range(clicks):
-                    g.click(*self.centre(panel, zone))
-                    time.sleep(0.5)
-            try:
-                g.wait_err("the safe open", r"Scene:", 8, since)
-                return since
-            except Failure:
-                continue
-        raise Failure("the safe never opened")
+            self.click_turned(self.centre(panel, zone), self.rect(panel, zone), "the dial %s turned" % zone)
+        time.sleep(0.5)
+        if re.search(r"Scene:", g.err_text()[since:]):
+            return since  # one click each was the code
+        self.click_step(self.centre(panel, back), ["scene", outside])
+        self.faded_in()
+        digits = code(read_globals(g.home))
+        if None in digits:
+            raise Failure("the player's file holds no safe code")
+        variables = {}
+        for (scene, _), found in read_scenes(g.home).items():
+            if scene in (panel, panel.split("_", 1)[-1]):
+                variables = found
+        angles = (variables.get("m_angle_0"), variables.get("m_angle_1"))
+        if None in angles:
+            raise Failure("the player's file holds no dial angles (%s)" % variables)
+        self.click_step(self.centre(outside, entry), ["scene", panel])
+        self.faded_in()
+        turns = [(zone, next(n for n in range(9) if dial_digit(angle + 40 * n) == digit))
+                 for zone, angle, digit in zip(dials, angles, digits)]
+        clicks = [zone for zone, count in turns for _ in range(count)]
+        if not clicks:
+            raise Failure("the stored dials show the code already, yet the safe is shut")
+        since = g.mark()
+        for zone in clicks[:-1]:
+            self.click_turned(self.centre(panel, zone), self.rect(panel, zone), "the dial %s turned" % zone)
+        since = g.mark()
+        g.click(*self.centre(panel, clicks[-1]))
+        g.wait_err("the safe open", r"Scene:", 15, since)
+        return since
 
 
 def dial_digit(angle):
