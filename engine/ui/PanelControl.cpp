@@ -222,6 +222,10 @@ bool PanelControlButton::UpdateRelease()
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
     // A press and its release that both came between two frames (a tap).
     const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
+    // Pressed in this very frame: the pointer reached the button and was
+    // pressed before one frame saw it there (a quick move and click during
+    // a slow frame). That is a press on the button, not a drag onto it.
+    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
     const bool inside = HitTest(p);
     const bool hot = HotButton() == this;
 
@@ -234,7 +238,11 @@ bool PanelControlButton::UpdateRelease()
             HotButton() = this;
             SetStyleState(B_ACTIVE);
             PlayOverSound();
-            if (held) {
+            if (pressedNow) {
+                m_pointerState = ButtonPressedInside;
+                Emit(SignalControlHoverIn, this);
+                SetStyleState(B_PRESSED);
+            } else if (held) {
                 m_pointerState = ButtonEnteredHeld;
             } else {
                 m_pointerState = ButtonHover;
@@ -303,9 +311,11 @@ bool PanelControlButton::UpdatePress()
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
     const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
+    // A press in the frame the pointer reached the button presses it.
+    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
     const bool inside = HitTest(p);
 
-    if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && !held) {
+    if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && (!held || pressedNow)) {
         if (auto* former = dynamic_cast<PanelControlButton*>(HotButton())) {
             former->m_pointerState = ButtonIdle;
             former->SetStyleState(B_NORMAL);
