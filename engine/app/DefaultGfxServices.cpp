@@ -97,10 +97,3 @@ GfxServices DefaultGfxServices()
     s.getDesktopSize = &platform::GetScreenSize;
     return s;
 }
-
-namespace {
-
-// The renderer starts with these services; its own table starts empty.
-const bool g_defaultServicesInstalled = (Gfx::SetServices(DefaultGfxServices()), true);
-
-} // namespace

@@ -245,12 +245,15 @@ public:
     }
 };
 
-LoaderRegistration g_initialisation("Initialisation", &InitialisationLoad::Create);
-LoaderRegistration g_logo("Logo", &LogoLoad::Create);
-LoaderRegistration g_data("Data", &DataLoad::Create);
-LoaderRegistration g_loading("Loading", &LoadingLoad::Create);
-LoaderRegistration g_localisation("Localisation", &LocalisationLoad::Create);
-LoaderRegistration g_show("Show", &ShowLoad::Create);
-LoaderRegistration g_version("Version", &VersionLoad::Create);
-
 } // namespace
+
+void RegisterStartupLoaders()
+{
+    RegisterLoader("Initialisation", &InitialisationLoad::Create);
+    RegisterLoader("Logo", &LogoLoad::Create);
+    RegisterLoader("Data", &DataLoad::Create);
+    RegisterLoader("Loading", &LoadingLoad::Create);
+    RegisterLoader("Localisation", &LocalisationLoad::Create);
+    RegisterLoader("Show", &ShowLoad::Create);
+    RegisterLoader("Version", &VersionLoad::Create);
+}
