@@ -1,6 +1,8 @@
 # One static library per source folder. Sources are picked up from the folder
-# and the folders below it; the libraries are linked whole (see qh_all in the
-# top CMakeLists).
+# and the folders below it. The libraries are linked as usual: nothing
+# registers itself from a static initialiser, every module's registration
+# function is called by RegisterEngine (engine/app) or RegisterGame
+# (game/main), so what the program uses is reached from those.
 
 set(QH_MODULES "" CACHE INTERNAL "")
 
@@ -93,19 +95,15 @@ function(qh_module name)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES uses)
-  # Modules are linked whole everywhere (as in qh_all), platform as it is.
-  set(modules ${uses})
-  list(REMOVE_ITEM modules qh_platform)
   set(declared 0)
   if(uses OR "USES" IN_LIST ARGN)
     set(declared 1)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC qh_platform ${libs})
-  if(modules)
-    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${modules}>")
-  endif()
+  # Each module links the modules it uses, so a link line has every module
+  # before those it uses.
+  target_link_libraries(${name} PUBLIC ${uses} qh_platform ${libs})
   qh_warnings(${name})
   qh_layer(${name} ${declared} ${uses})
   set(QH_MODULES ${QH_MODULES} ${name} CACHE INTERNAL "")
@@ -141,7 +139,8 @@ endfunction()
 # QH_FUZZ and clang also built as the real fuzzer <name>.
 function(qh_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES" ${ARGN})
-  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp)
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzSetup.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp)
   target_link_libraries(${name}_replay PRIVATE qh_all)
   qh_warnings(${name}_replay)
   add_test(NAME ${name}_corpus COMMAND ${name}_replay ${F_CORPUS})
@@ -150,7 +149,7 @@ function(qh_fuzz_target name)
   set_tests_properties(${name}_corpus PROPERTIES LABELS "unit;sanitize;fuzz"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   if(QH_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(${name} ${F_SOURCES})
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzSetup.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE qh_all)
@@ -165,8 +164,8 @@ function(qh_benchmark name)
   if(NOT QH_BENCHMARKS OR NOT TARGET benchmark::benchmark)
     return()
   endif()
-  add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE qh_all benchmark::benchmark benchmark::benchmark_main)
+  add_executable(${name} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/BenchMain.cpp)
+  target_link_libraries(${name} PRIVATE qh_all benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE QH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   qh_warnings(${name})
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.01)

@@ -80,10 +80,6 @@ void AppendOnce(std::vector<T*>& list, T* item)
         list.push_back(item);
 }
 
-
-const bool g_profileSettingsInstalled =
-    (Profile::SetSettingsHandlers(&Application::CurrentSettings, &Application::ApplySettings), true);
-
 } // namespace
 
 ProfileSettings Application::CurrentSettings()

@@ -1,10 +1,10 @@
 #include "engine/app/DefaultGfxServices.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/LoadingBar.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/Timer.h"
 #include "engine/render/Gfx.h"
-#include "engine/ui/PanelControlProgress.h"
 #include "engine/ui/PanelManager.h"
 #include "platform/Window.h"
 
@@ -61,21 +61,14 @@ void SetScreenSize(int width, int height)
         app->SetScreenSize(width, height);
 }
 
-void OnDisplayModeChanged()
+// The application hears of the new mode first, then every "fullscreen"
+// check box of the open panels shows it.
+void OnModeChanged(bool windowed)
 {
     if (Application* app = Application::GetInstance())
         app->OnDisplayModeChanged();
-}
-
-void SetProgressValue(void* control, float value)
-{
-    GuiProgress::SetValue(static_cast<PanelControl*>(control), value);
-}
-
-void SetFullscreenCheckBoxes(bool checked)
-{
     if (PanelManager::Exists())
-        PanelManager::Instance()->SetFullscreenCheckBoxes(checked);
+        PanelManager::Instance()->SetFullscreenCheckBoxes(!windowed);
 }
 
 } // namespace
@@ -90,17 +83,9 @@ GfxServices DefaultGfxServices()
     s.clipCursor = &ClipCursor;
     s.getScreenSize = &GetScreenSize;
     s.setScreenSize = &SetScreenSize;
-    s.onDisplayModeChanged = &OnDisplayModeChanged;
+    s.onModeChanged = &OnModeChanged;
+    s.onLoadingProgress = &LoadingBar::OnProgress;
     s.setSystemCursor = &platform::SetSystemCursor;
-    s.setProgressValue = &SetProgressValue;
-    s.setFullscreenCheckBoxes = &SetFullscreenCheckBoxes;
     s.getDesktopSize = &platform::GetScreenSize;
     return s;
 }
-
-namespace {
-
-// The renderer starts with these services; its own table starts empty.
-const bool g_defaultServicesInstalled = (Gfx::SetServices(DefaultGfxServices()), true);
-
-} // namespace

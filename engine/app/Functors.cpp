@@ -82,14 +82,15 @@ void TutCloseAction(PanelControl* control)
 
 void TutClickAction(PanelControl*) { GetSignal(SignalTutorialEvent)->EmitObject(ToCallbackArg(1)); }
 
-// The loaders below the frame reach the tables through IFunctors.
-const bool g_provided = (IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); }),
-                         SetMorphClassFactory([](const char* className, const char* dataName) {
-                             return Functors::Instance()->CreateMorphClass(className, dataName);
-                         }),
-                         true);
-
 } // namespace
+
+void InstallFunctors()
+{
+    IFunctors::SetProvider([]() -> IFunctors* { return Functors::Instance(); });
+    SetMorphClassFactory([](const char* className, const char* dataName) {
+        return Functors::Instance()->CreateMorphClass(className, dataName);
+    });
+}
 
 template <class F>
 bool Functors::Add(std::vector<Entry<F>>& table, const char* name, F function, const char* duplicateFormat)

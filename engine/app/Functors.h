@@ -17,6 +17,10 @@ class PaneObject;
 class MorphControl;
 class TransformNode;
 
+// Hands the tables to the loaders below the frame: the IFunctors provider
+// and the morph class factory (run by RegisterAppModule).
+void InstallFunctors();
+
 class Functors : public Singleton<Functors>, public IFunctors {
 public:
     using ActionFunction = void (*)(PanelControl* control);

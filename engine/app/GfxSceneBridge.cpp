@@ -5,12 +5,6 @@
 #include "engine/scene/ModelData.h"
 #include "engine/scene/Sprite.h"
 
-namespace {
-
-const bool g_attachInstalled = (Gfx::SetSceneAttachmentFactory(&GfxSceneBridge::Attach), true);
-
-} // namespace
-
 std::unique_ptr<SceneAttachment> GfxSceneBridge::Attach(Gfx& gfx)
 {
     auto bridge = std::make_unique<GfxSceneBridge>(gfx);

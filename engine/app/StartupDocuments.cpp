@@ -5,6 +5,7 @@
 #include "engine/app/StartupDocuments.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/LoadingBar.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
@@ -191,9 +192,10 @@ public:
             if (load) {
                 if (panel)
                     panel->AddTextureRefs(val);
-                gfx->StartLoading(std::uint32_t(val), progress, done);
+                LoadingBar::Follow(progress);
+                gfx->StartLoading(std::uint32_t(val), done);
             } else {
-                gfx->SetLoadingProgress(progress);
+                LoadingBar::Follow(progress);
                 gfx->RenderFrame();
             }
             return;
@@ -204,7 +206,8 @@ public:
             // The loading panel's own textures stay through the switch.
             if (panel)
                 panel->AddTextureRefs(-1);
-            gfx->StartLoading(0, nullptr, done);
+            LoadingBar::Follow(nullptr);
+            gfx->StartLoading(0, done);
         }
         gfx->RenderFrame();
         gfx->UpdateSprites();
@@ -245,12 +248,15 @@ public:
     }
 };
 
-LoaderRegistration g_initialisation("Initialisation", &InitialisationLoad::Create);
-LoaderRegistration g_logo("Logo", &LogoLoad::Create);
-LoaderRegistration g_data("Data", &DataLoad::Create);
-LoaderRegistration g_loading("Loading", &LoadingLoad::Create);
-LoaderRegistration g_localisation("Localisation", &LocalisationLoad::Create);
-LoaderRegistration g_show("Show", &ShowLoad::Create);
-LoaderRegistration g_version("Version", &VersionLoad::Create);
-
 } // namespace
+
+void RegisterStartupLoaders()
+{
+    RegisterLoader("Initialisation", &InitialisationLoad::Create);
+    RegisterLoader("Logo", &LogoLoad::Create);
+    RegisterLoader("Data", &DataLoad::Create);
+    RegisterLoader("Loading", &LoadingLoad::Create);
+    RegisterLoader("Localisation", &LocalisationLoad::Create);
+    RegisterLoader("Show", &ShowLoad::Create);
+    RegisterLoader("Version", &VersionLoad::Create);
+}

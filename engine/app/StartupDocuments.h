@@ -6,3 +6,7 @@
 #include "engine/resources/Loader.h"
 
 class NoLogo : public IData {};
+
+// "Initialisation", "Logo", "Data", "Loading", "Localisation", "Show",
+// "Version" (run by RegisterAppModule).
+void RegisterStartupLoaders();

@@ -1,15 +1,9 @@
 #include "engine/audio/MusicLoad.h"
 
+#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/resources/DocumentLoading.h"
 #include "platform/System.h"
-
-namespace {
-
-const LoaderRegistration g_musicsRegistration("Musics", &MusicsLoad::Create);
-const LoaderRegistration g_musicRegistration("Music", &MusicLoad::Create);
-
-} // namespace
 
 void MusicsLoad::End(ILoadable*)
 {
@@ -33,4 +27,10 @@ void MusicLoad::Load(ILoadable* parent, IElementLoad& element)
     const float volume = element.Attribute("volume").GetFloat();
     const bool loop = element.Attribute("loop").GetString() ? element.Attribute("loop").GetBool() : true;
     MusicManager::Instance()->AddMusic(name, path ? path : "", volume, loop);
+}
+
+void RegisterMusicLoaders()
+{
+    RegisterLoader("Musics", &MusicsLoad::Create);
+    RegisterLoader("Music", &MusicLoad::Create);
 }

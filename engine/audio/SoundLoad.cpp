@@ -1,15 +1,9 @@
 #include "engine/audio/SoundLoad.h"
 
+#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/resources/DocumentLoading.h"
-
-namespace {
-
-const LoaderRegistration g_soundsRegistration("Sounds", &SoundsLoad::Create);
-const LoaderRegistration g_soundRegistration("Sound", &SoundLoad::Create);
-
-} // namespace
 
 void SoundsLoad::Load(ILoadable*, IElementLoad&) { SoundManager::CreateDevice(); }
 
@@ -33,4 +27,10 @@ void SoundLoad::Load(ILoadable* parent, IElementLoad& element)
     desc.key = key ? key[0] : 0;
     if (!SoundManager::Instance()->LoadSound(desc))
         Error(FormatText("Can't load sound buffer:%s", desc.filename.c_str()));
+}
+
+void RegisterSoundLoaders()
+{
+    RegisterLoader("Sounds", &SoundsLoad::Create);
+    RegisterLoader("Sound", &SoundLoad::Create);
 }

@@ -3,14 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/Gfx.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/resources/DocumentLoading.h"
 
 namespace {
 
 FontRegistry* g_installed = nullptr;
-
-LoaderRegistration g_fontLoader("Font", &FontLoad::Create);
-LoaderRegistration g_letterLoader("Letter", &LetterLoad::Create);
 
 } // namespace
 
@@ -171,4 +169,10 @@ void LetterLoad::Load(ILoadable* parent, IElementLoad& element)
     int id = 0;
     element.GetInt("id", id);
     owner->GetFont()->AddGlyph(owner->TakeCode(id), glyph);
+}
+
+void RegisterFontLoaders()
+{
+    RegisterLoader("Font", &FontLoad::Create);
+    RegisterLoader("Letter", &LetterLoad::Create);
 }

@@ -343,18 +343,17 @@ void Gfx::SwitchTextureGroup(std::uint32_t mask)
     RenderFrame();
 }
 
-void Gfx::StartLoading(std::uint32_t group, void* progress, const Callback& done)
+void Gfx::StartLoading(std::uint32_t group, const Callback& done)
 {
     TraceScope scope("Gfx::StartLoading");
     m_groupDone = done;
-    SetLoadingProgress(progress);
     SwitchTextureGroup(group);
 }
 
 void Gfx::SetProgress(float value)
 {
-    if (m_progressControl && g_services.setProgressValue)
-        g_services.setProgressValue(m_progressControl, value);
+    if (m_reportProgress && g_services.onLoadingProgress)
+        g_services.onLoadingProgress(value);
     m_progressBase = value;
     m_preloading = false;
     RenderFrame();
@@ -375,7 +374,7 @@ void Gfx::PreloadStep()
 #endif
             Callback done = m_groupDone;
             m_preloading = false;
-            m_progressControl = nullptr;
+            m_reportProgress = false;
             m_groupDone.Clear();
             if (done.GetObject())
                 done.Invoke(0);
@@ -393,11 +392,10 @@ void Gfx::PreloadStep()
             if (handle != -1)
                 m_preloaded.insert(name);
         }
-        if (m_progressControl && g_services.setProgressValue && m_groupTotal > 0)
-            g_services.setProgressValue(m_progressControl,
-                                        1.0f - static_cast<float>(m_preloadQueue.size()) /
-                                                   static_cast<float>(m_groupTotal) +
-                                            m_progressBase);
+        if (m_reportProgress && g_services.onLoadingProgress && m_groupTotal > 0)
+            g_services.onLoadingProgress(1.0f -
+                                         static_cast<float>(m_preloadQueue.size()) / static_cast<float>(m_groupTotal) +
+                                         m_progressBase);
         if (Seconds() - start >= kPreloadBudget)
             return;
     }

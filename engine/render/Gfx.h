@@ -149,12 +149,14 @@ public:
     // Texture groups and the preload queue.
     void AddTextureFlags(const char* name, std::uint32_t flags);
     void SwitchTextureGroup(std::uint32_t mask);
-    void SetLoadingProgress(void* control) { m_progressControl = control; }
+    // While on, the progress of the preload (and each SetProgress) leaves as
+    // GfxServices::onLoadingProgress events; off again once the preload has
+    // run empty.
+    void ReportLoadingProgress(bool on) { m_reportProgress = on; }
     // A loading screen: done runs once when the group's preload has run
-    // empty, the progress control follows the preload, and the group is
-    // switched to. The caller gives the loading panel's textures their
-    // extra reference first.
-    void StartLoading(std::uint32_t group, void* progress, const Callback& done);
+    // empty, and the group is switched to. The caller gives the loading
+    // panel's textures their extra reference first.
+    void StartLoading(std::uint32_t group, const Callback& done);
     void SetGroupDone(const Callback& callback) { m_groupDone = callback; }
     void SetProgress(float value);
     void PreloadStep();
@@ -236,7 +238,7 @@ protected:
     bool m_cursorShown = true;
     std::map<std::string, std::uint32_t> m_textureGroups;
     Callback m_groupDone;
-    void* m_progressControl = nullptr;
+    bool m_reportProgress = false;
     int m_groupTotal = 0;
     bool m_preloading = false;
     std::list<std::string> m_preloadQueue;

@@ -1,9 +1,10 @@
 #pragma once
 // The services of the application frame that the renderer calls: the frame
-// time and its samples, the mouse, the screen size, the display-mode hook,
-// the loading bar, the "fullscreen" check boxes and the stopwatch of the
-// preload queue. The frame installs them (DefaultGfxServices); each one left empty does
-// nothing.
+// time and its samples, the mouse, the screen size, the clocks, the system
+// pointer and the window; and the events that leave the renderer (a new
+// display mode, the preload's progress), which the frame hands on to the
+// interface. The frame installs them (DefaultGfxServices); each one left
+// empty does nothing.
 
 #include <cstdint>
 
@@ -20,11 +21,11 @@ struct GfxServices {
     // The size of the screen the wide mode fills, and where it is recorded.
     void (*getScreenSize)(int& width, int& height) = nullptr;
     void (*setScreenSize)(int width, int height) = nullptr;
-    void (*onDisplayModeChanged)() = nullptr;
-    // The loading bar's value (the control given to Gfx::SetLoadingProgress).
-    void (*setProgressValue)(void* control, float value) = nullptr;
-    // Ticks or clears every "fullscreen" check box of the open panels.
-    void (*setFullscreenCheckBoxes)(bool checked) = nullptr;
+    // Event: the display mode has been set (windowed or full screen).
+    void (*onModeChanged)(bool windowed) = nullptr;
+    // Event: the loading progress (0 to 1 and on, from the base given to
+    // Gfx::SetProgress), sent while Gfx::ReportLoadingProgress is on.
+    void (*onLoadingProgress)(float value) = nullptr;
     // Seconds on a monotonic clock (the preload budget); the performance
     // counter when empty.
     double (*seconds)() = nullptr;

@@ -254,10 +254,8 @@ bool Gfx_DX8::ResetDevice()
     for (Draw3DItem* sprite : m_meshSprites)
         sprite->OnDeviceReset(*this);
     ApplyMouseMapping(mode);
-    if (Services().onDisplayModeChanged)
-        Services().onDisplayModeChanged();
-    if (Services().setFullscreenCheckBoxes)
-        Services().setFullscreenCheckBoxes(!m_windowed);
+    if (Services().onModeChanged)
+        Services().onModeChanged(m_windowed);
     if (m_screenTarget != -1)
         m_screenQuad.texture = m_screenTarget;
     m_lost = false;

@@ -101,11 +101,6 @@ void RegisterLoader(const char* name, LoaderFactory factory);
 void UnregisterLoader(const char* name);
 LoaderFactory FindLoaderFactory(const char* name);
 
-// A static registrar: `static LoaderRegistration reg("Score", &ScoreLoad::Create);`
-struct LoaderRegistration {
-    LoaderRegistration(const char* name, LoaderFactory factory) { RegisterLoader(name, factory); }
-};
-
 // One walk of a document while it lasts. Loaders may read documents of
 // their own (a document naming a document), so walks nest and form a chain
 // per thread. A document already in the chain is refused at once (a

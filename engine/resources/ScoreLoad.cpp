@@ -5,6 +5,7 @@
 #include "engine/resources/Profile.h"
 #include "engine/resources/ProfileCommon.h"
 #include "engine/resources/ProfileScores.h"
+#include "engine/resources/ResourcesRegistration.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ public:
     }
 };
 
-const LoaderRegistration g_scores("Scores", &ScoresLoad::Create);
-const LoaderRegistration g_score("Score", &ScoreLoad::Create);
-
 } // namespace
+
+void RegisterScoreLoaders()
+{
+    RegisterLoader("Scores", &ScoresLoad::Create);
+    RegisterLoader("Score", &ScoreLoad::Create);
+}

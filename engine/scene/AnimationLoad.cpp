@@ -5,6 +5,7 @@
 #include "engine/resources/DocumentLoading.h"
 #include "engine/scene/AnimTracks.h"
 #include "engine/scene/AnimationManager.h"
+#include "engine/scene/SceneRegistration.h"
 
 #include <cstring>
 #include <map>
@@ -93,12 +94,6 @@ const TrackType kTrackTypes[] = {
     {"sound", &MakeTrack<AnimSound>},
     {"", nullptr},
 };
-
-LoaderRegistration g_animations("Animations", &AnimationsLoad::Create);
-LoaderRegistration g_splines("Splines", &SplinesLoad::Create);
-LoaderRegistration g_spline("Spline", &SplineLoad::Create);
-LoaderRegistration g_point("Point", &PointLoad::Create);
-LoaderRegistration g_vertex2("Vertex2", &Vertex2Load::Create);
 
 } // namespace
 
@@ -266,4 +261,13 @@ void Vertex2Load::AddKey(IElementLoad& element)
     element.GetFloat("t", time);
     const math::vector2 point = element.GetPoint();
     curve->AddKey(time, point);
+}
+
+void RegisterAnimationLoaders()
+{
+    RegisterLoader("Animations", &AnimationsLoad::Create);
+    RegisterLoader("Splines", &SplinesLoad::Create);
+    RegisterLoader("Spline", &SplineLoad::Create);
+    RegisterLoader("Point", &PointLoad::Create);
+    RegisterLoader("Vertex2", &Vertex2Load::Create);
 }

@@ -10,8 +10,6 @@ ILoadable* Make()
     return new T();
 }
 
-const bool g_registered = (RegisterMeshLoaders(), true);
-
 // The sprite of the enclosing "Mesh", or null.
 Sprite3D* MeshOf(ILoadable* parent)
 {

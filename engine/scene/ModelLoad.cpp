@@ -9,16 +9,12 @@
 #include <cctype>
 #include <cstring>
 
-void RegisterModelLoaders();
-
 namespace {
 template <class T>
 ILoadable* Make()
 {
     return new T();
 }
-
-const bool g_registered = (RegisterModelLoaders(), true);
 
 bool Has(IElementLoad& e, const char* name)
 {

@@ -5,6 +5,7 @@
 #include "engine/resources/DocumentLoading.h"
 #include "engine/scene/ParticleManager.h"
 #include "engine/scene/SceneGfx.h"
+#include "engine/scene/SceneRegistration.h"
 
 #include <set>
 
@@ -45,20 +46,6 @@ math::vector2 Point(IElementLoad& e)
     math::vector2 p = e.GetPoint();
     return {p.x, p.y};
 }
-
-LoaderRegistration g_particles("Particles", &ParticlesLoad::Create);
-LoaderRegistration g_particle("Particle", &ParticleLoad::Create);
-LoaderRegistration g_begin("begin", &beginLoad::Create);
-LoaderRegistration g_middle("middle", &middleLoad::Create);
-LoaderRegistration g_end("end", &endLoad::Create);
-LoaderRegistration g_lifetime("lifetime", &lifetimeLoad::Create);
-LoaderRegistration g_velocity("velocity", &velocityLoad::Create);
-LoaderRegistration g_gravity("gravity", &gravityLoad::Create);
-LoaderRegistration g_spring("spring", &springLoad::Create);
-LoaderRegistration g_deviation("deviation", &deviationLoad::Create);
-LoaderRegistration g_attractor("attractor", &attractorLoad::Create);
-LoaderRegistration g_zone("zone", &zoneLoad::Create);
-LoaderRegistration g_last("last", &lastLoad::Create);
 
 } // namespace
 
@@ -191,4 +178,21 @@ void zoneLoad::Fill(ParticleTemplate& t, IElementLoad& e)
 void lastLoad::Fill(ParticleTemplate& t, IElementLoad& e)
 {
     t.lastColour = static_cast<std::uint32_t>(e.GetColor());
+}
+
+void RegisterParticleLoaders()
+{
+    RegisterLoader("Particles", &ParticlesLoad::Create);
+    RegisterLoader("Particle", &ParticleLoad::Create);
+    RegisterLoader("begin", &beginLoad::Create);
+    RegisterLoader("middle", &middleLoad::Create);
+    RegisterLoader("end", &endLoad::Create);
+    RegisterLoader("lifetime", &lifetimeLoad::Create);
+    RegisterLoader("velocity", &velocityLoad::Create);
+    RegisterLoader("gravity", &gravityLoad::Create);
+    RegisterLoader("spring", &springLoad::Create);
+    RegisterLoader("deviation", &deviationLoad::Create);
+    RegisterLoader("attractor", &attractorLoad::Create);
+    RegisterLoader("zone", &zoneLoad::Create);
+    RegisterLoader("last", &lastLoad::Create);
 }

@@ -15,8 +15,6 @@ SceneNodeLink* g_root = nullptr;
 
 TransformNode* CurrentRoot() { return g_root ? g_root->GetNode() : nullptr; }
 
-const bool g_installed = (InstallSceneNodes(), true);
-
 } // namespace
 
 void InstallSceneNodes()

@@ -8,14 +8,6 @@
 #include "engine/scene/SceneGfx.h"
 #include "engine/scene/SpriteAnim.h"
 
-
-namespace {
-// Models make video sprites for ".ogv" entries.
-struct FactoryRegistration {
-    FactoryRegistration() { Model::SetVideoSpriteFactory(&SpriteVideo::Create); }
-} g_registration;
-} // namespace
-
 SpriteVideo::SpriteVideo(TransformNode* owner) : Sprite(owner)
 {
     m_activeSlot.Connect<&SpriteVideo::OnAppActivated>(GetSignal(SignalAppActivated), this);

@@ -10,6 +10,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/ui/PanelDesc.h"
 #include "engine/ui/PanelManager.h"
+#include "engine/ui/UiRegistration.h"
 
 #include <cstring>
 
@@ -438,25 +439,28 @@ public:
     }
 };
 
-LoaderRegistration g_panels("Panels", &PanelsLoad::Create);
-LoaderRegistration g_panel("Panel", &PanelLoad::Create);
-LoaderRegistration g_transitions("Transitions", &TransitionsLoad::Create);
-LoaderRegistration g_panelControl("PanelControl", &PanelControlLoad::Create);
-LoaderRegistration g_fadeIn("FadeIn", &FadeInLoad::Create);
-LoaderRegistration g_fadeOut("FadeOut", &FadeOutLoad::Create);
-LoaderRegistration g_action("Action", &ActionLoad::Create);
-LoaderRegistration g_shortcut("Shortcut", &ShortcutLoad::Create);
-LoaderRegistration g_text("Text", &TextLoad::Create);
-LoaderRegistration g_styles("Styles", &StylesLoad::Create);
-LoaderRegistration g_style("Style", &StyleLoad::Create);
-LoaderRegistration g_normal("Normal", &NormalLoad::Create);
-LoaderRegistration g_active("Active", &ActiveLoad::Create);
-LoaderRegistration g_pressed("Pressed", &PressedLoad::Create);
-LoaderRegistration g_disabled("Disabled", &DisabledLoad::Create);
-LoaderRegistration g_animStates("AnimStates", &AnimStatesLoad::Create);
-LoaderRegistration g_animState("AnimState", &AnimStateLoad::Create);
-LoaderRegistration g_closeState("CloseState", &CloseStateLoad::Create);
-LoaderRegistration g_openState("OpenState", &OpenStateLoad::Create);
-LoaderRegistration g_absentState("AbsentState", &AbsentStateLoad::Create);
-
 } // namespace
+
+void RegisterPanelLoaders()
+{
+    RegisterLoader("Panels", &PanelsLoad::Create);
+    RegisterLoader("Panel", &PanelLoad::Create);
+    RegisterLoader("Transitions", &TransitionsLoad::Create);
+    RegisterLoader("PanelControl", &PanelControlLoad::Create);
+    RegisterLoader("FadeIn", &FadeInLoad::Create);
+    RegisterLoader("FadeOut", &FadeOutLoad::Create);
+    RegisterLoader("Action", &ActionLoad::Create);
+    RegisterLoader("Shortcut", &ShortcutLoad::Create);
+    RegisterLoader("Text", &TextLoad::Create);
+    RegisterLoader("Styles", &StylesLoad::Create);
+    RegisterLoader("Style", &StyleLoad::Create);
+    RegisterLoader("Normal", &NormalLoad::Create);
+    RegisterLoader("Active", &ActiveLoad::Create);
+    RegisterLoader("Pressed", &PressedLoad::Create);
+    RegisterLoader("Disabled", &DisabledLoad::Create);
+    RegisterLoader("AnimStates", &AnimStatesLoad::Create);
+    RegisterLoader("AnimState", &AnimStateLoad::Create);
+    RegisterLoader("CloseState", &CloseStateLoad::Create);
+    RegisterLoader("OpenState", &OpenStateLoad::Create);
+    RegisterLoader("AbsentState", &AbsentStateLoad::Create);
+}

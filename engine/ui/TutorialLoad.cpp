@@ -6,6 +6,7 @@
 #include "engine/scene/AnimationManager.h"
 #include "engine/scene/ModelLoad.h"
 #include "engine/ui/Tutorial.h"
+#include "engine/ui/UiRegistration.h"
 
 namespace {
 
@@ -115,8 +116,11 @@ private:
     std::vector<TutorialStateSource> m_states;
 };
 
-LoaderRegistration g_tutorial("Tutorial", &TutorialLoad::Create);
-LoaderRegistration g_state("State", &StateLoad::Create);
-LoaderRegistration g_object("Object", &ObjectLoad::Create);
-
 } // namespace
+
+void RegisterTutorialLoaders()
+{
+    RegisterLoader("Tutorial", &TutorialLoad::Create);
+    RegisterLoader("State", &StateLoad::Create);
+    RegisterLoader("Object", &ObjectLoad::Create);
+}

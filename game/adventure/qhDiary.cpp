@@ -12,6 +12,7 @@
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
 #include "engine/ui/PanelManager.h"
+#include "game/adventure/AdventureRegistration.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "platform/System.h"
@@ -575,11 +576,10 @@ struct DiaryBlock : GameDataBlock {
     bool Load(Saver& saver) override { return qhDiary::Instance()->Load(saver); }
 };
 
-// Handed in before any player file is read, so the block always has its place.
-const bool g_diaryBlockSet = [] {
+} // namespace
+
+void RegisterDiaryBlock()
+{
     static DiaryBlock block;
     SetGameDataBlock(GameBlock::Diary, &block);
-    return true;
-}();
-
-} // namespace
+}

@@ -12,6 +12,7 @@
 #include "engine/scene/NodeSearch.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "game/adventure/AdventureRegistration.h"
 #include "game/adventure/qhAdventure.h"
 #include "game/adventure/qhItem.h"
 #include "game/flow/qhGameData.h"
@@ -523,11 +524,10 @@ struct InventoryBlock : GameDataBlock {
     bool Load(Saver& saver) override { return qhInventory::Instance()->Load(saver); }
 };
 
-// Handed in before any player file is read, so the block always has its place.
-const bool g_inventoryBlockSet = [] {
+} // namespace
+
+void RegisterInventoryBlock()
+{
     static InventoryBlock block;
     SetGameDataBlock(GameBlock::Inventory, &block);
-    return true;
-}();
-
-} // namespace
+}

@@ -1,6 +1,7 @@
 #include "game/flow/qhGameManager.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/LoadingBar.h"
 #include "engine/audio/MusicManager.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/resources/Profile.h"
 #include "engine/ui/PaneObject.h"
 #include "engine/ui/PanelControl.h"
+#include "engine/ui/PanelControlProgress.h"
 #include "engine/ui/PanelManager.h"
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameHooks.h"
@@ -398,7 +400,7 @@ void qhGameManager::SwitchChapterTextures(TransformNode* loadingPanel, std::uint
     Gfx* gfx = Gfx::Instance();
     gfx->SetGroupDone(Callback::Member<&qhGameManager::OnChapterLoaded>(this));
     if (loadingPanel) {
-        gfx->SetLoadingProgress(Application::FindProgressBar(loadingPanel));
+        LoadingBar::Follow(Application::FindProgressBar(loadingPanel));
         // The loading panel's own textures stay loaded.
         loadingPanel->AddTextureRefs(int(mask));
     }

@@ -348,8 +348,3 @@ ILoadable* CreateServerLoad() { return new serverLoad(); }
 } // namespace
 
 void RegisterServerLoader() { RegisterLoader("server", &CreateServerLoad); }
-
-namespace {
-// Registered before the entry point runs.
-const LoaderRegistration g_serverRegistration("server", &CreateServerLoad);
-} // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/Gfx.h"
 #include "engine/resources/Storage.h"
 #include "game/flow/qhGameManager.h"
+#include "game/main/GameRegistration.h"
 #include "game/main/qhApplication.h"
 #include "platform/SingleInstance.h"
 #include "platform/System.h"
@@ -66,6 +67,7 @@ void ShowStartError(const char* error)
 
 int main(int, char**)
 {
+    RegisterGame();
     platform::SetWorkingDir(platform::ExecutableDir());
     qhApplication* app = qhApplication::Instance();
     app->SetInstance(nullptr);

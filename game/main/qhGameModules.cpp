@@ -1,5 +1,7 @@
-// The game manager's hooks into the modules above it, filled in before the
-// program (or a test) starts.
+// The game manager's hooks into the modules above it, set by RegisterGame
+// (game/main/GameRegistration.h) before the program (or a test) starts.
+
+#include "game/main/GameRegistration.h"
 
 #include "game/adventure/qhDiary.h"
 #include "game/flow/qhGameHooks.h"
@@ -10,15 +12,12 @@ namespace {
 
 void StartDiaryChapter(int chapter) { qhDiary::Instance()->SetChapter(chapter); }
 
-bool SetHooks()
+} // namespace
+
+void SetGameHooks()
 {
     qhGameHooks& hooks = GetGameHooks();
     hooks.createScene = &CreateSceneLevel;
     hooks.createMinigame = &CreateMinigame;
     hooks.startChapter = &StartDiaryChapter;
-    return true;
 }
-
-const bool g_hooksSet = SetHooks();
-
-} // namespace

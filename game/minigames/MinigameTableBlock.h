@@ -23,7 +23,7 @@ struct MinigameTableBlock : GameDataBlock {
     bool Load(Saver& saver) override { return load(saver); }
 };
 
-// Hands the table's block in; run from a static initialiser so the block
+// Hands the table's block in; run by RegisterMinigamesModule so the block
 // has its place before any player file is read.
 bool RegisterMinigameTable(GameBlock which, bool (*save)(Saver& writer), bool (*load)(Saver& reader),
                            void (*reset)());

@@ -23,9 +23,6 @@ LampsTable g_state;
 
 TransformNode* Picture(const TransformNode* tile) { return tile ? tile->FindChild("l") : nullptr; }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::Lamps, &SaveLampsState, &LoadLampsState,
-                                              [] { ApplyLampsState(nullptr); });
-
 } // namespace
 
 // ---- the turning animation ----

@@ -39,9 +39,6 @@ std::vector<TransformNode*> Positions(const TransformNode* switchNode)
     return Collect<TransformNode>(switchNode, "*", true);
 }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::LockBox, &SaveLockBoxState, &LoadLockBoxState,
-                                              [] { ApplyLockBoxState(nullptr); });
-
 } // namespace
 
 qhLockBox::~qhLockBox() = default;

@@ -25,9 +25,6 @@ constexpr float kStrokeFade = 0.07f;
 
 std::vector<MuseumCorridorRecord> g_state;
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::MuseumCorridor, &SaveMuseumCorridorState,
-                                              &LoadMuseumCorridorState, [] { ApplyMuseumCorridorState(nullptr); });
-
 // The digit a name starts with, -1 without one.
 int LeadingDigit(const TransformNode* node)
 {

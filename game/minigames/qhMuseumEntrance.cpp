@@ -17,9 +17,6 @@ namespace {
 
 std::vector<MuseumEntranceRecord> g_state;
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::MuseumEntrance, &SaveMuseumEntranceState,
-                                              &LoadMuseumEntranceState, [] { ApplyMuseumEntranceState(nullptr); });
-
 Model* PieceNamed(qhMuseumEntrance* minigame, const std::string& name)
 {
     for (Model* piece : minigame->GetPieces())

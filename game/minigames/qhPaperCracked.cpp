@@ -26,9 +26,6 @@ std::vector<PaperCrackedRecord> g_state;
 
 int LooseDepth(std::size_t i) { return 8 + 4 * int(i); }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PaperCracked, &SavePaperCrackedState, &LoadPaperCrackedState,
-                                              [] { ApplyPaperCrackedState(nullptr); });
-
 } // namespace
 
 qhPaperCracked::~qhPaperCracked() = default;

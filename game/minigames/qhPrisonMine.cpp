@@ -66,9 +66,6 @@ PanelControl* TileOf(qhPrisonMine* minigame, int index)
     return nullptr;
 }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PrisonMine, &SavePrisonMineState, &LoadPrisonMineState,
-                                              [] { ApplyPrisonMineState(nullptr); });
-
 } // namespace
 
 // ---- the minigame ----

@@ -23,9 +23,6 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::vector<PuzzleCircleRecord> g_state;
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::PuzzleCircle, &SavePuzzleCircleState, &LoadPuzzleCircleState,
-                                              [] { ApplyPuzzleCircleState(nullptr); });
-
 } // namespace
 
 void RotAnim::Apply(float t, TransformNode* node)

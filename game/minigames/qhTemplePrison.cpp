@@ -45,9 +45,6 @@ Model* BlockNamed(qhTemplePrison* minigame, const std::string& name)
     return nullptr;
 }
 
-const bool g_blockSet = RegisterMinigameTable(GameBlock::TemplePrison, &SaveTemplePrisonState, &LoadTemplePrisonState,
-                                              [] { ApplyTemplePrisonState(nullptr); });
-
 } // namespace
 
 int qhTemplePrison::AxisOf(const Model* block)

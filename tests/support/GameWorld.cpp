@@ -1,5 +1,7 @@
 #include "tests/support/GameWorld.h"
 
+#include "game/main/GameRegistration.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@ std::int64_t Now(void* context) { return *static_cast<std::int64_t*>(context); }
 
 void GameWorld::SetUp()
 {
+    RegisterGame();
     std::string home = std::string(::testing::TempDir()) + "qhgameXXXXXX";
     ASSERT_NE(mkdtemp(home.data()), nullptr);
     m_home = home;

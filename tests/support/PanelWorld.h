@@ -2,6 +2,7 @@
 // What the panel tests share: signals, actions, a fresh panel manager, the
 // mouse, a frame clock they step themselves and documents written on the spot.
 
+#include "engine/app/EngineRegistration.h"
 #include "engine/app/Functors.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/SignalManager.h"
@@ -25,6 +26,7 @@ struct PanelWorld : ::testing::Test {
 
     void SetUp() override
     {
+        RegisterEngine();
         SignalManager::Instance();
         Functors::Instance()->Initialize();
         PanelManager::Destroy();

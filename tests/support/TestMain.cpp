@@ -1,6 +1,9 @@
 // The main of every test binary: each run gets a fresh working folder of its
 // own, so tests that write files by fixed names never meet the files of a
-// test running beside them.
+// test running beside them. The registries are filled as the program fills
+// them (RegisterGame) before any test runs.
+
+#include "game/main/GameRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     ::testing::InitGoogleTest(&argc, argv);
+    RegisterGame();
 
     std::error_code error;
     const fs::path home = fs::current_path(error);

@@ -61,4 +61,3 @@ void BM_ParticleFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParticleFrame)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "engine/scene/SpriteMesh.h"
 
 #include <cmath>
+#include <vector>
 
 TEST(DisplayModes, SearchTable)
 {
@@ -58,6 +59,23 @@ TEST_F(GfxTest, NoWideWidthUsesThePlainProjection)
     EXPECT_EQ(gfx->GetWidePictureWidth(), 0);
     EXPECT_FALSE(std::isinf(gfx->GetWideOrtho().m[0]));
     EXPECT_EQ(gfx->GetWideOrtho().m[0], gfx->GetOrtho().m[0]);
+}
+
+// A new display mode leaves the renderer as one event saying whether it is
+// windowed, also when a failed reset fell back to the window.
+TEST_F(GfxTest, ModeChangesLeaveAsEvents)
+{
+    static std::vector<bool> windowed;
+    windowed.clear();
+    GfxServices s = TestServices::Make();
+    s.onModeChanged = [](bool w) { windowed.push_back(w); };
+    Gfx::SetServices(s);
+    gfx->SetFullscreen(true);
+    gfx->SetFullscreen(false);
+    gfx->SetFullscreen(true);
+    device->resetResults = {DeviceStatus::Failed};
+    EXPECT_TRUE(gfx->ResetDevice());
+    EXPECT_EQ(windowed, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(GfxTest, FailedResetFallsBackOrStaysLost)

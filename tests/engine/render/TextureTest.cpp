@@ -176,6 +176,35 @@ TEST_F(GfxTest, GroupSwitchPreloadsWithinItsBudgetAndKeepsLiveReferences)
     EXPECT_TRUE(gfx->IsPreloading());
 }
 
+// The loading progress leaves the renderer as events while they are asked
+// for: each SetProgress and each preloaded texture, from the base given;
+// once the preload has run empty they stop until asked for again.
+TEST_F(GfxTest, LoadingProgressLeavesAsEventsWhileReported)
+{
+    for (const char* n : {"p1.tga", "p2.tga"}) {
+        WriteTga(n, 4, 4);
+        gfx->AddTextureFlags(n, 4);
+    }
+    static std::vector<float> reported;
+    reported.clear();
+    GfxServices s = TestServices::Make();
+    s.onLoadingProgress = [](float value) { reported.push_back(value); };
+    Gfx::SetServices(s);
+
+    gfx->SetProgress(0.25f);
+    EXPECT_TRUE(reported.empty()); // nobody asked
+    gfx->ReportLoadingProgress(true);
+    gfx->SetProgress(0.25f);
+    gfx->SwitchTextureGroup(4); // its frame preloads both
+    EXPECT_FALSE(gfx->IsPreloading());
+    EXPECT_EQ(reported, (std::vector<float>{0.25f, 0.75f, 1.25f}));
+    reported.clear();
+    gfx->SetProgress(0.5f);
+    gfx->SwitchTextureGroup(0);
+    gfx->SwitchTextureGroup(4);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(GfxTest, TilesOfALargeImage)
 {
     WriteTga("wide.tga", 1100, 6);

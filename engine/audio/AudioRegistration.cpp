@@ -1,0 +1,7 @@
+#include "engine/audio/AudioRegistration.h"
+
+void RegisterAudioModule()
+{
+    RegisterMusicLoaders();
+    RegisterSoundLoaders();
+}

@@ -1,0 +1,3 @@
+#include "engine/render/RenderRegistration.h"
+
+void RegisterRenderModule() { RegisterFontLoaders(); }

@@ -1,0 +1,3 @@
+#include "engine/resources/ResourcesRegistration.h"
+
+void RegisterResourcesModule() { RegisterScoreLoaders(); }

@@ -1,0 +1,7 @@
+#include "engine/ui/UiRegistration.h"
+
+void RegisterUiModule()
+{
+    RegisterPanelLoaders();
+    RegisterTutorialLoaders();
+}

@@ -1,0 +1,7 @@
+#include "game/adventure/AdventureRegistration.h"
+
+void RegisterAdventureModule()
+{
+    RegisterDiaryBlock();
+    RegisterInventoryBlock();
+}
