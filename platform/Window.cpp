@@ -81,6 +81,11 @@ bool StartVideo(std::string* error = nullptr)
     // Closing the last window is a close request to the game, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A second press counts towards a double click only within the desktop's
+    // usual 4 x 4 pixel box (SDL's own default is 32 pixels around the
+    // first): a quick click on something a click has just shown beside the
+    // last one is a click of its own.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail(error, std::string("no video: ") + SDL_GetError());
     state.videoStarted = true;
