@@ -93,12 +93,6 @@ qhAdventure::qhAdventure() = default;
 
 qhAdventure::~qhAdventure()
 {
-    for (HighlightRecord& record : m_highlights) {
-        if (ParticleEmitter* emitter = record.emitter.Get())
-            emitter->StopEmission();
-        if (Model* model = record.modelNode.Get())
-            model->Release();
-    }
     if (qhGameManager::Exists())
         qhGameManager::Instance()->RemoveDelayedCalls(this);
 }
@@ -151,10 +145,10 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
         const int value = GetSceneVar(control->GetName());
         if (value < 0 || value == 1) {
             control->SetTag(1);
-            AddHighlight(control, false, false, false);
+            m_highlights.Add(control, HighlightLevel::Plain);
         } else if (value == 0) {
             control->SetTag(0);
-            AddHighlight(control, false, false, false);
+            m_highlights.Add(control, HighlightLevel::Plain);
         } else {
             control->SetTag(value);
             control->SetVisible(false);
@@ -232,7 +226,7 @@ void qhAdventure::Activate()
 {
     BlockInputFor(0.4f);
     qhLevel::Activate();
-    ShowHighlights(true);
+    m_highlights.ShowAll(true);
 }
 
 void qhAdventure::RunPendingChange(bool blocked)
@@ -298,5 +292,5 @@ void qhAdventure::StartTutorial(const char* name)
     SetInputBlocked(true);
     HideMessage();
     ShowTutorial(name);
-    ShowHighlights(false);
+    m_highlights.ShowAll(false);
 }

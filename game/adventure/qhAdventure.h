@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "game/adventure/qhHighlights.h"
 #include "game/flow/qhLevel.h"
 
 #include <list>
@@ -40,23 +41,6 @@ struct ShapeRecord {
     TransformNode* silhouette = nullptr;
     std::string name;
 };
-
-// A sparkle (particle effect) or an animated ring (model) over a node.
-struct HighlightRecord {
-    TransformNode* node = nullptr;
-    std::string effect; // particle effect, or model name of the model form
-    bool attach = false;
-    bool model = false;
-    bool forced = false;
-    int id = 0;
-    int level = 3; // 1 strong, 2 middle, 3 normal
-    bool shown = false;
-    ref<ParticleEmitter> emitter;
-    ref<Model> modelNode;
-};
-
-// Level ascending, then id ascending.
-bool CompareHighlightRecords(const HighlightRecord& a, const HighlightRecord& b);
 
 struct LoopSoundRecord {
     int handle = -1;
@@ -135,12 +119,6 @@ public:
     // Every object of a group that becomes active.
     virtual void OnHOObjectActivated(TransformNode* object) {}
     TransformNode* GetHeldNode() override { return m_held.Get(); }
-    // Highlights.
-    virtual void AddHighlightEffect(TransformNode* node, const char* effect, bool attach, int level, bool checkUsed,
-                                    bool forced);
-    virtual void ShowHighlight(HighlightRecord& record);
-    virtual void HideHighlight(HighlightRecord& record);
-    virtual void ShowHighlights(bool show);
     // Tutorials.
     virtual void ShowTutorial(const char* name);
     virtual void DropTutorials();
@@ -176,11 +154,9 @@ public:
     TransformNode* DisplayedLabel(int group) const;
     void CheckCompositeComplete(TransformNode* piece);
 
-    // Highlights by strength.
-    void AddHighlight(TransformNode* node, bool particle, bool checkUsed, bool forced);
-    void AddMiddleHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
-    void AddStrongHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
-    void RemoveHighlight(TransformNode* node, bool markUsed);
+    // The highlights over the scene's nodes.
+    qhHighlights& Highlights() { return m_highlights; }
+    const qhHighlights& Highlights() const { return m_highlights; }
 
     // Sounds.
     void PlayLoopSound(const char* name, float volume);
@@ -206,7 +182,7 @@ public:
     const std::vector<ShapeRecord>& GetShapes() const { return m_shapes; }
     const std::vector<std::size_t>& GetActiveShapes() const { return m_activeShapes; }
     const std::vector<TransformNode*>& GetParts() const { return m_parts; }
-    const std::list<HighlightRecord>& GetHighlights() const { return m_highlights; }
+    const std::list<HighlightRecord>& GetHighlights() const { return m_highlights.Records(); }
     bool IsHovering() const { return m_hovering; }
     TransformNode* GetHoveredZone() const { return m_hoveredZone.Get(); }
     const std::string& GetPendingScene() const { return m_pendingScene; }
@@ -244,8 +220,6 @@ protected:
     std::vector<ShapeRecord> m_shapes;
     std::vector<std::size_t> m_activeShapes; // indexes into m_shapes
     std::vector<TransformNode*> m_parts;
-    std::list<HighlightRecord> m_highlights;
-    int m_nextHighlightId = 0;
     ref<TransformNode> m_held;
     math::vector2 m_heldStart;
     bool m_releasedThisFrame = false;
@@ -262,6 +236,7 @@ protected:
     std::list<LoopSoundRecord> m_loopSounds;
     std::list<AmbientSound> m_ambientSounds;
     std::vector<std::string> m_tutorials;
+    qhHighlights m_highlights{*this};
     // Erasers running over finished labels, with the group's last object.
     std::list<std::pair<ref<TransformNode>, ref<TransformNode>>> m_erasedObjects;
 };

@@ -258,7 +258,7 @@ bool qhAdventure::PickUpItem(TransformNode* item)
     const char* underscore = item->GetName() ? std::strchr(item->GetName(), '_') : nullptr;
     const char* name = underscore ? underscore + 1 : (item->GetName() ? item->GetName() : "");
     qhInventory::Instance()->AddItemFromScene(name, item->GetWorldPosition(), 2.5f);
-    RemoveHighlight(item, false);
+    m_highlights.Remove(item, false);
     PlaySound("finditem", -1.0f);
     return true;
 }

@@ -39,6 +39,8 @@ void ShowDialAngle(SeifDials& dials, int dial)
 bool GlobalSet(const char* name) { return GetGlobalVar(name) > 0; }
 bool SceneSet(const char* name) { return GetSceneVar(name) > 0; }
 void SetGlobal(const char* name, int value) { SetGlobalVar(name, value); }
+int GlobalValue(const char* name) { return GetGlobalVar(name); }
+int SceneValue(const char* name) { return GetSceneVar(name); }
 void SetScene(const char* name, int value) { SetSceneVar(name, value); }
 
 bool Named(const TransformNode* node, const char* name) { return node && SafeStrCmp(node->GetName(), name) == 0; }
@@ -75,28 +77,38 @@ void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y)
 
 void Sound(const char* name) { PlaySound(name, -1.0f); }
 
-void StrongHighlight(qhAdventure& scene, const char* name)
+void Highlight(qhAdventure& scene, TransformNode* node, HighlightLevel level, const HighlightOptions& options)
+{
+    scene.Highlights().Add(node, level, options);
+}
+
+void Highlight(qhAdventure& scene, const char* name, HighlightLevel level, const HighlightOptions& options)
 {
     if (TransformNode* node = scene.FindNode(name))
-        scene.AddStrongHighlight(node, true, false, true);
+        Highlight(scene, node, level, options);
+}
+
+void ForceHighlight(qhAdventure& scene, const char* name) { scene.Highlights().Force(name); }
+
+void StrongHighlight(qhAdventure& scene, const char* name)
+{
+    Highlight(scene, name, HighlightLevel::Strong, {.forced = true});
 }
 
 void MiddleHighlight(qhAdventure& scene, const char* name, bool forced)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddMiddleHighlight(node, true, true, forced);
+    Highlight(scene, name, HighlightLevel::Middle, {.unlessUsed = true, .forced = forced});
 }
 
 void PlainHighlight(qhAdventure& scene, const char* name, bool particle)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddHighlight(node, particle, true, false);
+    Highlight(scene, name, HighlightLevel::Plain, {.sparkle = particle, .unlessUsed = true});
 }
 
-void Unhighlight(qhAdventure& scene, TransformNode* node)
+void Unhighlight(qhAdventure& scene, TransformNode* node, bool markUsed)
 {
     if (node)
-        scene.RemoveHighlight(node, true);
+        scene.Highlights().Remove(node, markUsed);
 }
 
 bool InBar(const char* item) { return qhInventory::Exists() && qhInventory::Instance()->FindItemNode(item) != nullptr; }
@@ -231,7 +243,7 @@ void RandomizeOverlayPhases(qhAdventure& scene)
 void Unhighlight(qhAdventure& scene, const char* name, bool markUsed)
 {
     if (TransformNode* node = scene.FindNode(name))
-        scene.RemoveHighlight(node, markUsed);
+        Unhighlight(scene, node, markUsed);
 }
 
 void SetNodeTag(qhAdventure& scene, const char* name, int tag)
@@ -255,14 +267,12 @@ namespace script {
 
 void HighlightAlways(qhAdventure& scene, const char* name)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddHighlight(node, false, false, false);
+    Highlight(scene, name, HighlightLevel::Plain);
 }
 
 void ForcedMiddleHighlight(qhAdventure& scene, const char* name)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddMiddleHighlight(node, true, false, true);
+    Highlight(scene, name, HighlightLevel::Middle, {.forced = true});
 }
 
 void ClueDoneUnseen(int clue) { qhDiary::Instance()->Deactivate(clue, false); }

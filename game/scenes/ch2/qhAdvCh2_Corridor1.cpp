@@ -9,7 +9,7 @@ void qhAdvCh2_Corridor1::Load(const char* name, int chapter, const char* previou
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     SetGlobal("ch2_BaseWorkshop_HO1_unloked", 1);
-    if (GetGlobalVar("ch2_Basement_Light_on") == -1)
+    if (GlobalValue("ch2_Basement_Light_on") == -1)
         SetGlobal("ch2_Basement_Light_on", 1);
     m_basementLightOn = GlobalSet("ch2_Basement_Light_on");
     const bool cableTaped = GlobalSet("ch2_wire_on");

@@ -31,12 +31,12 @@ void qhAdvCh3_Koridor1::Load(const char* name, int chapter, const char* previous
         if (searchDone)
             exit->SetVisible(false);
         else
-            AddStrongHighlight(exit, true, false, true);
+            Highlight(*this, exit, HighlightLevel::Strong, {.forced = true});
     }
     if (m_corridor2Visited)
         if (TransformNode* exit = FindNode("zone_goto_Koridor3"))
             exit->SetName("zone_goto_Koridor2");
-    m_stage = 0;
+    SetStage(0);
 }
 
 bool qhAdvCh3_Koridor1::OnZoneClick(TransformNode* zone, TransformNode* held)

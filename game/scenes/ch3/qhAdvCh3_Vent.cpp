@@ -43,7 +43,7 @@ void qhAdvCh3_Vent::Load(const char* name, int chapter, const char* previousName
         m_screwOut[n - 1] = SceneSet(FormatText("vint%i", n));
         Show(*this, FormatText("bg_vint%i", n), !m_screwOut[n - 1]);
     }
-    m_stage = 0;
+    SetStage(0);
 }
 
 void qhAdvCh3_Vent::LeaveToKoridor2(CallbackArg)
