@@ -263,3 +263,37 @@ TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
 }
 
 } // namespace
+
+namespace {
+
+// Whether a highlight whose use has been recorded comes back on the next
+// visit: the ways out that are taken once are not highlighted again, the
+// ones that lead on to more to do are.
+TEST_F(Ch1Scenes, UsedHighlightsReturnOnlyWhereTheSceneAsksForThem)
+{
+    SetGlobalVar("ch1_office_opened", 1);
+    struct Case {
+        const char* scene;
+        const char* node;
+        bool returns;
+    };
+    for (Case c : {Case{"Entrance", "zone_goto_Corridor", false}, Case{"Entrance", "zone_goto_LockBox", true},
+                   Case{"Entrance", "zone_goto_GarderobHO", true}, Case{"Room1", "zone_goto_Office", false},
+                   Case{"Room1", "zone_goto_Couch", true}, Case{"Office", "zone_goto_Seif1", true},
+                   Case{"Office", "zone_gomg_PaperCracked", true}, Case{"RoomDoor", "zone_goto_HouseDoor", false},
+                   Case{"RoomDoor", "zone_goto_Cupboard", false}, Case{"Couch", "zone_magazines", false},
+                   Case{"Bath", "zone_cep", false}, Case{"Bathroom", "zone_goto_Bath", true}}) {
+        SelectScene(c.scene, 1);
+        SetSceneVar((std::string(c.node) + "_highlight").c_str(), -1);
+        ASSERT_NE(Open(c.scene, {c.node}), nullptr) << c.scene;
+        EXPECT_TRUE(Highlighted(c.node)) << c.scene << " " << c.node;
+        Leave();
+        SelectScene(c.scene, 1);
+        SetSceneVar((std::string(c.node) + "_highlight").c_str(), 1);
+        ASSERT_NE(Open(c.scene, {c.node}), nullptr) << c.scene;
+        EXPECT_EQ(Highlighted(c.node), c.returns) << c.scene << " " << c.node;
+        Leave();
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/scene/NodeSearch.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/flow/qhGameManager.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
@@ -211,6 +212,20 @@ TEST_F(Ch1b, RoomExitsLoseTheirHighlightForGoodExceptTheCouch)
     Leave();
     Open("Room1", nodes);
     EXPECT_FALSE(Highlighted("zone_goto_Office"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ch1b, CouchShowsTheSafeHandleHighlightOnTheHardestDifficultyOnly)
+{
+    qhGameManager::Instance()->SetDifficulty(2);
+    ASSERT_NE(Open("Couch", {"zone_magazines", "item_ch1_Seif"}), nullptr);
+    std::vector<std::pair<std::string, bool>> shown;
+    for (const HighlightRecord& r : scene->GetHighlights())
+        shown.emplace_back(r.node->GetName(), r.shown);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"item_ch1_Seif", true}, {"zone_magazines", false}}));
 }
 
 } // namespace
