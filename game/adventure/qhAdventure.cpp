@@ -204,9 +204,7 @@ void qhAdventure::Leave()
         const int state = object->GetTag();
         SetSceneVar(object->GetName(), state < 1 ? state : state + 10);
     }
-    if (SoundManager::Exists())
-        for (const LoopSoundRecord& sound : m_loopSounds)
-            SoundManager::Instance()->Stop(sound.handle);
+    m_sounds.StopLoops();
     ShowBlackScreen(false, false);
     DropTutorials();
     RequestCursor(0);

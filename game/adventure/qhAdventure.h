@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
 #include "game/adventure/qhHighlights.h"
+#include "game/adventure/qhSceneSounds.h"
 #include "game/flow/qhLevel.h"
 
 #include <list>
@@ -40,22 +41,6 @@ struct ShapeRecord {
     TransformNode* object = nullptr;
     TransformNode* silhouette = nullptr;
     std::string name;
-};
-
-struct LoopSoundRecord {
-    int handle = -1;
-    std::string name;
-};
-
-// A sound repeated at random intervals.
-struct AmbientSound {
-    std::string name;
-    float minInterval = 0.0f;
-    float maxInterval = 0.0f;
-    float timer = -1.0f;
-    float volume = -1.0f; // -1: the sound's own
-    bool playOnce = false;
-    bool played = false;
 };
 
 // Counts a timer down by dt when it is not negative; true at the moment it
@@ -158,14 +143,9 @@ public:
     qhHighlights& Highlights() { return m_highlights; }
     const qhHighlights& Highlights() const { return m_highlights; }
 
-    // Sounds.
-    void PlayLoopSound(const char* name, float volume);
-    bool StopLoopSound(const char* name);
-    LoopSoundRecord* FindLoopSound(const char* name);
-    void AddRandomSound(const char* name, float meanInterval, bool playOnce, float volume);
-    void AddRandomSoundRange(const char* name, float minimum, float maximum, bool playOnce, float volume);
-    void RemoveRandomSound(const char* name);
-    void UpdateAmbientSounds(float dt);
+    // The scene's looping and ambient sounds.
+    qhSceneSounds& Sounds() { return m_sounds; }
+    const qhSceneSounds& Sounds() const { return m_sounds; }
 
     // State the scenes and the tests read.
     const std::vector<TransformNode*>& GetItems() const { return m_items; }
@@ -193,8 +173,8 @@ public:
     bool IsShapeMode() const { return m_shapeMode; }
     PaneObject* GetOverlayPanel() const { return m_overlayPanel.Get(); }
     float GetMissCounter() const { return m_missCounter; }
-    const std::list<LoopSoundRecord>& GetLoopSounds() const { return m_loopSounds; }
-    const std::list<AmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
+    const std::list<LoopSoundRecord>& GetLoopSounds() const { return m_sounds.Loops(); }
+    const std::list<AmbientSound>& GetAmbientSounds() const { return m_sounds.Ambient(); }
     const std::vector<std::string>& GetTutorials() const { return m_tutorials; }
 
 protected:
@@ -233,8 +213,7 @@ protected:
     ref<PanelControl> m_gameplayBackground;
     ref<PanelControl> m_searchBackground;
     float m_missCounter = 0.0f;
-    std::list<LoopSoundRecord> m_loopSounds;
-    std::list<AmbientSound> m_ambientSounds;
+    qhSceneSounds m_sounds;
     std::vector<std::string> m_tutorials;
     qhHighlights m_highlights{*this};
     // Erasers running over finished labels, with the group's last object.

@@ -1,5 +1,4 @@
-// Hints of the search and the
-// scene's looping and ambient sounds.
+// Hints of the search.
 #include "game/adventure/qhAdventure.h"
 
 #include "engine/audio/SoundManager.h"
@@ -79,78 +78,4 @@ void qhAdventure::ShowHintAt(TransformNode* node, int group)
     for (TransformNode* target : g.hintTargets)
         if (target)
             new qhHintParticle(target);
-}
-
-// ---- sounds ----
-
-void qhAdventure::PlayLoopSound(const char* name, float volume)
-{
-    LoopSoundRecord record;
-    record.handle = PlaySound(name, volume);
-    record.name = name ? name : "";
-    m_loopSounds.push_back(record);
-}
-
-bool qhAdventure::StopLoopSound(const char* name)
-{
-    for (auto it = m_loopSounds.begin(); it != m_loopSounds.end(); ++it)
-        if (it->name == (name ? name : "")) {
-            if (SoundManager::Exists())
-                SoundManager::Instance()->Stop(it->handle);
-            m_loopSounds.erase(it);
-            return true;
-        }
-    return false;
-}
-
-LoopSoundRecord* qhAdventure::FindLoopSound(const char* name)
-{
-    for (LoopSoundRecord& record : m_loopSounds)
-        if (record.name == (name ? name : ""))
-            return &record;
-    return nullptr;
-}
-
-void qhAdventure::AddRandomSoundRange(const char* name, float minimum, float maximum, bool playOnce, float volume)
-{
-    RemoveRandomSound(name);
-    AmbientSound sound;
-    sound.name = name ? name : "";
-    sound.minInterval = minimum;
-    sound.maxInterval = maximum;
-    sound.timer = minimum + RandomFraction(10000) * (maximum - minimum);
-    sound.volume = volume;
-    sound.playOnce = playOnce;
-    m_ambientSounds.push_back(sound);
-}
-
-void qhAdventure::AddRandomSound(const char* name, float meanInterval, bool playOnce, float volume)
-{
-    RemoveRandomSound(name);
-    AmbientSound sound;
-    sound.name = name ? name : "";
-    sound.minInterval = 0.8f * meanInterval;
-    sound.maxInterval = 1.2f * meanInterval;
-    sound.timer = RandomFraction(10000) * 1.2f * meanInterval;
-    sound.volume = volume;
-    sound.playOnce = playOnce;
-    m_ambientSounds.push_back(sound);
-}
-
-void qhAdventure::RemoveRandomSound(const char* name)
-{
-    const std::string key = name ? name : "";
-    m_ambientSounds.remove_if([&](const AmbientSound& s) { return s.name == key; });
-}
-
-void qhAdventure::UpdateAmbientSounds(float dt)
-{
-    for (AmbientSound& sound : m_ambientSounds) {
-        if (!CountDownTimer(sound.timer, dt))
-            continue;
-        if (!sound.playOnce || !sound.played)
-            PlaySound(sound.name.c_str(), sound.volume);
-        sound.played = true;
-        sound.timer = sound.minInterval + RandomFraction(10000) * (sound.maxInterval - sound.minInterval);
-    }
 }

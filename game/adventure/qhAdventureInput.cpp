@@ -58,7 +58,7 @@ bool qhAdventure::Update(float dt)
     const bool pressed = mouse->WasPressed(0);
     const math::vector2 position = mouse->GetPosition();
 
-    UpdateAmbientSounds(dt);
+    m_sounds.Update(dt);
 
     if (mouse->IsClicked(1) && qhGameManager::Instance()->IsDebug()) {
         DebugCollectAll();

@@ -77,6 +77,23 @@ void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y)
 
 void Sound(const char* name) { PlaySound(name, -1.0f); }
 
+void PlayLoopSound(qhAdventure& scene, const char* name, float volume) { scene.Sounds().PlayLoop(name, volume); }
+bool StopLoopSound(qhAdventure& scene, const char* name) { return scene.Sounds().StopLoop(name); }
+bool IsLooping(const qhAdventure& scene, const char* name) { return scene.Sounds().IsLooping(name); }
+
+void AddRandomSound(qhAdventure& scene, const char* name, float meanInterval, bool playOnce, float volume)
+{
+    scene.Sounds().AddRandom(name, meanInterval, playOnce, volume);
+}
+
+void AddRandomSoundRange(qhAdventure& scene, const char* name, float minimum, float maximum, bool playOnce,
+                         float volume)
+{
+    scene.Sounds().AddRandomRange(name, minimum, maximum, playOnce, volume);
+}
+
+void RemoveRandomSound(qhAdventure& scene, const char* name) { scene.Sounds().RemoveRandom(name); }
+
 void Highlight(qhAdventure& scene, TransformNode* node, HighlightLevel level, const HighlightOptions& options)
 {
     scene.Highlights().Add(node, level, options);
@@ -148,12 +165,12 @@ void GiveSearchReward(qhAdventure& scene, const char* item, bool withInfo, const
 
 void AddStormSounds(qhAdventure& scene, float volume)
 {
-    scene.AddRandomSound("lighting1", 60.0f, false, volume);
-    scene.AddRandomSound("lighting2", 30.0f, false, volume);
-    scene.AddRandomSound("lighting3", 30.0f, false, volume);
-    scene.AddRandomSound("thunder1", 10.0f, false, volume + 0.1f);
-    scene.AddRandomSound("thunder2", 10.0f, false, volume + 0.1f);
-    scene.AddRandomSound("thunder3", 30.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "lighting1", 60.0f, false, volume);
+    AddRandomSound(scene, "lighting2", 30.0f, false, volume);
+    AddRandomSound(scene, "lighting3", 30.0f, false, volume);
+    AddRandomSound(scene, "thunder1", 10.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "thunder2", 10.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "thunder3", 30.0f, false, volume + 0.1f);
 }
 
 int SeifDialDigit(int angle) { return ((angle + 280) / 40) % 9 + 1; }
@@ -188,8 +205,8 @@ void SeifDials::Load(qhAdventure& scene, int code0, int code1, bool handle)
 
 void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial)
 {
-    if (!scene.FindLoopSound(kTurnSound))
-        scene.PlayLoopSound(kTurnSound, -1.0f);
+    if (!IsLooping(scene, kTurnSound))
+        PlayLoopSound(scene, kTurnSound);
     dials.targetAngle[dial] += SeifDials::kStep;
     dials.turning[dial] = true;
     SetSceneVar(AngleVar(dial), dials.targetAngle[dial]);
@@ -222,7 +239,7 @@ bool SeifDials::Update(qhAdventure& scene, float dt)
             currentAngle[dial] = target;
             turning[dial] = false;
             if (!turning[0] && !turning[1]) {
-                scene.StopLoopSound(kTurnSound);
+                StopLoopSound(scene, kTurnSound);
                 if (SeifDialDigit(targetAngle[0]) == code[0] && SeifDialDigit(targetAngle[1]) == code[1]) {
                     opened = true;
                     return true;

@@ -38,6 +38,16 @@ void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y);
 
 // At the sound's own volume.
 void Sound(const char* name);
+// The scene's sounds: a loop stopped when the scene is left (volume -1: the
+// sound's own), and ambient sounds repeated about every mean interval or
+// every minimum to maximum seconds.
+void PlayLoopSound(qhAdventure& scene, const char* name, float volume = -1.0f);
+bool StopLoopSound(qhAdventure& scene, const char* name);
+bool IsLooping(const qhAdventure& scene, const char* name);
+void AddRandomSound(qhAdventure& scene, const char* name, float meanInterval, bool playOnce, float volume);
+void AddRandomSoundRange(qhAdventure& scene, const char* name, float minimum, float maximum, bool playOnce,
+                         float volume);
+void RemoveRandomSound(qhAdventure& scene, const char* name);
 
 // A highlight on a node, or on one found by name (nothing without the node):
 // Highlight(scene, "zone_door", HighlightLevel::Middle, {.unlessUsed = true}).

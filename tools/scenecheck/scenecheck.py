@@ -27,10 +27,16 @@ BANNED = {
     'AddStrongHighlight': 'script::Highlight',
     'AddHighlightEffect': 'script::Highlight',
     'RemoveHighlight': 'script::Unhighlight',
+}
+
+# The scene's parts, which a scene reaches through script:: only.
+PARTS = {
     'Highlights': 'script::Highlight, script::Unhighlight or script::ForceHighlight',
+    'Sounds': 'script::PlayLoopSound, script::AddRandomSound and the others beside them',
 }
 
 CALL = re.compile(r'(?<![\w.>:])(?:this->)?(?:qhAdventure::)?(%s)\s*\(' % '|'.join(BANNED))
+PART = re.compile(r'(?<!\w)(%s)\s*\(\s*\)' % '|'.join(PARTS))
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -48,6 +54,10 @@ def check_file(path, shown):
     for m in CALL.finditer(text):
         line = text.count('\n', 0, m.start()) + 1
         faults.append('%s:%d: a scene calls %s; write %s' % (shown, line, m.group(1), BANNED[m.group(1)]))
+    for m in PART.finditer(text):
+        line = text.count('\n', 0, m.start()) + 1
+        faults.append('%s:%d: a scene reaches the part %s; write %s' % (shown, line, m.group(1), PARTS[m.group(1)]))
+    faults.sort(key=lambda f: int(f.split(':')[1]))
     return faults
 
 

@@ -50,6 +50,7 @@ class SceneCheck(unittest.TestCase):
             ('    this->AddHighlight(FindNode("zone"), false, true, false);', 'AddHighlight', 'script::Highlight'),
             ('    qhAdventure::RemoveHighlight(zone, true);', 'RemoveHighlight', 'script::Unhighlight'),
             ('    Highlights().Add(zone, HighlightLevel::Plain);', 'Highlights', 'script::Highlight'),
+            ('    scene.Sounds().PlayLoop("fire", 0.3f);', 'Sounds', 'script::PlayLoopSound'),
         ]
         for line, name, instead in cases:
             with self.subTest(name=name):

@@ -24,8 +24,8 @@ void qhAdvCh2_Corridor1::Load(const char* name, int chapter, const char* previou
     if (m_basementLightOn) {
         PanelManager::Instance()->AddPanel("Main_ch2_Corridor1_light", nullptr);
         if (!cableTaped) {
-            PlayLoopSound("ch2_provod", 0.3f);
-            AddRandomSound("ch2_iskri", 6.0f, false, 0.3f);
+            PlayLoopSound(*this, "ch2_provod", 0.3f);
+            AddRandomSound(*this, "ch2_iskri", 6.0f, false, 0.3f);
         }
     } else {
         DarkOverlay(*this, true);

@@ -22,7 +22,7 @@ void qhAdvCh3_Koridor1::Load(const char* name, int chapter, const char* previous
     if (m_corridor2Visited)
         PlainHighlight(*this, "zone_Wire", false);
     if (!m_crowbarIn)
-        PlayLoopSound("ch3_vent", 0.5f);
+        PlayLoopSound(*this, "ch3_vent", 0.5f);
     if (!worker)
         MoveOverlayNode(*this, "6_shadow.png", -10000.0f, 0.0f);
 

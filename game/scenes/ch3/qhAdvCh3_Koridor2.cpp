@@ -18,7 +18,7 @@ void qhAdvCh3_Koridor2::Load(const char* name, int chapter, const char* previous
     Show(*this, "bg_lom_inside", m_crowbarIn);
     Show(*this, "bg_vent_anim", !m_crowbarIn);
     if (!m_crowbarIn)
-        PlayLoopSound("ch3_vent", -1.0f);
+        PlayLoopSound(*this, "ch3_vent", -1.0f);
     if (GetStage() == 0 && m_screwHint)
         SetStage(1);
     if (GetStage() <= 1 && m_grateOff)

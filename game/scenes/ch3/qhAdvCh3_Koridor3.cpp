@@ -25,7 +25,7 @@ void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previous
     Show(*this, "zone_Man", m_workerHere);
     Show(*this, "zone_goto_Koridor2", false);
     Show(*this, "bg_pult", false);
-    PlayLoopSound("ch3_vent", -1.0f);
+    PlayLoopSound(*this, "ch3_vent", -1.0f);
     if (GetStage() == 3) {
         Show(*this, "zone_goto_Koridor2", true);
         Show(*this, "bg_pult", true);

@@ -50,7 +50,7 @@ void qhAdvCh3_Lift::Load(const char* name, int chapter, const char* previousName
     } else {
         for (const char* node : {"bg_foreground_0A", "bg_cover_on", "bg_Chain_opend", "zone_goto_Dig"})
             Show(*this, node, false);
-        PlayLoopSound("ch3_cable", -1.0f);
+        PlayLoopSound(*this, "ch3_cable", -1.0f);
         if (TransformNode* under = FindNode("bg_sparkles"))
             m_sparks = ParticleManager::Instance()->CreateEmitter(under, "sparkles", 0.0f, 0.0f);
         SetStage(0);
@@ -194,7 +194,7 @@ bool qhAdvCh3_Lift::OnZoneClick(TransformNode* zone, TransformNode* held)
         qhGameManager::Instance()->AddDelayedCall(2.0f, 0, Callback::Member<&qhAdvCh3_Lift::DrainWater>(this));
         BlockInputFor(3.5f);
         zone->SetVisible(false);
-        StopLoopSound("ch3_cable");
+        StopLoopSound(*this, "ch3_cable");
         Sound("ch3_nasos");
         Sound("ch3_benzin");
         Unhighlight(*this, zone);

@@ -35,7 +35,7 @@ void qhAdvCh7_TableHO::Load(const char* name, int chapter, const char* previousN
     if (firstOpen && GetStage() == kFirstSetUp)
         StartHOMode("label_ho1_*");
     if (!GlobalSet("ch7_fire2_off"))
-        PlayLoopSound("ch7_fire", 0.3f);
+        PlayLoopSound(*this, "ch7_fire", 0.3f);
 }
 
 void qhAdvCh7_TableHO::EndHOMode()

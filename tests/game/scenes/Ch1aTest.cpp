@@ -72,7 +72,7 @@ TEST_F(Ch1Scenes, SafeDialsTurnAndOpenOnlyAtRest)
     EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
     EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
     EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
-    EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_TRUE(scene->Sounds().IsLooping("ch1_turn"));
     int openedAt = -1;
     for (int frame = 0; frame < 100 && openedAt < 0; ++frame)
         if (dials.Update(*scene, 0.01f))
@@ -81,7 +81,7 @@ TEST_F(Ch1Scenes, SafeDialsTurnAndOpenOnlyAtRest)
     EXPECT_GE(openedAt, 60);
     EXPECT_LE(openedAt, 70);
     EXPECT_TRUE(dials.opened);
-    EXPECT_EQ(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch1_turn"));
     EXPECT_FALSE(dials.OnZoneClick(*scene, "zone_up", nullptr));
 
     // A first visit never starts a dial on its code digit.

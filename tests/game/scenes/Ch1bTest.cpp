@@ -128,13 +128,13 @@ TEST_F(Ch1b, SeifFrontTurnsTheLowerDialOnlyWithTheHandleAndOpensOnTheCode)
     EXPECT_TRUE(Click("zone_up")); // a click while turning adds a step
     EXPECT_EQ(safe.targetAngle[0], 80);
     EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
-    EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_TRUE(scene->Sounds().IsLooping("ch1_turn"));
     Click("zone_down");
     for (int i = 0; i < 100 && !safe.opened; ++i)
         scene->Update(0.02f);
     EXPECT_TRUE(safe.opened);
     EXPECT_FALSE(safe.turning[0] || safe.turning[1]);
-    EXPECT_EQ(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch1_turn"));
     EXPECT_EQ(GetGlobalVar("ch1_seif_open"), 1);
     EXPECT_EQ(Switch(), "Seif1");
 }
