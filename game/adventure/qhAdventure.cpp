@@ -129,7 +129,7 @@ void qhAdventure::Load(const char* name, int chapter, const char*, int)
 void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*>& shapesToActivate)
 {
     if (NameContains(control, "label_")) {
-        m_labels.push_back(control);
+        m_search.AddLabel(control);
         if (SpriteText* text = control->GetTextSprite())
             text->SetFlags(3);
         control->SetDepth(100, true, false);
@@ -158,10 +158,10 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
     } else if (NameContains(control, "bg_") || NameContains(control, "shadow_")) {
         // background and shadows: left as the document has them
     } else if (NameContains(control, "_Parts")) {
-        m_parts.push_back(control);
+        m_search.AddPart(control);
         RegisterPart(control, 0);
     } else if (!ParentIsControl(control)) {
-        m_candidates.push_back(control);
+        m_search.AddCandidate(control);
         const int value = GetSceneVar(control->GetName());
         if (value < 0) {
             control->SetTag(-1);
@@ -190,15 +190,15 @@ void qhAdventure::Leave()
     TraceScope scope("qhAdventure::Leave");
     const SceneRecordScope own(m_name.c_str(), m_chapter);
     SetSceneVar("$m_stage", m_stage);
-    if (m_displayedLabels.empty() && !m_groups.empty())
+    if (m_search.DisplayedCount() == 0 && !m_search.Groups().empty())
         ResetGroupStates();
-    for (const HOGroup& group : m_groups)
+    for (const HOGroup& group : m_search.Groups())
         for (TransformNode* object : group.objects)
             SetSceneVar(object->GetName(), object->GetTag() < 0 ? 0 : object->GetTag());
     for (TransformNode* item : m_items)
         SetSceneVar(item->GetName(), item->GetTag());
-    for (std::size_t index : m_activeShapes) {
-        TransformNode* object = m_shapes[index].object;
+    for (std::size_t index : m_search.ActiveShapes()) {
+        TransformNode* object = m_search.Shapes()[index].object;
         if (!object)
             continue;
         const int state = object->GetTag();

@@ -12,6 +12,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/adventure/qhHighlights.h"
 #include "game/adventure/qhSceneSounds.h"
+#include "game/adventure/qhSearch.h"
 #include "game/flow/qhLevel.h"
 
 #include <list>
@@ -26,26 +27,16 @@ class ParticleEmitter;
 class TransformNode;
 class CrazyCursor;
 
-// One group of the listed search: objects sharing a name prefix.
-struct HOGroup {
-    std::vector<TransformNode*> objects;
-    std::vector<TransformNode*> hintTargets; // nodes a hint shows while locked
-    int left = 0;   // still to be found (the label shows it)
-    int active = 0; // not yet clicked
-    std::string name;
-    bool locked = false;
-};
-
-// One silhouette object: the object, its "Shape_" silhouette and the name.
-struct ShapeRecord {
-    TransformNode* object = nullptr;
-    TransformNode* silhouette = nullptr;
-    std::string name;
-};
-
 // Counts a timer down by dt when it is not negative; true at the moment it
 // goes below zero.
 bool CountDownTimer(float& timer, float dt);
+
+// How a search object is taken: written {.silhouette = true} or
+// {.sound = false} at the call.
+struct HOClick {
+    bool silhouette = false; // by its silhouette, not from the list
+    bool sound = true;       // the find sound plays
+};
 
 class qhAdventure : public qhLevel {
 public:
@@ -90,7 +81,7 @@ public:
     virtual void ShowHint();
     virtual void OnObjectCollected(TransformNode* node);
     virtual void CollectObject(TransformNode* node);
-    virtual bool ClickHOObject(TransformNode* node, bool silhouette, bool sound);
+    virtual bool ClickHOObject(TransformNode* node, const HOClick& how = {});
     // Clicks, zones and the held node.
     virtual bool PickUpItem(TransformNode* item);
     virtual bool HoldItem(TransformNode* node, bool glide);
@@ -153,15 +144,23 @@ public:
     // The labels as they are now; null for one whose bar panel has gone.
     std::vector<TransformNode*> GetLabels() const;
     std::vector<TransformNode*> GetDisplayedLabels() const;
-    const std::vector<HOGroup>& GetGroups() const { return m_groups; }
-    const std::vector<TransformNode*>& GetCandidates() const { return m_candidates; }
-    const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_objectsInPlay; }
-    int GetQueuedGroups() const { return m_queuedGroups; }
-    std::vector<std::string>& GetExcludedGroups() { return m_excludedGroups; }
-    int GetTotalObjects() const { return m_totalObjects; }
-    const std::vector<ShapeRecord>& GetShapes() const { return m_shapes; }
-    const std::vector<std::size_t>& GetActiveShapes() const { return m_activeShapes; }
-    const std::vector<TransformNode*>& GetParts() const { return m_parts; }
+    const std::vector<HOGroup>& GetGroups() const { return m_search.Groups(); }
+    const std::vector<TransformNode*>& GetCandidates() const { return m_search.Candidates(); }
+    const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_search.ObjectsInPlay(); }
+    int GetQueuedGroups() const { return m_search.QueuedGroups(); }
+    std::vector<std::string>& GetExcludedGroups() { return m_search.Excluded(); }
+    // A group the next PickRandomObjects leaves out.
+    void ExcludeGroup(const char* group) { m_search.Exclude(group); }
+    // A node a hint shows while the group is locked (nothing for no group).
+    void AddHintTarget(int group, TransformNode* node)
+    {
+        if (group >= 0)
+            m_search.AddHintTarget(std::size_t(group), node);
+    }
+    int GetTotalObjects() const { return m_search.TotalObjects(); }
+    const std::vector<ShapeRecord>& GetShapes() const { return m_search.Shapes(); }
+    const std::vector<std::size_t>& GetActiveShapes() const { return m_search.ActiveShapes(); }
+    const std::vector<TransformNode*>& GetParts() const { return m_search.Parts(); }
     const std::list<HighlightRecord>& GetHighlights() const { return m_highlights.Records(); }
     bool IsHovering() const { return m_hovering; }
     TransformNode* GetHoveredZone() const { return m_hoveredZone.Get(); }
@@ -184,22 +183,11 @@ protected:
     bool ClickPass(const math::vector2& mouse);
     bool TakeExit(TransformNode* zone);
     void DebugCollectAll();
-    TransformNode* ShapeObjectOrNull(std::size_t active) const;
 
+private:
     std::vector<TransformNode*> m_items;
     std::vector<TransformNode*> m_zones;
-    // The labels live on the bar panel, which may go before the scene.
-    std::vector<ref<TransformNode>> m_labels;
-    std::vector<ref<TransformNode>> m_displayedLabels;
-    std::vector<HOGroup> m_groups;
-    std::vector<TransformNode*> m_candidates;
-    std::vector<TransformNode*> m_objectsInPlay;
-    int m_queuedGroups = 0;
-    std::vector<std::string> m_excludedGroups;
-    int m_totalObjects = 0;
-    std::vector<ShapeRecord> m_shapes;
-    std::vector<std::size_t> m_activeShapes; // indexes into m_shapes
-    std::vector<TransformNode*> m_parts;
+    qhSearch m_search;
     ref<TransformNode> m_held;
     math::vector2 m_heldStart;
     bool m_releasedThisFrame = false;

@@ -24,26 +24,27 @@ void qhAdventure::RefreshHighlights() { m_highlights.Refresh(); }
 void qhAdventure::ShowHint()
 {
     if (CountObjectsLeft() != 0) {
-        const std::size_t shown = std::min(m_displayedLabels.size(), m_groups.size());
+        const std::vector<HOGroup>& groups = m_search.Groups();
+        const std::size_t shown = std::min(m_search.DisplayedCount(), groups.size());
         int unlocked = 0, activeSum = 0;
         for (std::size_t i = 0; i < shown; ++i)
-            if (m_groups[i].active > 0 && !m_groups[i].locked) {
+            if (groups[i].active > 0 && !groups[i].locked) {
                 ++unlocked;
-                activeSum += m_groups[i].active;
+                activeSum += groups[i].active;
             }
         // Locked groups still count towards the sum, so that a hint can
         // show what unlocks them when nothing else is left.
         int lockedActive = 0;
         for (std::size_t i = 0; i < shown; ++i)
-            if (m_groups[i].active > 0 && m_groups[i].locked)
-                lockedActive += m_groups[i].active;
+            if (groups[i].active > 0 && groups[i].locked)
+                lockedActive += groups[i].active;
         if (activeSum + lockedActive == 0)
             return;
         std::size_t pick = 0;
         do
             pick = std::size_t(platform::Rand()) % shown;
-        while (m_groups[pick].active <= 0 || (unlocked != 0 && m_groups[pick].locked));
-        const HOGroup& group = m_groups[pick];
+        while (groups[pick].active <= 0 || (unlocked != 0 && groups[pick].locked));
+        const HOGroup& group = groups[pick];
         int n = platform::Rand() % group.active;
         for (TransformNode* object : group.objects)
             if (object->GetTag() > 0 && n-- == 0) {
@@ -53,8 +54,8 @@ void qhAdventure::ShowHint()
         return;
     }
     std::vector<TransformNode*> open;
-    for (std::size_t index : m_activeShapes)
-        if (TransformNode* object = m_shapes[index].object; object && object->GetTag() > 0)
+    for (std::size_t index : m_search.ActiveShapes())
+        if (TransformNode* object = m_search.Shapes()[index].object; object && object->GetTag() > 0)
             open.push_back(object);
     if (!open.empty())
         new qhHintParticle(open[std::size_t(platform::Rand()) % open.size()]);
@@ -68,9 +69,9 @@ void OnHOHintAction(PanelControl*)
 
 void qhAdventure::ShowHintAt(TransformNode* node, int group)
 {
-    if (group < 0 || std::size_t(group) >= m_groups.size())
+    if (group < 0 || std::size_t(group) >= m_search.Groups().size())
         return;
-    const HOGroup& g = m_groups[std::size_t(group)];
+    const HOGroup& g = m_search.Groups()[std::size_t(group)];
     if (!g.locked) {
         new qhHintParticle(node);
         return;

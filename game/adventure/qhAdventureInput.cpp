@@ -95,14 +95,14 @@ void qhAdventure::DebugCollectAll()
 {
     if (!m_hoMode && !m_shapeMode)
         return;
-    const std::vector<TransformNode*> objects = m_objectsInPlay;
+    const std::vector<TransformNode*> objects = m_search.ObjectsInPlay();
     for (TransformNode* object : objects)
         if (object->GetTag() == 1)
-            ClickHOObject(object, false, true);
-    const std::vector<std::size_t> active = m_activeShapes;
+            ClickHOObject(object);
+    const std::vector<std::size_t> active = m_search.ActiveShapes();
     for (std::size_t index : active)
-        if (TransformNode* object = m_shapes[index].object; object && object->GetTag() == 1)
-            ClickHOObject(object, true, true);
+        if (TransformNode* object = m_search.Shapes()[index].object; object && object->GetTag() == 1)
+            ClickHOObject(object, {.silhouette = true});
 }
 
 void qhAdventure::HoverPass(const math::vector2& mouse)
@@ -126,18 +126,18 @@ bool qhAdventure::ClickPass(const math::vector2& mouse)
 {
     bool taken = false;
     if (!m_held.IsValid() && m_hoMode) {
-        const std::vector<TransformNode*> objects = m_objectsInPlay;
+        const std::vector<TransformNode*> objects = m_search.ObjectsInPlay();
         for (TransformNode* object : objects)
-            if (object->GetTag() == 1 && IsUnderMouse(object, mouse) && ClickHOObject(object, false, true)) {
+            if (object->GetTag() == 1 && IsUnderMouse(object, mouse) && ClickHOObject(object)) {
                 taken = true;
                 break;
             }
     }
     if (!taken && !m_held.IsValid() && m_shapeMode) {
-        for (std::size_t index : m_activeShapes) {
-            TransformNode* object = m_shapes[index].object;
+        for (std::size_t index : m_search.ActiveShapes()) {
+            TransformNode* object = m_search.Shapes()[index].object;
             if (object && object->GetTag() == 1 && object->IsVisible(false) && IsUnderMouse(object, mouse) &&
-                ClickHOObject(object, true, true)) {
+                ClickHOObject(object, {.silhouette = true})) {
                 taken = true;
                 break;
             }
@@ -150,7 +150,7 @@ bool qhAdventure::ClickPass(const math::vector2& mouse)
                 break;
             }
     if (!taken && !m_held.IsValid())
-        for (TransformNode* part : m_parts)
+        for (TransformNode* part : m_search.Parts())
             if (part->GetTag() > 0 && IsUnderMouse(part, mouse) && HoldItem(part, false)) {
                 taken = true;
                 break;

@@ -43,7 +43,7 @@ void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previo
             if (i == listed)
                 RegisterObject(*this, kBoxObjects[i]);
             else
-                m_excludedGroups.emplace_back(kBoxObjects[i]);
+                ExcludeGroup(kBoxObjects[i]);
         }
         PickRandomObjects(15, 0);
         SetStage(0);

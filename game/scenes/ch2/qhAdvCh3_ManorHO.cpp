@@ -56,7 +56,7 @@ void qhAdvCh3_ManorHO::Load(const char* name, int chapter, const char* previousN
         RegisterObject(*this, "flower");
         RegisterObject(*this, "boots");
         RegisterObject(*this, "bulb");
-        m_excludedGroups.push_back("glove");
+        ExcludeGroup("glove");
         PickRandomObjects(20, 0);
         SetStage(0);
     }
@@ -66,7 +66,7 @@ void qhAdvCh3_ManorHO::Load(const char* name, int chapter, const char* previousN
             const int group = SetGroupLocked(FindNode("flower"), true);
             if (group >= 0)
                 for (const char* hint : {"bg_leika", "bg_kran_default", "bg_flower_buton"})
-                    m_groups[std::size_t(group)].hintTargets.push_back(FindNode(hint));
+                    AddHintTarget(group, FindNode(hint));
         }
         if (!m_lowerDoorOpen)
             LockGroup(FindNode("boots"), true, "zone_niz", nullptr);

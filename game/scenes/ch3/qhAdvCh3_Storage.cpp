@@ -28,7 +28,7 @@ void qhAdvCh3_Storage::Load(const char* name, int chapter, const char* previousN
     } else if (GetStage() != 0 && GetStage() != 1 && GetStage() != 3) {
         RegisterObject(*this, "elefant");
         RegisterObject(*this, "rabitza");
-        m_excludedGroups.push_back("screwdriver");
+        ExcludeGroup("screwdriver");
         PickRandomObjects(20, 0);
         SetStage(0);
     }
@@ -99,7 +99,7 @@ bool qhAdvCh3_Storage::OnZoneClick(TransformNode* zone, TransformNode* held)
         ReleaseHeldItem(false);
         TransformNode* rabitza = FindNode("rabitza");
         SetGroupLocked(rabitza, false);
-        ClickHOObject(rabitza, false, false);
+        ClickHOObject(rabitza, {.sound = false});
         SetScene("m_ticks_off", 1);
         m_netCut = true;
         Sound("ch3_lattice");

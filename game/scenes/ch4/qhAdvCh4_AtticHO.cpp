@@ -73,7 +73,7 @@ bool qhAdvCh4_AtticHO::OnZoneClick(TransformNode* zone, TransformNode* held)
         TransformNode* bottle = FindNode("buttleclose");
         SetGroupLocked(bottle, false);
         if (bottle)
-            ClickHOObject(bottle, false, false);
+            ClickHOObject(bottle, {.sound = false});
         ReleaseHeldItem(false);
         Show(*this, "zone_corcscrew", false);
         Show(*this, "zone_bottle", false);

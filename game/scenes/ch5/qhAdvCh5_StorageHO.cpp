@@ -44,7 +44,7 @@ void qhAdvCh5_StorageHO::Load(const char* name, int chapter, const char* previou
     } else if (GetStage() != kFirstSearch && GetStage() != kFirstDone && GetStage() != kSecondDone) {
         for (const char* object : {"cavalierhorse", "spear", "idol"})
             RegisterObject(*this, object);
-        GetExcludedGroups().emplace_back("light bulbs");
+        ExcludeGroup("light bulbs");
         PickRandomObjects(20, 0);
         SetStage(kFirstSearch);
     }

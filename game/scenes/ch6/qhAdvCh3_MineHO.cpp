@@ -28,7 +28,7 @@ void qhAdvCh3_MineHO::Load(const char* name, int chapter, const char* previousNa
         StartHOMode("label_ho2_*");
     } else if (GetStage() != kFirstSearch && GetStage() != kFirstFinished && GetStage() != kDynamiteFinished) {
         RegisterObject(*this, "faucet");
-        m_excludedGroups.emplace_back("dynamite stick");
+        ExcludeGroup("dynamite stick");
         PickRandomObjects(20, 0);
         SetStage(kFirstSearch);
     }

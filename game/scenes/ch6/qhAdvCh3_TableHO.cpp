@@ -62,7 +62,7 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
     } else if (GetStage() != kFirstSearch && GetStage() != kFirstFinished && GetStage() != kLogsFinished) {
         for (const char* object : {"tooth", "helmet", "candle"})
             RegisterObject(*this, object);
-        m_excludedGroups.emplace_back("log");
+        ExcludeGroup("log");
         PickRandomObjects(20, 0);
         SetStage(kFirstSearch);
     }
@@ -76,10 +76,9 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
         }
         if (!AllFeathersAdded()) {
             const int group = SetGroupLocked(FindNode("helmet"), true);
-            if (group >= 0 && std::size_t(group) < m_groups.size())
-                for (const char* target : {"bg_feather_hidden0", "bg_feather_hidden1", "bg_feather_hidden2", "helmet"})
-                    if (TransformNode* node = FindNode(target))
-                        m_groups[std::size_t(group)].hintTargets.push_back(node);
+            for (const char* target : {"bg_feather_hidden0", "bg_feather_hidden1", "bg_feather_hidden2", "helmet"})
+                if (TransformNode* node = FindNode(target))
+                    AddHintTarget(group, node);
         }
     }
 }
@@ -136,7 +135,7 @@ bool qhAdvCh3_TableHO::OnHeldItem(TransformNode* zone, TransformNode* held)
         SetGroupLocked(tooth, false);
         ReleaseHeldItem(false);
         if (tooth)
-            ClickHOObject(tooth, false, false);
+            ClickHOObject(tooth, {.sound = false});
         HideAll(*this, {"zone_skull", "zone_pliers"});
         Sound("ch1_radio");
         return true;

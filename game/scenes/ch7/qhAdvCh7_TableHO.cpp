@@ -28,7 +28,7 @@ void qhAdvCh7_TableHO::Load(const char* name, int chapter, const char* previousN
     } else if (GetStage() != kFirstSetUp && GetStage() != kFirstDone && GetStage() != kBothDone) {
         RegisterObject(*this, "key");
         // The scissors wait for the second search.
-        GetExcludedGroups().push_back("scissors");
+        ExcludeGroup("scissors");
         PickRandomObjects(kObjectCount, 0);
         SetStage(kFirstSetUp);
     }

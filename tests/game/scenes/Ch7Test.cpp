@@ -189,7 +189,7 @@ struct Ch7 : ScenePanelWorld {
                 if (Levels()->GetTopLevel() != &search)
                     break;
                 if (object->GetTag() == 1) {
-                    search.ClickHOObject(object, false, true);
+                    search.ClickHOObject(object);
                     RunGame(1.5f);
                     found = true;
                 }
