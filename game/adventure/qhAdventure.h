@@ -4,12 +4,16 @@
 // controls a role from its name (zones, items, labels, silhouettes, pieces,
 // hidden-object candidates). Every frame the scene keeps the hover state of
 // its zones and hands a click to the first thing under the mouse that takes
-// it; it runs the hidden-object searches, the highlights, hints and the
-// scene's looping and ambient sounds, and writes its state into the player's
-// scene variables when it is left.
+// it; it runs the hidden-object searches and hints, and writes its state
+// into the player's scene variables when it is left. What it keeps is held
+// by parts it owns, each with its own data: the search (qhSearch), the
+// highlights (qhHighlights), the held node (qhHeldItem) and the loop and
+// ambient sounds (qhSceneSounds). A scene script reaches the parts through
+// the script vocabulary (game/scenes/SceneScript.h), never directly.
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "game/adventure/qhHeldItem.h"
 #include "game/adventure/qhHighlights.h"
 #include "game/adventure/qhSceneSounds.h"
 #include "game/adventure/qhSearch.h"
@@ -40,7 +44,7 @@ struct HOClick {
 
 class qhAdventure : public qhLevel {
 public:
-    static constexpr int kHeldSortShift = 15000;
+    static constexpr int kHeldSortShift = qhHeldItem::kSortShift;
     static constexpr float kZoneFadeTime = 0.2f;
     static constexpr int kExitCursor = 10;
 
@@ -188,9 +192,7 @@ private:
     std::vector<TransformNode*> m_items;
     std::vector<TransformNode*> m_zones;
     qhSearch m_search;
-    ref<TransformNode> m_held;
-    math::vector2 m_heldStart;
-    bool m_releasedThisFrame = false;
+    qhHeldItem m_held{*this};
     bool m_hovering = false;
     ref<TransformNode> m_hoveredZone;
     std::string m_pendingScene;
