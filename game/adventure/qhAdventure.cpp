@@ -93,12 +93,6 @@ qhAdventure::qhAdventure() = default;
 
 qhAdventure::~qhAdventure()
 {
-    for (HighlightRecord& record : m_highlights) {
-        if (ParticleEmitter* emitter = record.emitter.Get())
-            emitter->StopEmission();
-        if (Model* model = record.modelNode.Get())
-            model->Release();
-    }
     if (qhGameManager::Exists())
         qhGameManager::Instance()->RemoveDelayedCalls(this);
 }
@@ -135,7 +129,7 @@ void qhAdventure::Load(const char* name, int chapter, const char*, int)
 void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*>& shapesToActivate)
 {
     if (NameContains(control, "label_")) {
-        m_labels.push_back(control);
+        m_search.AddLabel(control);
         if (SpriteText* text = control->GetTextSprite())
             text->SetFlags(3);
         control->SetDepth(100, true, false);
@@ -151,10 +145,10 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
         const int value = GetSceneVar(control->GetName());
         if (value < 0 || value == 1) {
             control->SetTag(1);
-            AddHighlight(control, false, false, false);
+            m_highlights.Add(control, HighlightLevel::Plain);
         } else if (value == 0) {
             control->SetTag(0);
-            AddHighlight(control, false, false, false);
+            m_highlights.Add(control, HighlightLevel::Plain);
         } else {
             control->SetTag(value);
             control->SetVisible(false);
@@ -164,10 +158,10 @@ void qhAdventure::ClassifyNode(PanelControl* control, std::vector<TransformNode*
     } else if (NameContains(control, "bg_") || NameContains(control, "shadow_")) {
         // background and shadows: left as the document has them
     } else if (NameContains(control, "_Parts")) {
-        m_parts.push_back(control);
+        m_search.AddPart(control);
         RegisterPart(control, 0);
     } else if (!ParentIsControl(control)) {
-        m_candidates.push_back(control);
+        m_search.AddCandidate(control);
         const int value = GetSceneVar(control->GetName());
         if (value < 0) {
             control->SetTag(-1);
@@ -196,23 +190,21 @@ void qhAdventure::Leave()
     TraceScope scope("qhAdventure::Leave");
     const SceneRecordScope own(m_name.c_str(), m_chapter);
     SetSceneVar("$m_stage", m_stage);
-    if (m_displayedLabels.empty() && !m_groups.empty())
+    if (m_search.DisplayedCount() == 0 && !m_search.Groups().empty())
         ResetGroupStates();
-    for (const HOGroup& group : m_groups)
+    for (const HOGroup& group : m_search.Groups())
         for (TransformNode* object : group.objects)
             SetSceneVar(object->GetName(), object->GetTag() < 0 ? 0 : object->GetTag());
     for (TransformNode* item : m_items)
         SetSceneVar(item->GetName(), item->GetTag());
-    for (std::size_t index : m_activeShapes) {
-        TransformNode* object = m_shapes[index].object;
+    for (std::size_t index : m_search.ActiveShapes()) {
+        TransformNode* object = m_search.Shapes()[index].object;
         if (!object)
             continue;
         const int state = object->GetTag();
         SetSceneVar(object->GetName(), state < 1 ? state : state + 10);
     }
-    if (SoundManager::Exists())
-        for (const LoopSoundRecord& sound : m_loopSounds)
-            SoundManager::Instance()->Stop(sound.handle);
+    m_sounds.StopLoops();
     ShowBlackScreen(false, false);
     DropTutorials();
     RequestCursor(0);
@@ -232,7 +224,7 @@ void qhAdventure::Activate()
 {
     BlockInputFor(0.4f);
     qhLevel::Activate();
-    ShowHighlights(true);
+    m_highlights.ShowAll(true);
 }
 
 void qhAdventure::RunPendingChange(bool blocked)
@@ -298,5 +290,5 @@ void qhAdventure::StartTutorial(const char* name)
     SetInputBlocked(true);
     HideMessage();
     ShowTutorial(name);
-    ShowHighlights(false);
+    m_highlights.ShowAll(false);
 }

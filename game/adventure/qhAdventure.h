@@ -4,12 +4,19 @@
 // controls a role from its name (zones, items, labels, silhouettes, pieces,
 // hidden-object candidates). Every frame the scene keeps the hover state of
 // its zones and hands a click to the first thing under the mouse that takes
-// it; it runs the hidden-object searches, the highlights, hints and the
-// scene's looping and ambient sounds, and writes its state into the player's
-// scene variables when it is left.
+// it; it runs the hidden-object searches and hints, and writes its state
+// into the player's scene variables when it is left. What it keeps is held
+// by parts it owns, each with its own data: the search (qhSearch), the
+// highlights (qhHighlights), the held node (qhHeldItem) and the loop and
+// ambient sounds (qhSceneSounds). A scene script reaches the parts through
+// the script vocabulary (game/scenes/SceneScript.h), never directly.
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "game/adventure/qhHeldItem.h"
+#include "game/adventure/qhHighlights.h"
+#include "game/adventure/qhSceneSounds.h"
+#include "game/adventure/qhSearch.h"
 #include "game/flow/qhLevel.h"
 
 #include <list>
@@ -24,63 +31,20 @@ class ParticleEmitter;
 class TransformNode;
 class CrazyCursor;
 
-// One group of the listed search: objects sharing a name prefix.
-struct HOGroup {
-    std::vector<TransformNode*> objects;
-    std::vector<TransformNode*> hintTargets; // nodes a hint shows while locked
-    int left = 0;   // still to be found (the label shows it)
-    int active = 0; // not yet clicked
-    std::string name;
-    bool locked = false;
-};
-
-// One silhouette object: the object, its "Shape_" silhouette and the name.
-struct ShapeRecord {
-    TransformNode* object = nullptr;
-    TransformNode* silhouette = nullptr;
-    std::string name;
-};
-
-// A sparkle (particle effect) or an animated ring (model) over a node.
-struct HighlightRecord {
-    TransformNode* node = nullptr;
-    std::string effect; // particle effect, or model name of the model form
-    bool attach = false;
-    bool model = false;
-    bool forced = false;
-    int id = 0;
-    int level = 3; // 1 strong, 2 middle, 3 normal
-    bool shown = false;
-    ref<ParticleEmitter> emitter;
-    ref<Model> modelNode;
-};
-
-// Level ascending, then id ascending.
-bool CompareHighlightRecords(const HighlightRecord& a, const HighlightRecord& b);
-
-struct LoopSoundRecord {
-    int handle = -1;
-    std::string name;
-};
-
-// A sound repeated at random intervals.
-struct AmbientSound {
-    std::string name;
-    float minInterval = 0.0f;
-    float maxInterval = 0.0f;
-    float timer = -1.0f;
-    float volume = -1.0f; // -1: the sound's own
-    bool playOnce = false;
-    bool played = false;
-};
-
 // Counts a timer down by dt when it is not negative; true at the moment it
 // goes below zero.
 bool CountDownTimer(float& timer, float dt);
 
+// How a search object is taken: written {.silhouette = true} or
+// {.sound = false} at the call.
+struct HOClick {
+    bool silhouette = false; // by its silhouette, not from the list
+    bool sound = true;       // the find sound plays
+};
+
 class qhAdventure : public qhLevel {
 public:
-    static constexpr int kHeldSortShift = 15000;
+    static constexpr int kHeldSortShift = qhHeldItem::kSortShift;
     static constexpr float kZoneFadeTime = 0.2f;
     static constexpr int kExitCursor = 10;
 
@@ -121,7 +85,7 @@ public:
     virtual void ShowHint();
     virtual void OnObjectCollected(TransformNode* node);
     virtual void CollectObject(TransformNode* node);
-    virtual bool ClickHOObject(TransformNode* node, bool silhouette, bool sound);
+    virtual bool ClickHOObject(TransformNode* node, const HOClick& how = {});
     // Clicks, zones and the held node.
     virtual bool PickUpItem(TransformNode* item);
     virtual bool HoldItem(TransformNode* node, bool glide);
@@ -135,12 +99,6 @@ public:
     // Every object of a group that becomes active.
     virtual void OnHOObjectActivated(TransformNode* object) {}
     TransformNode* GetHeldNode() override { return m_held.Get(); }
-    // Highlights.
-    virtual void AddHighlightEffect(TransformNode* node, const char* effect, bool attach, int level, bool checkUsed,
-                                    bool forced);
-    virtual void ShowHighlight(HighlightRecord& record);
-    virtual void HideHighlight(HighlightRecord& record);
-    virtual void ShowHighlights(bool show);
     // Tutorials.
     virtual void ShowTutorial(const char* name);
     virtual void DropTutorials();
@@ -176,20 +134,13 @@ public:
     TransformNode* DisplayedLabel(int group) const;
     void CheckCompositeComplete(TransformNode* piece);
 
-    // Highlights by strength.
-    void AddHighlight(TransformNode* node, bool particle, bool checkUsed, bool forced);
-    void AddMiddleHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
-    void AddStrongHighlight(TransformNode* node, bool attach, bool checkUsed, bool forced);
-    void RemoveHighlight(TransformNode* node, bool markUsed);
+    // The highlights over the scene's nodes.
+    qhHighlights& Highlights() { return m_highlights; }
+    const qhHighlights& Highlights() const { return m_highlights; }
 
-    // Sounds.
-    void PlayLoopSound(const char* name, float volume);
-    bool StopLoopSound(const char* name);
-    LoopSoundRecord* FindLoopSound(const char* name);
-    void AddRandomSound(const char* name, float meanInterval, bool playOnce, float volume);
-    void AddRandomSoundRange(const char* name, float minimum, float maximum, bool playOnce, float volume);
-    void RemoveRandomSound(const char* name);
-    void UpdateAmbientSounds(float dt);
+    // The scene's looping and ambient sounds.
+    qhSceneSounds& Sounds() { return m_sounds; }
+    const qhSceneSounds& Sounds() const { return m_sounds; }
 
     // State the scenes and the tests read.
     const std::vector<TransformNode*>& GetItems() const { return m_items; }
@@ -197,16 +148,24 @@ public:
     // The labels as they are now; null for one whose bar panel has gone.
     std::vector<TransformNode*> GetLabels() const;
     std::vector<TransformNode*> GetDisplayedLabels() const;
-    const std::vector<HOGroup>& GetGroups() const { return m_groups; }
-    const std::vector<TransformNode*>& GetCandidates() const { return m_candidates; }
-    const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_objectsInPlay; }
-    int GetQueuedGroups() const { return m_queuedGroups; }
-    std::vector<std::string>& GetExcludedGroups() { return m_excludedGroups; }
-    int GetTotalObjects() const { return m_totalObjects; }
-    const std::vector<ShapeRecord>& GetShapes() const { return m_shapes; }
-    const std::vector<std::size_t>& GetActiveShapes() const { return m_activeShapes; }
-    const std::vector<TransformNode*>& GetParts() const { return m_parts; }
-    const std::list<HighlightRecord>& GetHighlights() const { return m_highlights; }
+    const std::vector<HOGroup>& GetGroups() const { return m_search.Groups(); }
+    const std::vector<TransformNode*>& GetCandidates() const { return m_search.Candidates(); }
+    const std::vector<TransformNode*>& GetObjectsInPlay() const { return m_search.ObjectsInPlay(); }
+    int GetQueuedGroups() const { return m_search.QueuedGroups(); }
+    std::vector<std::string>& GetExcludedGroups() { return m_search.Excluded(); }
+    // A group the next PickRandomObjects leaves out.
+    void ExcludeGroup(const char* group) { m_search.Exclude(group); }
+    // A node a hint shows while the group is locked (nothing for no group).
+    void AddHintTarget(int group, TransformNode* node)
+    {
+        if (group >= 0)
+            m_search.AddHintTarget(std::size_t(group), node);
+    }
+    int GetTotalObjects() const { return m_search.TotalObjects(); }
+    const std::vector<ShapeRecord>& GetShapes() const { return m_search.Shapes(); }
+    const std::vector<std::size_t>& GetActiveShapes() const { return m_search.ActiveShapes(); }
+    const std::vector<TransformNode*>& GetParts() const { return m_search.Parts(); }
+    const std::list<HighlightRecord>& GetHighlights() const { return m_highlights.Records(); }
     bool IsHovering() const { return m_hovering; }
     TransformNode* GetHoveredZone() const { return m_hoveredZone.Get(); }
     const std::string& GetPendingScene() const { return m_pendingScene; }
@@ -217,8 +176,8 @@ public:
     bool IsShapeMode() const { return m_shapeMode; }
     PaneObject* GetOverlayPanel() const { return m_overlayPanel.Get(); }
     float GetMissCounter() const { return m_missCounter; }
-    const std::list<LoopSoundRecord>& GetLoopSounds() const { return m_loopSounds; }
-    const std::list<AmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
+    const std::list<LoopSoundRecord>& GetLoopSounds() const { return m_sounds.Loops(); }
+    const std::list<AmbientSound>& GetAmbientSounds() const { return m_sounds.Ambient(); }
     const std::vector<std::string>& GetTutorials() const { return m_tutorials; }
 
 protected:
@@ -228,27 +187,12 @@ protected:
     bool ClickPass(const math::vector2& mouse);
     bool TakeExit(TransformNode* zone);
     void DebugCollectAll();
-    TransformNode* ShapeObjectOrNull(std::size_t active) const;
 
+private:
     std::vector<TransformNode*> m_items;
     std::vector<TransformNode*> m_zones;
-    // The labels live on the bar panel, which may go before the scene.
-    std::vector<ref<TransformNode>> m_labels;
-    std::vector<ref<TransformNode>> m_displayedLabels;
-    std::vector<HOGroup> m_groups;
-    std::vector<TransformNode*> m_candidates;
-    std::vector<TransformNode*> m_objectsInPlay;
-    int m_queuedGroups = 0;
-    std::vector<std::string> m_excludedGroups;
-    int m_totalObjects = 0;
-    std::vector<ShapeRecord> m_shapes;
-    std::vector<std::size_t> m_activeShapes; // indexes into m_shapes
-    std::vector<TransformNode*> m_parts;
-    std::list<HighlightRecord> m_highlights;
-    int m_nextHighlightId = 0;
-    ref<TransformNode> m_held;
-    math::vector2 m_heldStart;
-    bool m_releasedThisFrame = false;
+    qhSearch m_search;
+    qhHeldItem m_held{*this};
     bool m_hovering = false;
     ref<TransformNode> m_hoveredZone;
     std::string m_pendingScene;
@@ -259,9 +203,9 @@ protected:
     ref<PanelControl> m_gameplayBackground;
     ref<PanelControl> m_searchBackground;
     float m_missCounter = 0.0f;
-    std::list<LoopSoundRecord> m_loopSounds;
-    std::list<AmbientSound> m_ambientSounds;
+    qhSceneSounds m_sounds;
     std::vector<std::string> m_tutorials;
+    qhHighlights m_highlights{*this};
     // Erasers running over finished labels, with the group's last object.
     std::list<std::pair<ref<TransformNode>, ref<TransformNode>>> m_erasedObjects;
 };

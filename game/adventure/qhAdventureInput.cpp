@@ -53,12 +53,12 @@ bool qhAdventure::Update(float dt)
     // back, so the next pause pauses again.
     if (GetGlobalPauseCount() < 0)
         SetGlobalPause(true);
-    m_releasedThisFrame = false;
+    m_held.NewFrame();
     Mouse* mouse = Mouse::Instance();
     const bool pressed = mouse->WasPressed(0);
     const math::vector2 position = mouse->GetPosition();
 
-    UpdateAmbientSounds(dt);
+    m_sounds.Update(dt);
 
     if (mouse->IsClicked(1) && qhGameManager::Instance()->IsDebug()) {
         DebugCollectAll();
@@ -74,7 +74,7 @@ bool qhAdventure::Update(float dt)
 
     PanelControl* background = (m_hoMode || m_shapeMode) ? m_searchBackground.Get() : m_gameplayBackground.Get();
     if (background && background->HitTest(position)) {
-        if (pressed && m_held.IsValid())
+        if (pressed && m_held.Get())
             ReleaseHeldItem(true);
         if (m_hovering) {
             m_hovering = false;
@@ -95,14 +95,14 @@ void qhAdventure::DebugCollectAll()
 {
     if (!m_hoMode && !m_shapeMode)
         return;
-    const std::vector<TransformNode*> objects = m_objectsInPlay;
+    const std::vector<TransformNode*> objects = m_search.ObjectsInPlay();
     for (TransformNode* object : objects)
         if (object->GetTag() == 1)
-            ClickHOObject(object, false, true);
-    const std::vector<std::size_t> active = m_activeShapes;
+            ClickHOObject(object);
+    const std::vector<std::size_t> active = m_search.ActiveShapes();
     for (std::size_t index : active)
-        if (TransformNode* object = m_shapes[index].object; object && object->GetTag() == 1)
-            ClickHOObject(object, true, true);
+        if (TransformNode* object = m_search.Shapes()[index].object; object && object->GetTag() == 1)
+            ClickHOObject(object, {.silhouette = true});
 }
 
 void qhAdventure::HoverPass(const math::vector2& mouse)
@@ -125,32 +125,32 @@ void qhAdventure::HoverPass(const math::vector2& mouse)
 bool qhAdventure::ClickPass(const math::vector2& mouse)
 {
     bool taken = false;
-    if (!m_held.IsValid() && m_hoMode) {
-        const std::vector<TransformNode*> objects = m_objectsInPlay;
+    if (!m_held.Get() && m_hoMode) {
+        const std::vector<TransformNode*> objects = m_search.ObjectsInPlay();
         for (TransformNode* object : objects)
-            if (object->GetTag() == 1 && IsUnderMouse(object, mouse) && ClickHOObject(object, false, true)) {
+            if (object->GetTag() == 1 && IsUnderMouse(object, mouse) && ClickHOObject(object)) {
                 taken = true;
                 break;
             }
     }
-    if (!taken && !m_held.IsValid() && m_shapeMode) {
-        for (std::size_t index : m_activeShapes) {
-            TransformNode* object = m_shapes[index].object;
+    if (!taken && !m_held.Get() && m_shapeMode) {
+        for (std::size_t index : m_search.ActiveShapes()) {
+            TransformNode* object = m_search.Shapes()[index].object;
             if (object && object->GetTag() == 1 && object->IsVisible(false) && IsUnderMouse(object, mouse) &&
-                ClickHOObject(object, true, true)) {
+                ClickHOObject(object, {.silhouette = true})) {
                 taken = true;
                 break;
             }
         }
     }
-    if (!taken && !m_held.IsValid())
+    if (!taken && !m_held.Get())
         for (TransformNode* item : m_items)
             if (item->GetTag() > 0 && item->IsVisible(false) && IsUnderMouse(item, mouse) && PickUpItem(item)) {
                 taken = true;
                 break;
             }
-    if (!taken && !m_held.IsValid())
-        for (TransformNode* part : m_parts)
+    if (!taken && !m_held.Get())
+        for (TransformNode* part : m_search.Parts())
             if (part->GetTag() > 0 && IsUnderMouse(part, mouse) && HoldItem(part, false)) {
                 taken = true;
                 break;
@@ -166,7 +166,7 @@ bool qhAdventure::ClickPass(const math::vector2& mouse)
     }
     if (taken)
         return true;
-    if (m_held.IsValid())
+    if (m_held.Get())
         ReleaseHeldItem(true);
     if (!m_messageBusy)
         HideMessage();
@@ -258,58 +258,27 @@ bool qhAdventure::PickUpItem(TransformNode* item)
     const char* underscore = item->GetName() ? std::strchr(item->GetName(), '_') : nullptr;
     const char* name = underscore ? underscore + 1 : (item->GetName() ? item->GetName() : "");
     qhInventory::Instance()->AddItemFromScene(name, item->GetWorldPosition(), 2.5f);
-    RemoveHighlight(item, false);
+    m_highlights.Remove(item, false);
     PlaySound("finditem", -1.0f);
     return true;
 }
 
 bool qhAdventure::HoldItem(TransformNode* node, bool glide)
 {
-    if (m_held.IsValid() || m_releasedThisFrame || !node || m_inputBlocked)
+    if (m_inputBlocked || !m_held.CanTake(node))
         return false;
     BlockInputFor(0.1f);
-    m_heldStart = *node->GetPosition();
-    node->AttachTo(OverlayNode(), true);
-    if (auto* model = dynamic_cast<Model*>(node))
-        model->ShiftSort(kHeldSortShift, true);
-    m_held = node;
-    math::vector2 target = NamedPoint(node, "Cursor");
-    target = {-target.x, -target.y};
-    if (glide)
-        node->MoveToSpeed(target, 400.0f);
-    else
-        node->SetPosition(target);
-    ShowSystemCursor(false);
+    m_held.Take(node, glide);
     return true;
 }
 
 bool qhAdventure::ReleaseHeldItem(bool backToBar)
 {
-    TransformNode* node = m_held.Get();
-    if (!node)
+    if (!m_held.Release(backToBar))
         return false;
-    auto* item = dynamic_cast<qhItem*>(node);
-    if (backToBar) {
-        if (auto* model = dynamic_cast<Model*>(node))
-            model->ShiftSort(-kHeldSortShift, true);
-        if (item) {
-            qhInventory::Instance()->ReturnItemToSlot(item);
-        } else {
-            node->AttachTo(GetPanel() ? static_cast<TransformNode*>(GetPanel()) : nullptr, true);
-            const float speed = node->ClampMoveTime(m_heldStart, 500.0f, 0.01f, 0.3f);
-            node->MoveToSpeed(m_heldStart, speed);
-        }
-    } else {
-        node->SetVisible(false);
-        if (item)
-            qhInventory::Instance()->UseUpItem(item);
-    }
-    m_held = nullptr;
-    ShowSystemCursor(true);
     m_hovering = false;
     m_hoveredZone = nullptr;
     RequestCursor(0);
-    m_releasedThisFrame = true;
     return true;
 }
 

@@ -40,152 +40,58 @@ void StopParticle(TransformNode* node)
         emitter->StopEmission();
 }
 
-bool Contains(const std::vector<TransformNode*>& list, const TransformNode* node)
-{
-    return std::find(list.begin(), list.end(), node) != list.end();
-}
-
 } // namespace
 
-std::string qhAdventure::GroupName(const char* nodeName)
-{
-    if (!nodeName)
-        return {};
-    const char* underscore = std::strchr(nodeName, '_');
-    if (!underscore || underscore == nodeName)
-        return nodeName;
-    return std::string(nodeName, underscore);
-}
+std::string qhAdventure::GroupName(const char* nodeName) { return qhSearch::GroupName(nodeName); }
 
 bool qhAdventure::MatchesGroupName(const std::string& group, const char* nodeName)
 {
-    return nodeName && GroupName(nodeName) == group;
+    return qhSearch::MatchesGroupName(group, nodeName);
 }
 
-bool qhAdventure::RegisterHOObject(TransformNode* node)
-{
-    for (HOGroup& group : m_groups) {
-        if (!MatchesGroupName(group.name, node->GetName()))
-            continue;
-        if (Contains(group.objects, node))
-            return false;
-        group.objects.push_back(node);
-        m_objectsInPlay.push_back(node);
-        ++group.active;
-        group.left = group.active;
-        return false;
-    }
-    HOGroup group;
-    group.name = GroupName(node->GetName());
-    for (TransformNode* candidate : m_candidates)
-        if (MatchesGroupName(group.name, candidate->GetName()) && candidate->GetTag() != 0) {
-            group.objects.push_back(candidate);
-            m_objectsInPlay.push_back(candidate);
-        }
-    group.left = group.active = int(group.objects.size());
-    m_groups.push_back(std::move(group));
-    return true;
-}
+bool qhAdventure::RegisterHOObject(TransformNode* node) { return m_search.AddObject(node); }
 
 void qhAdventure::PickRandomObjects(int groupCount, int shapeCount)
 {
-    if (shapeCount != 0) {
-        std::vector<std::size_t> remaining;
-        for (std::size_t i = 0; i < m_shapes.size(); ++i) {
-            const bool active = std::find(m_activeShapes.begin(), m_activeShapes.end(), i) != m_activeShapes.end();
-            const bool grouped = std::any_of(m_groups.begin(), m_groups.end(), [&](const HOGroup& g) {
-                return MatchesGroupName(g.name, m_shapes[i].object ? m_shapes[i].object->GetName() : nullptr);
-            });
-            if (!active && !grouped)
-                remaining.push_back(i);
-        }
-        for (std::size_t index : m_activeShapes)
-            if (TransformNode* object = m_shapes[index].object)
-                object->SetTag(2);
-        while (int(m_activeShapes.size()) < shapeCount && !remaining.empty()) {
-            const std::size_t pick = std::size_t(platform::Rand()) % remaining.size();
-            m_activeShapes.push_back(remaining[pick]);
-            if (TransformNode* object = m_shapes[remaining[pick]].object)
-                object->SetTag(2);
-            remaining.erase(remaining.begin() + std::ptrdiff_t(pick));
-        }
-    }
+    if (shapeCount != 0)
+        m_search.DrawShapes(shapeCount);
     if (groupCount != 0) {
-        std::vector<TransformNode*> pool;
-        for (TransformNode* candidate : m_candidates) {
-            const int state = candidate->GetTag();
-            const std::string group = GroupName(candidate->GetName());
-            if (state != 0 && state != 2 &&
-                std::find(m_excludedGroups.begin(), m_excludedGroups.end(), group) == m_excludedGroups.end())
-                pool.push_back(candidate);
-        }
-        const std::size_t before = m_groups.size();
-        while (!pool.empty() && int(m_groups.size()) < groupCount) {
+        const std::vector<TransformNode*> pool = m_search.GroupPool();
+        const std::size_t before = m_search.Groups().size();
+        while (!pool.empty() && int(m_search.Groups().size()) < groupCount) {
             bool created = false;
             for (int attempt = 0; attempt < 1001 && !created; ++attempt)
                 created = RegisterHOObject(pool[std::size_t(platform::Rand()) % pool.size()]);
             if (!created)
                 break;
         }
-        for (std::size_t i = 0; i < before; ++i)
-            std::swap(m_groups[i], m_groups[std::size_t(platform::Rand()) % m_groups.size()]);
+        m_search.ShuffleFirst(before);
     }
-    m_excludedGroups.clear();
+    m_search.ClearExcluded();
 }
 
-namespace {
+std::vector<TransformNode*> qhAdventure::GetLabels() const { return m_search.Labels(); }
 
-std::vector<TransformNode*> Live(const std::vector<ref<TransformNode>>& nodes)
-{
-    std::vector<TransformNode*> out;
-    out.reserve(nodes.size());
-    for (const ref<TransformNode>& node : nodes)
-        out.push_back(node.Get());
-    return out;
-}
+std::vector<TransformNode*> qhAdventure::GetDisplayedLabels() const { return m_search.DisplayedLabels(); }
 
-} // namespace
-
-std::vector<TransformNode*> qhAdventure::GetLabels() const { return Live(m_labels); }
-
-std::vector<TransformNode*> qhAdventure::GetDisplayedLabels() const { return Live(m_displayedLabels); }
-
-TransformNode* qhAdventure::DisplayedLabel(int group) const
-{
-    return group >= 0 && std::size_t(group) < m_displayedLabels.size() ? m_displayedLabels[std::size_t(group)].Get()
-                                                                         : nullptr;
-}
+TransformNode* qhAdventure::DisplayedLabel(int group) const { return m_search.DisplayedLabel(group); }
 
 int qhAdventure::StartHOMode(const char* labelPattern)
 {
     ReleaseHeldItem(true);
-    if (m_displayedLabels.empty()) {
-        WildcardMatch matcher;
-        matcher.SetPattern(labelPattern ? labelPattern : "");
-        for (TransformNode* label : Live(m_labels))
-            if (label && matcher.Match(label->GetName())) {
-                m_displayedLabels.emplace_back(label);
-                label->SetVisible(true);
-            }
-    }
-    while (m_displayedLabels.size() > m_groups.size()) {
-        const std::size_t pick = std::size_t(platform::Rand()) % m_displayedLabels.size();
-        if (TransformNode* label = m_displayedLabels[pick].Get())
-            label->SetVisible(false);
-        m_displayedLabels.erase(m_displayedLabels.begin() + std::ptrdiff_t(pick));
-    }
+    m_search.ShowLabels(labelPattern);
     ResetGroupStates();
-    m_queuedGroups = int(m_groups.size() - m_displayedLabels.size());
-    for (std::size_t i = 0; i < m_displayedLabels.size(); ++i)
-        for (TransformNode* object : m_groups[i].objects)
+    m_search.QueueBeyondLabels();
+    for (std::size_t i = 0; i < m_search.DisplayedCount(); ++i)
+        for (TransformNode* object : m_search.Groups()[i].objects)
             OnHOObjectActivated(object);
-    for (TransformNode* object : m_objectsInPlay)
+    for (TransformNode* object : m_search.ObjectsInPlay())
         if (auto* model = dynamic_cast<Model*>(object))
             model->BuildAlphaMask(model);
     m_hoMode = true;
     qhGameManager::Instance()->SwitchPanel("Inventory", "Gameplay", kSwitchTime, false);
     if (PaneObject* bar = GetBarPanel())
-        for (TransformNode* label : Live(m_labels))
+        for (TransformNode* label : m_search.Labels())
             if (label)
                 label->AttachTo(bar, false);
     return UpdateItemCounters();
@@ -193,29 +99,31 @@ int qhAdventure::StartHOMode(const char* labelPattern)
 
 void qhAdventure::ResetGroupStates()
 {
-    for (std::size_t i = 0; i < m_groups.size(); ++i)
-        for (TransformNode* object : m_groups[i].objects)
-            object->SetTag(i < m_displayedLabels.size() ? 1 : 2);
-    for (std::size_t i = 0; i < m_displayedLabels.size() && i < m_groups.size(); ++i)
+    const std::vector<HOGroup>& groups = m_search.Groups();
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        for (TransformNode* object : groups[i].objects)
+            object->SetTag(i < m_search.DisplayedCount() ? 1 : 2);
+    for (std::size_t i = 0; i < m_search.DisplayedCount() && i < groups.size(); ++i)
         ShowHOLabel(int(i));
 }
 
 void qhAdventure::ShowHOLabel(int group)
 {
-    if (group >= 0 && std::size_t(group) < m_groups.size())
-        platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, m_groups[std::size_t(group)].name.c_str(),
-                                         m_groups[std::size_t(group)].left));
+    const std::vector<HOGroup>& groups = m_search.Groups();
+    if (group >= 0 && std::size_t(group) < groups.size())
+        platform::DebugOutput(FormatText("Search label:%i %s %i\n", group, groups[std::size_t(group)].name.c_str(),
+                                         groups[std::size_t(group)].left));
     UpdateHOLabel(group);
 }
 
 void qhAdventure::ShowCountLabel(int group, const char* textKey)
 {
-    if (group < 0 || std::size_t(group) >= m_groups.size())
+    if (group < 0 || std::size_t(group) >= m_search.Groups().size())
         return;
     auto* label = dynamic_cast<Model*>(DisplayedLabel(group));
     if (!label)
         return;
-    const int left = m_groups[std::size_t(group)].left;
+    const int left = m_search.Groups()[std::size_t(group)].left;
     if (left > 0) {
         const wchar_t* text = Localisation::Instance()->GetLocalisedText(textKey);
         label->SetTextWide(FormatWide(L"%ls (%i)", text ? text : L"", left));
@@ -226,12 +134,12 @@ void qhAdventure::ShowCountLabel(int group, const char* textKey)
 
 void qhAdventure::UpdateHOLabel(int group)
 {
-    if (group < 0 || std::size_t(group) >= m_groups.size())
+    if (group < 0 || std::size_t(group) >= m_search.Groups().size())
         return;
     auto* label = dynamic_cast<Model*>(DisplayedLabel(group));
     if (!label)
         return;
-    const HOGroup& g = m_groups[std::size_t(group)];
+    const HOGroup& g = m_search.Groups()[std::size_t(group)];
     if (g.left > 1)
         label->SetText(FormatText("$ID_CH%i_%s_%s_%i", m_chapter, m_name.c_str(), g.name.c_str(), g.left));
     else if (g.left == 1)
@@ -243,26 +151,24 @@ void qhAdventure::UpdateHOLabel(int group)
 
 int qhAdventure::SetGroupLocked(TransformNode* node, bool locked)
 {
-    for (std::size_t i = 0; i < m_groups.size(); ++i) {
-        HOGroup& group = m_groups[i];
-        if (!MatchesGroupName(group.name, node ? node->GetName() : nullptr))
-            continue;
-        group.locked = locked;
-        const bool shown = i < m_displayedLabels.size();
-        if (!locked) {
-            for (TransformNode* object : group.objects)
-                object->SetTag(shown ? 1 : 2);
-            if (TransformNode* label = shown ? DisplayedLabel(int(i)) : nullptr)
-                label->SetColor(0xFFFFFFFF, 3);
-        } else {
-            for (TransformNode* object : group.objects)
-                object->SetTag(object->GetTag() | 4);
-            if (shown)
-                RefreshGroup(int(i));
-        }
-        return int(i);
+    const int index = m_search.GroupOf(node);
+    if (index < 0)
+        return -1;
+    HOGroup& group = m_search.Group(std::size_t(index));
+    group.locked = locked;
+    const bool shown = std::size_t(index) < m_search.DisplayedCount();
+    if (!locked) {
+        for (TransformNode* object : group.objects)
+            object->SetTag(shown ? 1 : 2);
+        if (TransformNode* label = shown ? DisplayedLabel(index) : nullptr)
+            label->SetColor(0xFFFFFFFF, 3);
+    } else {
+        for (TransformNode* object : group.objects)
+            object->SetTag(object->GetTag() | 4);
+        if (shown)
+            RefreshGroup(index);
     }
-    return -1;
+    return index;
 }
 
 void qhAdventure::LockGroup(TransformNode* node, bool locked, const char* hintTarget, const char* secondHintTarget)
@@ -270,17 +176,16 @@ void qhAdventure::LockGroup(TransformNode* node, bool locked, const char* hintTa
     const int index = SetGroupLocked(node, locked);
     if (index < 0)
         return;
-    HOGroup& group = m_groups[std::size_t(index)];
-    group.hintTargets.push_back(FindNode(hintTarget));
+    AddHintTarget(index, FindNode(hintTarget));
     if (secondHintTarget)
-        group.hintTargets.push_back(FindNode(secondHintTarget));
+        AddHintTarget(index, FindNode(secondHintTarget));
 }
 
 void qhAdventure::RefreshGroup(int index)
 {
-    if (index < 0 || std::size_t(index) >= m_groups.size())
+    if (index < 0 || std::size_t(index) >= m_search.Groups().size())
         return;
-    HOGroup& group = m_groups[std::size_t(index)];
+    const HOGroup& group = m_search.Groups()[std::size_t(index)];
     for (TransformNode* object : group.objects) {
         object->SetTag(group.locked ? 5 : 1);
         OnHOObjectActivated(object);
@@ -295,30 +200,26 @@ void qhAdventure::RegisterShape(TransformNode* silhouette)
 {
     const char* underscore = std::strchr(silhouette->GetName(), '_');
     const std::string name = underscore ? underscore + 1 : "";
-    for (const ShapeRecord& record : m_shapes)
-        if (record.name == name)
-            return;
     ShapeRecord record;
+    record.name = name;
     record.object = FindNode(name.c_str());
     record.silhouette = FindNode(FormatText("Shape_%s", name.c_str()));
-    record.name = name;
-    m_shapes.push_back(record);
-    silhouette->SetVisible(false);
+    if (m_search.AddShape(record))
+        silhouette->SetVisible(false);
 }
 
 bool qhAdventure::ActivateShape(TransformNode* object)
 {
-    for (std::size_t i = 0; i < m_shapes.size(); ++i)
-        if (m_shapes[i].object == object)
-            m_activeShapes.push_back(i);
+    m_search.ActivateShape(object);
     return true;
 }
 
 int qhAdventure::StartShapeMode()
 {
     ReleaseHeldItem(true);
-    for (std::size_t i = 0; i < m_activeShapes.size(); ++i) {
-        const ShapeRecord& record = m_shapes[m_activeShapes[i]];
+    const std::vector<std::size_t>& active = m_search.ActiveShapes();
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        const ShapeRecord& record = m_search.Shapes()[active[i]];
         if (TransformNode* silhouette = record.silhouette) {
             silhouette->SetVisible(true);
             silhouette->SetPosition({175.0f + 91.0f * float(i), 569.0f});
@@ -334,41 +235,36 @@ int qhAdventure::StartShapeMode()
 
 // ---- taking objects ----
 
-bool qhAdventure::ClickHOObject(TransformNode* node, bool silhouette, bool sound)
+bool qhAdventure::ClickHOObject(TransformNode* node, const HOClick& how)
 {
     m_missCounter = 0.0f;
     math::vector2 target;
     Callback onArrival = Callback::Member<&qhAdventure::CollectObject>(this);
     if (ParentIsControl(node)) {
         node->SetTag(0);
-    } else if (!silhouette) {
-        std::size_t i = 0;
-        while (i < m_groups.size() && !MatchesGroupName(m_groups[i].name, node->GetName()))
-            ++i;
-        if (i == m_groups.size()) {
+    } else if (!how.silhouette) {
+        const int found = m_search.GroupOf(node);
+        if (found < 0) {
             // Only scene code can offer an object outside every group.
             Out_log("qhAdventure::ClickHOObject: %s is in no group", node->GetName());
             return false;
         }
-        node->SetTag(-int(i + 1));
-        HOGroup& group = m_groups[i];
-        --group.active;
+        node->SetTag(-(found + 1));
+        const bool last = m_search.TakeFrom(std::size_t(found));
         ShowShadows(node, false);
-        if (TransformNode* label = DisplayedLabel(int(i)))
+        if (TransformNode* label = DisplayedLabel(found))
             target = *label->GetPosition();
-        if (group.active == 0)
+        if (last)
             onArrival = Callback::Member<&qhAdventure::OnGroupFinished>(this);
     } else {
-        for (std::size_t index : m_activeShapes)
-            if (m_shapes[index].object == node) {
-                node->SetTag(0);
-                if (m_shapes[index].silhouette)
-                    target = *m_shapes[index].silhouette->GetPosition();
-                break;
-            }
+        if (const ShapeRecord* shape = m_search.ActiveShapeOf(node)) {
+            node->SetTag(0);
+            if (shape->silhouette)
+                target = *shape->silhouette->GetPosition();
+        }
     }
     FlyFoundObject(node, target, onArrival);
-    if (sound)
+    if (how.sound)
         PlaySound("finditem", -1.0f);
     return true;
 }
@@ -484,18 +380,14 @@ void qhAdventure::OnObjectCollected(TransformNode* node)
     if (state >= 0) {
         StopParticle(node);
         node->PlayAnimation("fadeout2", 0.3f);
-        for (std::size_t index : m_activeShapes)
-            if (m_shapes[index].object == node && m_shapes[index].silhouette)
-                m_shapes[index].silhouette->SetVisible(false);
+        for (std::size_t index : m_search.ActiveShapes())
+            if (const ShapeRecord& shape = m_search.Shapes()[index]; shape.object == node && shape.silhouette)
+                shape.silhouette->SetVisible(false);
     } else {
         const std::size_t i = std::size_t(-state - 1);
-        if (i < m_groups.size()) {
-            if (--m_groups[i].left == 0 && m_queuedGroups > 0) {
-                const std::size_t newcomer = m_groups.size() - std::size_t(m_queuedGroups);
-                std::swap(m_groups[i], m_groups[newcomer]);
-                --m_queuedGroups;
+        if (i < m_search.Groups().size()) {
+            if (m_search.Collected(i))
                 RefreshGroup(int(i));
-            }
             ShowHOLabel(int(i));
         }
     }
@@ -504,25 +396,18 @@ void qhAdventure::OnObjectCollected(TransformNode* node)
 
 // ---- counters and the end ----
 
-int qhAdventure::CountObjectsLeft() const
-{
-    int left = 0;
-    for (const HOGroup& group : m_groups)
-        left += group.left;
-    return left;
-}
+int qhAdventure::CountObjectsLeft() const { return m_search.ObjectsLeft(); }
 
 int qhAdventure::UpdateItemCounters()
 {
     int left = 0;
     if (m_shapeMode)
-        for (std::size_t index : m_activeShapes)
-            if (TransformNode* silhouette = m_shapes[index].silhouette; silhouette && silhouette->IsVisible(false))
+        for (std::size_t index : m_search.ActiveShapes())
+            if (TransformNode* silhouette = m_search.Shapes()[index].silhouette;
+                silhouette && silhouette->IsVisible(false))
                 ++left;
     left += CountObjectsLeft();
-    m_totalObjects = int(m_activeShapes.size());
-    for (const HOGroup& group : m_groups)
-        m_totalObjects += int(group.objects.size());
+    m_search.CountTotal();
     SetItemCounters(left);
     if (left == 0)
         EndHOMode();
@@ -537,7 +422,7 @@ void qhAdventure::SetItemCounters(int left)
             counter->SetText(FormatText("%i", left));
     TransformNode* totalRoot = bar ? static_cast<TransformNode*>(bar) : GetPanel();
     if (PanelControl* total = Find<PanelControl>(totalRoot, "Items_total"))
-        total->SetText(FormatText("%i", m_totalObjects));
+        total->SetText(FormatText("%i", m_search.TotalObjects()));
 }
 
 void qhAdventure::EndHOMode()

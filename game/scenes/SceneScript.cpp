@@ -39,6 +39,8 @@ void ShowDialAngle(SeifDials& dials, int dial)
 bool GlobalSet(const char* name) { return GetGlobalVar(name) > 0; }
 bool SceneSet(const char* name) { return GetSceneVar(name) > 0; }
 void SetGlobal(const char* name, int value) { SetGlobalVar(name, value); }
+int GlobalValue(const char* name) { return GetGlobalVar(name); }
+int SceneValue(const char* name) { return GetSceneVar(name); }
 void SetScene(const char* name, int value) { SetSceneVar(name, value); }
 
 bool Named(const TransformNode* node, const char* name) { return node && SafeStrCmp(node->GetName(), name) == 0; }
@@ -75,28 +77,55 @@ void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y)
 
 void Sound(const char* name) { PlaySound(name, -1.0f); }
 
-void StrongHighlight(qhAdventure& scene, const char* name)
+void PlayLoopSound(qhAdventure& scene, const char* name, float volume) { scene.Sounds().PlayLoop(name, volume); }
+bool StopLoopSound(qhAdventure& scene, const char* name) { return scene.Sounds().StopLoop(name); }
+bool IsLooping(const qhAdventure& scene, const char* name) { return scene.Sounds().IsLooping(name); }
+
+void AddRandomSound(qhAdventure& scene, const char* name, float meanInterval, bool playOnce, float volume)
+{
+    scene.Sounds().AddRandom(name, meanInterval, playOnce, volume);
+}
+
+void AddRandomSoundRange(qhAdventure& scene, const char* name, float minimum, float maximum, bool playOnce,
+                         float volume)
+{
+    scene.Sounds().AddRandomRange(name, minimum, maximum, playOnce, volume);
+}
+
+void RemoveRandomSound(qhAdventure& scene, const char* name) { scene.Sounds().RemoveRandom(name); }
+
+void Highlight(qhAdventure& scene, TransformNode* node, HighlightLevel level, const HighlightOptions& options)
+{
+    scene.Highlights().Add(node, level, options);
+}
+
+void Highlight(qhAdventure& scene, const char* name, HighlightLevel level, const HighlightOptions& options)
 {
     if (TransformNode* node = scene.FindNode(name))
-        scene.AddStrongHighlight(node, true, false, true);
+        Highlight(scene, node, level, options);
+}
+
+void ForceHighlight(qhAdventure& scene, const char* name) { scene.Highlights().Force(name); }
+
+void StrongHighlight(qhAdventure& scene, const char* name)
+{
+    Highlight(scene, name, HighlightLevel::Strong, {.forced = true});
 }
 
 void MiddleHighlight(qhAdventure& scene, const char* name, bool forced)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddMiddleHighlight(node, true, true, forced);
+    Highlight(scene, name, HighlightLevel::Middle, {.unlessUsed = true, .forced = forced});
 }
 
 void PlainHighlight(qhAdventure& scene, const char* name, bool particle)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddHighlight(node, particle, true, false);
+    Highlight(scene, name, HighlightLevel::Plain, {.sparkle = particle, .unlessUsed = true});
 }
 
-void Unhighlight(qhAdventure& scene, TransformNode* node)
+void Unhighlight(qhAdventure& scene, TransformNode* node, bool markUsed)
 {
     if (node)
-        scene.RemoveHighlight(node, true);
+        scene.Highlights().Remove(node, markUsed);
 }
 
 bool InBar(const char* item) { return qhInventory::Exists() && qhInventory::Instance()->FindItemNode(item) != nullptr; }
@@ -136,12 +165,12 @@ void GiveSearchReward(qhAdventure& scene, const char* item, bool withInfo, const
 
 void AddStormSounds(qhAdventure& scene, float volume)
 {
-    scene.AddRandomSound("lighting1", 60.0f, false, volume);
-    scene.AddRandomSound("lighting2", 30.0f, false, volume);
-    scene.AddRandomSound("lighting3", 30.0f, false, volume);
-    scene.AddRandomSound("thunder1", 10.0f, false, volume + 0.1f);
-    scene.AddRandomSound("thunder2", 10.0f, false, volume + 0.1f);
-    scene.AddRandomSound("thunder3", 30.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "lighting1", 60.0f, false, volume);
+    AddRandomSound(scene, "lighting2", 30.0f, false, volume);
+    AddRandomSound(scene, "lighting3", 30.0f, false, volume);
+    AddRandomSound(scene, "thunder1", 10.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "thunder2", 10.0f, false, volume + 0.1f);
+    AddRandomSound(scene, "thunder3", 30.0f, false, volume + 0.1f);
 }
 
 int SeifDialDigit(int angle) { return ((angle + 280) / 40) % 9 + 1; }
@@ -176,8 +205,8 @@ void SeifDials::Load(qhAdventure& scene, int code0, int code1, bool handle)
 
 void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial)
 {
-    if (!scene.FindLoopSound(kTurnSound))
-        scene.PlayLoopSound(kTurnSound, -1.0f);
+    if (!IsLooping(scene, kTurnSound))
+        PlayLoopSound(scene, kTurnSound);
     dials.targetAngle[dial] += SeifDials::kStep;
     dials.turning[dial] = true;
     SetSceneVar(AngleVar(dial), dials.targetAngle[dial]);
@@ -210,7 +239,7 @@ bool SeifDials::Update(qhAdventure& scene, float dt)
             currentAngle[dial] = target;
             turning[dial] = false;
             if (!turning[0] && !turning[1]) {
-                scene.StopLoopSound(kTurnSound);
+                StopLoopSound(scene, kTurnSound);
                 if (SeifDialDigit(targetAngle[0]) == code[0] && SeifDialDigit(targetAngle[1]) == code[1]) {
                     opened = true;
                     return true;
@@ -231,7 +260,7 @@ void RandomizeOverlayPhases(qhAdventure& scene)
 void Unhighlight(qhAdventure& scene, const char* name, bool markUsed)
 {
     if (TransformNode* node = scene.FindNode(name))
-        scene.RemoveHighlight(node, markUsed);
+        Unhighlight(scene, node, markUsed);
 }
 
 void SetNodeTag(qhAdventure& scene, const char* name, int tag)
@@ -255,14 +284,12 @@ namespace script {
 
 void HighlightAlways(qhAdventure& scene, const char* name)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddHighlight(node, false, false, false);
+    Highlight(scene, name, HighlightLevel::Plain);
 }
 
 void ForcedMiddleHighlight(qhAdventure& scene, const char* name)
 {
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddMiddleHighlight(node, true, false, true);
+    Highlight(scene, name, HighlightLevel::Middle, {.forced = true});
 }
 
 void ClueDoneUnseen(int clue) { qhDiary::Instance()->Deactivate(clue, false); }

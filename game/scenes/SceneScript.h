@@ -19,6 +19,9 @@ namespace script {
 bool GlobalSet(const char* name);
 bool SceneSet(const char* name);
 void SetGlobal(const char* name, int value);
+// The value itself: -1 when absent.
+int GlobalValue(const char* name);
+int SceneValue(const char* name);
 void SetScene(const char* name, int value);
 
 // Exact name (false for no node), or a name containing the text.
@@ -35,13 +38,31 @@ void MoveOverlayNode(qhAdventure& scene, const char* name, float x, float y);
 
 // At the sound's own volume.
 void Sound(const char* name);
+// The scene's sounds: a loop stopped when the scene is left (volume -1: the
+// sound's own), and ambient sounds repeated about every mean interval or
+// every minimum to maximum seconds.
+void PlayLoopSound(qhAdventure& scene, const char* name, float volume = -1.0f);
+bool StopLoopSound(qhAdventure& scene, const char* name);
+bool IsLooping(const qhAdventure& scene, const char* name);
+void AddRandomSound(qhAdventure& scene, const char* name, float meanInterval, bool playOnce, float volume);
+void AddRandomSoundRange(qhAdventure& scene, const char* name, float minimum, float maximum, bool playOnce,
+                         float volume);
+void RemoveRandomSound(qhAdventure& scene, const char* name);
 
-// Highlights on a node found by name; the strong one is forced, the middle
-// and plain ones are skipped when already used.
+// A highlight on a node, or on one found by name (nothing without the node):
+// Highlight(scene, "zone_door", HighlightLevel::Middle, {.unlessUsed = true}).
+void Highlight(qhAdventure& scene, TransformNode* node, HighlightLevel level, const HighlightOptions& options = {});
+void Highlight(qhAdventure& scene, const char* name, HighlightLevel level, const HighlightOptions& options = {});
+// The highlights on nodes of that name show on every difficulty from now.
+void ForceHighlight(qhAdventure& scene, const char* name);
+// Shorthands: the strong one is forced, the middle and plain ones are
+// skipped when already used.
 void StrongHighlight(qhAdventure& scene, const char* name);
 void MiddleHighlight(qhAdventure& scene, const char* name, bool forced = false);
 void PlainHighlight(qhAdventure& scene, const char* name, bool particle);
-void Unhighlight(qhAdventure& scene, TransformNode* node);
+// Removes the node's highlight; its use is recorded when markUsed (a
+// highlight added "unless used" is then not shown again).
+void Unhighlight(qhAdventure& scene, TransformNode* node, bool markUsed = true);
 
 // The bar.
 bool InBar(const char* item);
@@ -102,8 +123,7 @@ void TurnSeifDial(qhAdventure& scene, SeifDials& dials, int dial);
 // phase.
 void RandomizeOverlayPhases(qhAdventure& scene);
 
-// Removes the highlight of a node found by name; its use is recorded when
-// markUsed (a highlight added "if new" is then not shown again).
+// The same on a node found by name.
 void Unhighlight(qhAdventure& scene, const char* name, bool markUsed);
 
 // The tag of a node found by name: an item's state (-1 leaves it in sight

@@ -85,15 +85,15 @@ void AddCh1Ambience(qhAdventure& scene)
         return;
     for (const Loop& loop : row->loops)
         if (loop.name)
-            scene.PlayLoopSound(loop.name, loop.volume);
+            PlayLoopSound(scene, loop.name, loop.volume);
     for (const Ambient& sound : row->ambient)
         if (sound.name)
-            scene.AddRandomSound(sound.name, sound.interval, false, sound.volume);
+            AddRandomSound(scene, sound.name, sound.interval, false, sound.volume);
     if (SafeStrCmp(scene.GetName(), "Corridor") == 0) {
         // The children are heard now and then, soon after coming in.
         if (platform::Rand() % 2 == 0)
-            scene.AddRandomSoundRange("bgr_kids", 0.0f, 3.0f, true, 0.5f);
-        scene.AddRandomSound("bgr_ScratchFloor", 30.0f, false, kOwn);
+            AddRandomSoundRange(scene, "bgr_kids", 0.0f, 3.0f, true, 0.5f);
+        AddRandomSound(scene, "bgr_ScratchFloor", 30.0f, false, kOwn);
     }
     AddStormSounds(scene, row->storm);
 }

@@ -35,8 +35,8 @@ void qhAdvCh1_Bath::ShowLightning(bool waterOff, bool placeCurrent)
 void qhAdvCh1_Bath::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_waterOff = GetGlobalVar("ch1_water_off") > 0;
-    m_headOff = GetSceneVar("m_head_off") > 0;
+    m_waterOff = GlobalSet("ch1_water_off");
+    m_headOff = SceneSet("m_head_off");
     Show(*this, "zone_head", m_waterOff && !m_headOff);
     if (!m_waterOff)
         Show(*this, "item_ch1_Handle", false);
@@ -49,39 +49,39 @@ void qhAdvCh1_Bath::Load(const char* name, int chapter, const char* previousName
         head->SetSpriteAnimsRunning(false);
     }
     Show(*this, "bg_White_screen", false);
-    AddHighlight(FindNode("zone_cep"), false, true, false);
+    Highlight(*this, "zone_cep", HighlightLevel::Plain, {.unlessUsed = true});
     if (m_waterOff)
-        AddHighlight(FindNode("zone_head"), false, true, false);
+        Highlight(*this, "zone_head", HighlightLevel::Plain, {.unlessUsed = true});
     else
-        RemoveHighlight(FindNode("item_ch1_Handle"), false);
+        Unhighlight(*this, "item_ch1_Handle", false);
     ShowLightning(m_waterOff, false);
     AddCh1Ambience(*this);
-    if (GetSceneVar("m_after_movie") > 0)
+    if (SceneSet("m_after_movie"))
         Drain();
 }
 
 // Back from the drain movie: the water goes, once.
 void qhAdvCh1_Bath::Drain()
 {
-    SetSceneVar("m_after_movie", 0);
+    SetScene("m_after_movie", 0);
     m_waterOff = true;
     Animate(*this, "bg_water", "fadeout", 1.0f);
-    SetGlobalVar("ch1_water_off", 1);
+    SetGlobal("ch1_water_off", 1);
     Show(*this, "item_ch1_Handle", true);
-    AddHighlight(FindNode("zone_head"), false, true, false);
-    AddHighlight(FindNode("item_ch1_Handle"), false, false, false);
+    Highlight(*this, "zone_head", HighlightLevel::Plain, {.unlessUsed = true});
+    Highlight(*this, "item_ch1_Handle", HighlightLevel::Plain);
     ShowLightning(true, true);
     Show(*this, "zone_cep", false);
-    PlaySound("ch1_bath", -1.0f);
-    RemoveHighlight(FindNode("zone_cep"), true);
+    Sound("ch1_bath");
+    Unhighlight(*this, "zone_cep", true);
 }
 
 bool qhAdvCh1_Bath::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held && Named(zone, "zone_head") && !m_headOff && m_waterOff) {
         m_headOff = true;
-        RemoveHighlight(FindNode("zone_head"), true);
-        SetSceneVar("m_head_off", 1);
+        Unhighlight(*this, "zone_head", true);
+        SetScene("m_head_off", 1);
         BlockInputFor(2.5f);
         qhGameManager::Instance()->BlockInput(4.5f);
         for (const char* name : {"bg_doll_head", "bg_doll_bg"}) {
@@ -93,7 +93,7 @@ bool qhAdvCh1_Bath::OnZoneClick(TransformNode* zone, TransformNode* held)
         return true;
     }
     if (!held && Named(zone, "zone_cep") && !m_waterOff) {
-        SetSceneVar("m_after_movie", 1);
+        SetScene("m_after_movie", 1);
         qhGameManager::Instance()->StartMovieThenAdventure("Main_Bath", GetChapter(), GetChapter(), "Bath", false,
                                                            true);
         return true;
@@ -105,7 +105,7 @@ void qhAdvCh1_Bath::OnDollWakes(CallbackArg)
 {
     if (PanelControl* head = FindNode("bg_doll_head"))
         head->SetSpriteAnimsRunning(true);
-    PlaySound("Scrip1", -1.0f);
+    Sound("Scrip1");
     qhGameManager::Instance()->AddDelayedCall(1.0f, 0, Callback::Member<&qhAdvCh1_Bath::OnFlash>(this));
 }
 
@@ -137,6 +137,6 @@ void qhAdvCh1_Bath::OnFlashOver(CallbackArg)
 
 bool qhAdvCh1_Bath::PickUpItem(TransformNode* item)
 {
-    SetGlobalVar("ch1_bath_complete", 1);
+    SetGlobal("ch1_bath_complete", 1);
     return qhAdventure::PickUpItem(item);
 }

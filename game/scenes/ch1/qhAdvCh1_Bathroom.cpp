@@ -10,8 +10,8 @@ using namespace script;
 void qhAdvCh1_Bathroom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    Show(*this, "bg_water", GetGlobalVar("ch1_water_off") <= 0);
-    if (GetGlobalVar("ch1_bath_complete") <= 0)
-        AddMiddleHighlight(FindNode("zone_goto_Bath"), true, false, true);
+    Show(*this, "bg_water", !GlobalSet("ch1_water_off"));
+    if (!GlobalSet("ch1_bath_complete"))
+        Highlight(*this, "zone_goto_Bath", HighlightLevel::Middle, {.forced = true});
     AddCh1Ambience(*this);
 }

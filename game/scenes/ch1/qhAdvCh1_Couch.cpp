@@ -11,20 +11,16 @@ using namespace script;
 void qhAdvCh1_Couch::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    AddHighlight(FindNode("zone_magazines"), false, true, false);
+    Highlight(*this, "zone_magazines", HighlightLevel::Plain, {.unlessUsed = true});
     AddCh1Ambience(*this);
     // The safe handle shows its highlight on every difficulty.
-    for (HighlightRecord& record : m_highlights) {
-        if (Named(record.node, "item_ch1_Seif"))
-            record.forced = true;
-        ShowHighlight(record);
-    }
+    ForceHighlight(*this, "item_ch1_Seif");
 }
 
 bool qhAdvCh1_Couch::PickUpItem(TransformNode* item)
 {
     qhDiary::Instance()->Deactivate(4, false);
-    SetGlobalVar("ch1_couch_complete", 1);
+    SetGlobal("ch1_couch_complete", 1);
     return qhAdventure::PickUpItem(item);
 }
 
@@ -40,7 +36,7 @@ bool qhAdvCh1_Couch::OnZoneClick(TransformNode* zone, TransformNode* held)
             return true;
         }
         if (Named(zone, "zone_magazines")) {
-            RemoveHighlight(FindNode("zone_magazines"), true);
+            Unhighlight(*this, "zone_magazines", true);
             OpenPopup("Info_Press");
             return true;
         }

@@ -35,9 +35,9 @@ void qhAdvCh1_Cupboard::PlaceKey(int compartment, bool highlight)
         return;
     const bool here = compartment == m_keyCompartment;
     if (here && highlight)
-        AddHighlight(key, false, false, false);
+        Highlight(*this, key, HighlightLevel::Plain);
     else
-        RemoveHighlight(key, false);
+        Unhighlight(*this, key, false);
     key->SetVisible(here);
     key->SetTag(here ? 1 : 0);
 }
@@ -45,16 +45,16 @@ void qhAdvCh1_Cupboard::PlaceKey(int compartment, bool highlight)
 void qhAdvCh1_Cupboard::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_keyCompartment = GetSceneVar("m_key");
+    m_keyCompartment = SceneValue("m_key");
     if (m_keyCompartment >= kCompartments)
         m_keyCompartment = -1;
     for (int i = 0; i < kCompartments; ++i) {
-        m_opened[i] = GetSceneVar(FormatText("m_key%i", i)) > 0;
+        m_opened[i] = SceneSet(FormatText("m_key%i", i));
         Show(*this, FormatText("bg_%i", i), m_opened[i]);
         Show(*this, FormatText("zone_cb_%i", i), !m_opened[i]);
         PlaceKey(i, false);
     }
-    AddHighlight(FindNode("zone_cb_5"), false, true, false);
+    Highlight(*this, "zone_cb_5", HighlightLevel::Plain, {.unlessUsed = true});
     AddCh1Ambience(*this);
 }
 
@@ -63,7 +63,7 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
     if (i == m_keyCompartment)
         PlaceKey(i, true);
     m_opened[i] = true;
-    SetSceneVar(FormatText("m_key%i", i), 1);
+    SetScene(FormatText("m_key%i", i), 1);
     Show(*this, FormatText("bg_%i", i), true);
     Animate(*this, FormatText("bg_%i", i), "fadein", 0.5f);
     Show(*this, FormatText("zone_cb_%i", i), false);
@@ -75,10 +75,10 @@ void qhAdvCh1_Cupboard::OpenCompartment(int i)
             k = platform::Rand() % kCompartments;
         while (m_opened[k]);
         m_keyCompartment = k;
-        SetSceneVar("m_key", k);
+        SetScene("m_key", k);
         PlaceKey(k, false);
     }
-    PlaySound(i == 2 || i == 3 ? "ch1_door3" : "ch1_door2", -1.0f);
+    Sound(i == 2 || i == 3 ? "ch1_door3" : "ch1_door2");
 }
 
 bool qhAdvCh1_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
@@ -87,7 +87,7 @@ bool qhAdvCh1_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
         const char* digit = std::strstr(zone->GetName(), kZonePrefix) + std::strlen(kZonePrefix);
         const int i = std::atoi(digit);
         if (i == 5)
-            RemoveHighlight(FindNode("zone_cb_5"), true);
+            Unhighlight(*this, "zone_cb_5", true);
         if (i >= 0 && i < kCompartments && !m_opened[i])
             OpenCompartment(i);
     }
@@ -97,6 +97,6 @@ bool qhAdvCh1_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
 bool qhAdvCh1_Cupboard::PickUpItem(TransformNode* item)
 {
     qhDiary::Instance()->Deactivate(3, false);
-    SetGlobalVar("ch1_key_found", 1);
+    SetGlobal("ch1_key_found", 1);
     return qhAdventure::PickUpItem(item);
 }

@@ -27,23 +27,23 @@ void MoveNode(qhAdventure& scene, const char* name, const math::vector2& target,
 void qhAdvCh1_Entrance::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    SetGlobalVar("ch1_GarderobHO1_unloked", 1);
+    SetGlobal("ch1_GarderobHO1_unloked", 1);
     qhDiary::Instance()->Activate(kBoardsClue);
-    if (m_stage == -1 && qhGameManager::Instance()->GetDifficulty() != 2) {
-        m_stage = 0;
+    if (GetStage() == -1 && qhGameManager::Instance()->GetDifficulty() != 2) {
+        SetStage(0);
         ShowTutorial("Tutorial3");
     }
 
-    const bool lockBoxFinished = GetGlobalVar("ch1_LockBox_finished") > 0;
-    m_doorOpened = GetSceneVar("m_door_opened") > 0;
+    const bool lockBoxFinished = GlobalSet("ch1_LockBox_finished");
+    m_doorOpened = SceneSet("m_door_opened");
     if (lockBoxFinished && !m_doorOpened) {
         // The boards fall once, on the first visit after the puzzle.
         m_doorOpened = true;
-        SetSceneVar("m_door_opened", 1);
+        SetScene("m_door_opened", 1);
         MoveNode(*this, "bg_boardA", {325.0f, 220.0f}, kBoardFallTime);
         MoveNode(*this, "bg_boardB", {640.0f, 326.0f}, kBoardFallTime);
         BlockInputFor(kBoardFallTime);
-        PlaySound("ch1_entrance", -1.0f);
+        Sound("ch1_entrance");
         qhDiary::Instance()->Deactivate(kBoardsClue, true);
     } else {
         Show(*this, "bg_boardA", !m_doorOpened);
@@ -51,17 +51,17 @@ void qhAdvCh1_Entrance::Load(const char* name, int chapter, const char* previous
     }
     Show(*this, "zone_goto_Corridor", m_doorOpened);
 
-    const bool lockBoxOpened = GetGlobalVar("ch1_LockBox_opened") > 0;
+    const bool lockBoxOpened = GlobalSet("ch1_LockBox_opened");
     Show(*this, "zone_goto_LockBox", !(lockBoxOpened && lockBoxFinished));
     Show(*this, "bg_boxclose", !lockBoxOpened);
 
-    if (GetGlobalVar("ch1_GarderobHO1_finished") <= 0 && GetGlobalVar("ch1_GarderobHO1_unloked") > 0)
-        AddStrongHighlight(FindNode("zone_goto_GarderobHO"), true, false, true);
+    if (!GlobalSet("ch1_GarderobHO1_finished") && GlobalSet("ch1_GarderobHO1_unloked"))
+        Highlight(*this, "zone_goto_GarderobHO", HighlightLevel::Strong, {.forced = true});
     else
         Show(*this, "zone_goto_GarderobHO", false);
     if (!lockBoxFinished)
-        AddHighlight(FindNode("zone_goto_LockBox"), false, false, false);
-    AddHighlight(FindNode("zone_goto_Corridor"), false, true, false);
+        Highlight(*this, "zone_goto_LockBox", HighlightLevel::Plain);
+    Highlight(*this, "zone_goto_Corridor", HighlightLevel::Plain, {.unlessUsed = true});
     AddCh1Ambience(*this);
 }
 
@@ -77,7 +77,7 @@ bool qhAdvCh1_Entrance::OnZoneClick(TransformNode* zone, TransformNode* held)
             return true;
         }
         if (Named(zone, "zone_goto_Corridor") && !m_doorOpened) {
-            RemoveHighlight(zone, true);
+            Unhighlight(*this, zone, true);
             ShowRemark("$ID_CH1_ENTRANCE_DOOR", 2, true);
             return true;
         }

@@ -13,13 +13,13 @@ void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previo
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     // Begun and not finished, until the search ends.
-    SetGlobalVar("ch1_EntranceHO1_finished", 0);
-    if (m_stage == -1) {
+    SetGlobal("ch1_EntranceHO1_finished", 0);
+    if (GetStage() == -1) {
         RegisterObject(*this, "resist_1");
         PickRandomObjects(1, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         StartHOMode("label_ho1_*");
         ShowRemark("$ID_CH1_EntranceHO_SHint", 1, false);
     }
@@ -27,7 +27,7 @@ void qhAdvCh1_EntranceHO::Load(const char* name, int chapter, const char* previo
 
 void qhAdvCh1_EntranceHO::UpdateHOLabel(int group)
 {
-    if (m_stage != 0) {
+    if (GetStage() != 0) {
         qhAdventure::UpdateHOLabel(group);
         return;
     }
@@ -37,6 +37,6 @@ void qhAdvCh1_EntranceHO::UpdateHOLabel(int group)
 void qhAdvCh1_EntranceHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    SetGlobalVar("ch1_EntranceHO1_finished", 1);
+    SetGlobal("ch1_EntranceHO1_finished", 1);
     SetPendingScene("LockBox");
 }

@@ -21,9 +21,9 @@ constexpr int kScrewdriverClue = 1;
 void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    const bool searchOpen = GetGlobalVar("ch1_GarderobHO1_unloked") > 0;
-    m_boxOpened = GetSceneVar("m_box_opened") > 0;
-    m_appleHalved = GetSceneVar("m_apple_half") > 0;
+    const bool searchOpen = GlobalSet("ch1_GarderobHO1_unloked");
+    m_boxOpened = SceneSet("m_box_opened");
+    m_appleHalved = SceneSet("m_apple_half");
     m_boxUnlocked = false;
     m_appleUnlocked = false;
 
@@ -35,7 +35,7 @@ void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previo
     Show(*this, "zone_knife", false);
     Show(*this, "zone_box", false);
 
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         RegisterObject(*this, "screwdriver");
         RegisterObject(*this, "applehalf");
         const int listed = platform::Rand() % 6;
@@ -43,12 +43,12 @@ void qhAdvCh1_GarderobHO::Load(const char* name, int chapter, const char* previo
             if (i == listed)
                 RegisterObject(*this, kBoxObjects[i]);
             else
-                m_excludedGroups.emplace_back(kBoxObjects[i]);
+                ExcludeGroup(kBoxObjects[i]);
         }
         PickRandomObjects(15, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (searchOpen && m_stage == 0) {
+    if (searchOpen && GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_appleHalved)
             LockGroup(FindNode("applehalf"), true, "bg_apple", "bg_knife");
@@ -93,7 +93,7 @@ bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (Named(zone, "zone_apple") && Named(held, "bg_knife")) {
         m_appleHalved = true;
-        SetSceneVar("m_apple_half", 1);
+        SetScene("m_apple_half", 1);
         Animate(*this, "bg_apple", "fadeout", 0.2f);
         Show(*this, "applehalf", true);
         Animate(*this, "applehalf", "fadein", 0.2f);
@@ -101,7 +101,7 @@ bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
         ReleaseHeldItem(false);
         Show(*this, "zone_apple", false);
         Show(*this, "zone_knife", false);
-        PlaySound("ch1_apple", -1.0f);
+        Sound("ch1_apple");
         return true;
     }
     if (!held && Named(zone, "zone_knife") && !m_appleHalved && m_appleUnlocked) {
@@ -110,12 +110,12 @@ bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
     }
     if (!held && Named(zone, "zone_box") && !m_boxOpened && m_boxUnlocked) {
         m_boxOpened = true;
-        SetSceneVar("m_box_opened", 1);
+        SetScene("m_box_opened", 1);
         Animate(*this, "bg_boxclose", "fadeout", 0.5f);
         SetBoxGroupsLocked(false);
         zone->SetVisible(false);
         DropTutorials();
-        PlaySound("ch1_box", -1.0f);
+        Sound("ch1_box");
         return true;
     }
     if (!held && Named(zone, "zone_apple") && !m_appleHalved && m_appleUnlocked) {
@@ -128,10 +128,10 @@ bool qhAdvCh1_GarderobHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh1_GarderobHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         GiveItem("ch1_Screwdriver", true);
-        SetGlobalVar("ch1_GarderobHO1_finished", 1);
-        m_stage = 1;
+        SetGlobal("ch1_GarderobHO1_finished", 1);
+        SetStage(1);
         qhDiary::Instance()->Deactivate(kScrewdriverClue, true);
     }
     SetPendingScene("Entrance");

@@ -19,8 +19,8 @@ void qhAdvCh1_HouseDoor::Load(const char* name, int chapter, const char* previou
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     qhDiary::Instance()->Activate(2);
     qhDiary::Instance()->Activate(3);
-    m_keyIn = GetSceneVar("m_key_on") > 0;
-    m_handleOn = GetSceneVar("m_handle_on") > 0;
+    m_keyIn = SceneSet("m_key_on");
+    m_handleOn = SceneSet("m_handle_on");
     if (Model* handle = Handle()) {
         handle->SetVisible(m_handleOn);
         handle->SetSpriteAnimFlags(true, false);
@@ -39,12 +39,12 @@ bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
         if (lock && !m_keyIn) {
             qhInventory::Instance()->ShowNeededItem("ch1_OfficeKey");
             ShowRemark("$ID_CH1_HOUSEDOOR_KEYHOLE", 2, true);
-            PlaySound("ch1_door_dis", -1.0f);
+            Sound("ch1_door_dis");
             return true;
         }
         if (lock && !m_handleOn) {
             ShowRemark("$ID_CH1_HOUSEDOOR_NEEDHANDLE", 2, true);
-            PlaySound("ch1_door_dis", -1.0f);
+            Sound("ch1_door_dis");
             return true;
         }
         if (lock)
@@ -57,29 +57,29 @@ bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
                 if (!ends.empty())
                     *ends.front() = Callback::Member<&qhAdvCh1_HouseDoor::OnHandleTurned>(this);
             }
-            PlaySound("ch1_handle", -1.0f);
+            Sound("ch1_handle");
             return true;
         }
         if (spindle) {
             qhInventory::Instance()->ShowNeededItem("ch1_Handle");
             ShowRemark("$ID_CH1_HOUSEDOOR_HANDLE", 2, true);
-            PlaySound("ch1_door_dis", -1.0f);
+            Sound("ch1_door_dis");
             return true;
         }
     } else if (lock && !m_keyIn && Named(held, "ch1_OfficeKey")) {
-        SetSceneVar("m_key_on", 1);
+        SetScene("m_key_on", 1);
         m_keyIn = true;
         Show(*this, "bg_key_0", true);
         Animate(*this, "bg_key_0", "hide", 0.5f);
         Animate(*this, "bg_key_1", "show", 0.5f);
         ReleaseHeldItem(false);
-        PlaySound("ch1_key2", -1.0f);
+        Sound("ch1_key2");
     } else if (spindle && !m_handleOn && Named(held, "ch1_Handle")) {
-        SetSceneVar("m_handle_on", 1);
+        SetScene("m_handle_on", 1);
         m_handleOn = true;
         Show(*this, "bg_handle", true);
         ReleaseHeldItem(false);
-        PlaySound("ch1_set_handle", -1.0f);
+        Sound("ch1_set_handle");
     }
     return qhAdventure::OnZoneClick(zone, held);
 }
@@ -87,9 +87,9 @@ bool qhAdvCh1_HouseDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh1_HouseDoor::OnHandleTurned(CallbackArg)
 {
     if (m_keyIn) {
-        SetGlobalVar("ch1_office_opened", 1);
+        SetGlobal("ch1_office_opened", 1);
         qhGameManager::Instance()->StartAdventure("Room1", GetChapter(), true);
-        PlaySound("ch1_door3", -1.0f);
+        Sound("ch1_door3");
         qhDiary::Instance()->Deactivate(2, true);
         return;
     }
@@ -100,5 +100,5 @@ void qhAdvCh1_HouseDoor::OnHandleTurned(CallbackArg)
         // The handle springs back without calling this again.
         handle->SetAnimationEndCallback(nullptr);
     }
-    PlaySound("ch1_handle_back", -1.0f);
+    Sound("ch1_handle_back");
 }

@@ -39,8 +39,8 @@ int ScrewNumber(const TransformNode* zone)
 void qhAdvCh1_LockBox::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    const int searchResult = GetGlobalVar("ch1_EntranceHO1_finished");
-    m_boxOpened = GetGlobalVar("ch1_LockBox_opened") > 0;
+    const int searchResult = GlobalValue("ch1_EntranceHO1_finished");
+    m_boxOpened = GlobalSet("ch1_LockBox_opened");
     if (m_boxOpened) {
         // Begun and not finished: the search first; else the minigame.
         SetGlobalPause(true);
@@ -52,10 +52,10 @@ void qhAdvCh1_LockBox::Load(const char* name, int chapter, const char* previousN
     }
     Show(*this, "bg_Layer 1", true);
     for (int screw = 1; screw <= kScrewCount; ++screw) {
-        m_screwOut[screw - 1] = GetSceneVar(ScrewVar(screw)) > 0;
+        m_screwOut[screw - 1] = SceneSet(ScrewVar(screw));
         Show(*this, ScrewNode(screw), !m_screwOut[screw - 1]);
     }
-    m_stage = 0;
+    SetStage(0);
     AddCh1Ambience(*this);
 }
 
@@ -88,13 +88,13 @@ bool qhAdvCh1_LockBox::OnZoneClick(TransformNode* zone, TransformNode* held)
         if (screw == 0 || screwOut)
             return true;
         m_screwOut[screw - 1] = true;
-        SetSceneVar(ScrewVar(screw), 1);
+        SetScene(ScrewVar(screw), 1);
         bool allOut = true;
         for (bool out : m_screwOut)
             allOut = allOut && out;
         TransformNode* node = FindNode(ScrewNode(screw));
         if (allOut) {
-            SetGlobalVar("ch1_LockBox_opened", 1);
+            SetGlobal("ch1_LockBox_opened", 1);
             ReleaseHeldItem(false);
             m_boxOpened = true;
             // The screw node dies with the scene, so the call never
@@ -105,7 +105,7 @@ bool qhAdvCh1_LockBox::OnZoneClick(TransformNode* zone, TransformNode* held)
         } else if (node) {
             node->PlayAnimationDefaultCb("roll_screw", &HideNodeCallback);
         }
-        PlaySound("ch1_screwdriver", -1.0f);
+        Sound("ch1_screwdriver");
         return true;
     }
     return qhAdventure::OnZoneClick(zone, held);
@@ -114,7 +114,7 @@ bool qhAdvCh1_LockBox::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh1_LockBox::OnBoxOpened(TransformNode* screw)
 {
     qhGameManager::Instance()->StartMinigame("LockBox", GetChapter(), true);
-    PlaySound("ch1_cover", -1.0f);
+    Sound("ch1_cover");
     if (screw)
         screw->SetVisible(false);
 }

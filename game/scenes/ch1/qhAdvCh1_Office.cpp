@@ -10,11 +10,11 @@ using namespace script;
 void qhAdvCh1_Office::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    const bool paperSolved = GetGlobalVar("ch1_PaperCracked_complete") > 0;
-    Show(*this, "bg_valve1", GetGlobalVar("ch1_handle_on") > 0);
+    const bool paperSolved = GlobalSet("ch1_PaperCracked_complete");
+    Show(*this, "bg_valve1", GlobalSet("ch1_handle_on"));
     if (!paperSolved)
-        AddMiddleHighlight(FindNode("zone_gomg_PaperCracked"), true, false, true);
-    AddHighlight(FindNode("zone_goto_Seif1"), false, false, false);
+        Highlight(*this, "zone_gomg_PaperCracked", HighlightLevel::Middle, {.forced = true});
+    Highlight(*this, "zone_goto_Seif1", HighlightLevel::Plain);
     AddCh1Ambience(*this);
 }
 

@@ -11,14 +11,14 @@ using namespace script;
 void qhAdvCh1_Room1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    const bool officeOpened = GetGlobalVar("ch1_office_opened") > 0;
+    const bool officeOpened = GlobalSet("ch1_office_opened");
     Show(*this, "zone_goto_RoomDoor", !officeOpened);
     Show(*this, "zone_goto_Office", officeOpened);
     if (officeOpened)
-        AddMiddleHighlight(FindNode("zone_goto_Office"), true, true, true);
+        Highlight(*this, "zone_goto_Office", HighlightLevel::Middle, {.unlessUsed = true, .forced = true});
     Show(*this, "bg_door_open", officeOpened);
-    if (GetGlobalVar("ch1_couch_complete") <= 0)
-        AddHighlight(FindNode("zone_goto_Couch"), false, false, false);
+    if (!GlobalSet("ch1_couch_complete"))
+        Highlight(*this, "zone_goto_Couch", HighlightLevel::Plain);
     AddCh1Ambience(*this);
 }
 
@@ -26,6 +26,6 @@ bool qhAdvCh1_Room1::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     // The couch keeps its highlight until the safe handle is taken.
     if (!held && NameHas(zone, "_goto_") && !NameHas(zone, "zone_goto_Couch"))
-        RemoveHighlight(zone, true);
+        Unhighlight(*this, zone, true);
     return qhAdventure::OnZoneClick(zone, held);
 }

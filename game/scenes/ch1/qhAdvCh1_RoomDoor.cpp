@@ -10,15 +10,15 @@ using namespace script;
 void qhAdvCh1_RoomDoor::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    Show(*this, "zone_goto_Cupboard", GetGlobalVar("ch1_key_found") <= 0);
-    AddHighlight(FindNode("zone_goto_HouseDoor"), false, true, false);
-    AddMiddleHighlight(FindNode("zone_goto_Cupboard"), true, true, false);
+    Show(*this, "zone_goto_Cupboard", !GlobalSet("ch1_key_found"));
+    Highlight(*this, "zone_goto_HouseDoor", HighlightLevel::Plain, {.unlessUsed = true});
+    Highlight(*this, "zone_goto_Cupboard", HighlightLevel::Middle, {.unlessUsed = true});
     AddCh1Ambience(*this);
 }
 
 bool qhAdvCh1_RoomDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held && NameHas(zone, "_goto_"))
-        RemoveHighlight(zone, true);
+        Unhighlight(*this, zone, true);
     return qhAdventure::OnZoneClick(zone, held);
 }

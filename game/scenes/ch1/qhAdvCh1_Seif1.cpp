@@ -11,8 +11,8 @@ using namespace script;
 void qhAdvCh1_Seif1::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    Show(*this, "valveB", GetGlobalVar("ch1_handle_on") > 0);
-    m_safeOpen = GetGlobalVar("ch1_seif_open") > 0;
+    Show(*this, "valveB", GlobalSet("ch1_handle_on"));
+    m_safeOpen = GlobalSet("ch1_seif_open");
     if (m_safeOpen) {
         for (const char* node : {"bg_safeclosed", "valveA", "valveB"})
             Animate(*this, node, "fadeout", 1.0f);

@@ -23,12 +23,12 @@ void qhAdvCh1_SeifFront::Load(const char* name, int chapter, const char* previou
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     qhDiary::Instance()->Activate(4);
     if (GetStage() < 0) {
-        if (GetGlobalVar("ch1_PaperCracked_complete") <= 0)
+        if (!GlobalSet("ch1_PaperCracked_complete"))
             ShowMessage("$ID_CH1_Safe_First");
         SetStage(0);
     }
-    m_safe.Load(*this, GetGlobalVar("ch1_Seif_number1"), GetGlobalVar("ch1_Seif_number2"),
-                GetGlobalVar("ch1_handle_on") > 0);
+    m_safe.Load(*this, GlobalValue("ch1_Seif_number1"), GlobalValue("ch1_Seif_number2"),
+                GlobalSet("ch1_handle_on"));
     for (const char* part : kHandleParts)
         Show(*this, part, m_safe.handleAttached);
     AddCh1Ambience(*this);
@@ -37,9 +37,9 @@ void qhAdvCh1_SeifFront::Load(const char* name, int chapter, const char* previou
 bool qhAdvCh1_SeifFront::Update(float dt)
 {
     if (m_safe.Update(*this, dt)) {
-        SetGlobalVar("ch1_seif_open", 1);
+        SetGlobal("ch1_seif_open", 1);
         qhGameManager::Instance()->StartAdventure("Seif1", GetChapter(), true);
-        PlaySound("ch1_open_seif", -1.0f);
+        Sound("ch1_open_seif");
         return false;
     }
     return qhAdventure::Update(dt);
@@ -57,14 +57,14 @@ bool qhAdvCh1_SeifFront::OnZoneClick(TransformNode* zone, TransformNode* held)
         if (m_safe.OnZoneClick(*this, zone ? zone->GetName() : nullptr, held))
             return true;
     } else if (lower && !m_safe.handleAttached && Named(held, "ch1_Seif")) {
-        SetGlobalVar("ch1_handle_on", 1);
+        SetGlobal("ch1_handle_on", 1);
         m_safe.handleAttached = true;
         for (const char* part : kHandleParts) {
             Show(*this, part, true);
             Animate(*this, part, "fadein", 0.2f);
         }
         ReleaseHeldItem(false);
-        PlaySound("ch1_set_handle2", -1.0f);
+        Sound("ch1_set_handle2");
         return true;
     }
     return qhAdventure::OnZoneClick(zone, held);

@@ -1,6 +1,9 @@
 #include "game/scenes/ch1/qhAdvCh1_Stairs.h"
 
+#include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/Ch1Ambience.h"
+
+using namespace script;
 
 void qhAdvCh1_Stairs::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {

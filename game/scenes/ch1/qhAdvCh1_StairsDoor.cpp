@@ -30,7 +30,7 @@ void SendTutorialClick()
 void qhAdvCh1_StairsDoor::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_keyUsed = GetSceneVar("m_key_on") > 0;
+    m_keyUsed = SceneSet("m_key_on");
     if (qhGameManager::Instance()->GetDifficulty() == -1) {
         SetGlobalPause(true);
         PanelManager::Instance()->AddPanel("Difficulty", nullptr);
@@ -40,10 +40,10 @@ void qhAdvCh1_StairsDoor::Load(const char* name, int chapter, const char* previo
     int second = platform::Rand() % 9 + 1;
     while (second == first)
         second = platform::Rand() % 9 + 1;
-    SetGlobalVar("ch1_Seif_number1", first);
-    SetGlobalVar("ch1_Seif_number2", second);
+    SetGlobal("ch1_Seif_number1", first);
+    SetGlobal("ch1_Seif_number2", second);
     if (!m_keyUsed)
-        AddHighlight(FindNode("zone_lock"), false, false, true);
+        Highlight(*this, "zone_lock", HighlightLevel::Plain, {.forced = true});
     Show(*this, "bg_open", false);
     AddCh1Ambience(*this);
 }
@@ -51,8 +51,8 @@ void qhAdvCh1_StairsDoor::Load(const char* name, int chapter, const char* previo
 void qhAdvCh1_StairsDoor::RefreshHighlights()
 {
     qhAdventure::RefreshHighlights();
-    const bool firstVisit = GetSceneVar("bFirstTime") < 0;
-    SetSceneVar("bFirstTime", 1);
+    const bool firstVisit = SceneValue("bFirstTime") < 0;
+    SetScene("bFirstTime", 1);
     if (firstVisit && qhGameManager::Instance()->GetDifficulty() != 2)
         ShowTutorial("Tutorial1");
 }
@@ -90,21 +90,21 @@ bool qhAdvCh1_StairsDoor::OnZoneClick(TransformNode* zone, TransformNode* held)
             Animate(*this, "bg_close", "fadeout", 0.5f);
             qhGameManager::Instance()->AddDelayedCall(
                 1.0f, 0, Callback::Member<&qhAdvCh1_StairsDoor::GoToEntrance>(this));
-            PlaySound("ch1_key2", -1.0f);
+            Sound("ch1_key2");
         } else {
             ShowRemark("$ID_CH1_DOOR_DOOR", 2, true);
         }
-        RemoveHighlight(FindNode("zone_lock"), true);
-        RemoveHighlight(FindNode("zone_Handle"), false);
+        Unhighlight(*this, "zone_lock", true);
+        Unhighlight(*this, "zone_Handle", false);
         return true;
     }
     if (Named(held, "ch1_Housekey") && Named(zone, "zone_door") && !m_keyUsed) {
-        RemoveHighlight(FindNode("zone_lock"), false);
+        Unhighlight(*this, "zone_lock", false);
         m_keyUsed = true;
-        SetSceneVar("m_key_on", 1);
+        SetScene("m_key_on", 1);
         ReleaseHeldItem(false);
-        AddHighlight(FindNode("zone_Handle"), false, false, false);
-        PlaySound("ch1_key2", -1.0f);
+        Highlight(*this, "zone_Handle", HighlightLevel::Plain);
+        Sound("ch1_key2");
         zone->SetTag(3);
         DropTutorials();
         return true;

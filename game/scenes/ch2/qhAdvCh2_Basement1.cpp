@@ -21,7 +21,7 @@ void qhAdvCh2_Basement1::Load(const char* name, int chapter, const char* previou
     Show(*this, "bg_background_dark", !m_basementLightOn);
     Show(*this, "zone_provod", !m_cableTaped);
     if (m_basementLightOn && !m_cableTaped)
-        PlayLoopSound("ch2_provod", -1.0f);
+        PlayLoopSound(*this, "ch2_provod", -1.0f);
     if (!m_basementLightOn)
         DarkOverlay(*this, true);
 }

@@ -9,7 +9,7 @@ void qhAdvCh2_Corridor1::Load(const char* name, int chapter, const char* previou
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     SetGlobal("ch2_BaseWorkshop_HO1_unloked", 1);
-    if (GetGlobalVar("ch2_Basement_Light_on") == -1)
+    if (GlobalValue("ch2_Basement_Light_on") == -1)
         SetGlobal("ch2_Basement_Light_on", 1);
     m_basementLightOn = GlobalSet("ch2_Basement_Light_on");
     const bool cableTaped = GlobalSet("ch2_wire_on");
@@ -24,8 +24,8 @@ void qhAdvCh2_Corridor1::Load(const char* name, int chapter, const char* previou
     if (m_basementLightOn) {
         PanelManager::Instance()->AddPanel("Main_ch2_Corridor1_light", nullptr);
         if (!cableTaped) {
-            PlayLoopSound("ch2_provod", 0.3f);
-            AddRandomSound("ch2_iskri", 6.0f, false, 0.3f);
+            PlayLoopSound(*this, "ch2_provod", 0.3f);
+            AddRandomSound(*this, "ch2_iskri", 6.0f, false, 0.3f);
         }
     } else {
         DarkOverlay(*this, true);

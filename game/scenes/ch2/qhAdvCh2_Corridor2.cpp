@@ -12,11 +12,11 @@ void qhAdvCh2_Corridor2::Load(const char* name, int chapter, const char* previou
     ClueActivated(8);
     m_axeTaken = SceneSet("m_topor_off");
     m_waterOff = GlobalSet("ch2_Corridor2_water_off");
-    m_axeTries = GetSceneVar("m_topor_counter");
+    m_axeTries = SceneValue("m_topor_counter");
     SetGlobal("ch2_EBox_off", 1);
     PlainHighlight(*this, "zone_topor", true);
     if (!m_waterOff) {
-        PlayLoopSound("ch2_hotwater", -1.0f);
+        PlayLoopSound(*this, "ch2_hotwater", -1.0f);
         if (ParticleEmitter* steam =
                 ParticleManager::Instance()->CreateEmitter(GetPanel(), "water_smokie_coridor", 420.0f, 450.0f))
             steam->Prewarm(4.0f);

@@ -22,7 +22,7 @@ void qhAdvCh2_Cupboard::Load(const char* name, int chapter, const char* previous
     if (m_doorOpened)
         CloseOverlay();
     else if (TransformNode* sponge = FindNode("item_mochalka"))
-        RemoveHighlight(sponge, false);
+        Unhighlight(*this, sponge, false);
 }
 
 bool qhAdvCh2_Cupboard::PickUpItem(TransformNode* item)
@@ -58,7 +58,7 @@ bool qhAdvCh2_Cupboard::OnZoneClick(TransformNode* zone, TransformNode* held)
         CloseOverlay();
         Sound("ch2_door2");
         if (TransformNode* sponge = FindNode("item_mochalka"))
-            AddHighlight(sponge, false, false, false);
+            Highlight(*this, sponge, HighlightLevel::Plain);
         return true;
     }
     return qhAdventure::OnZoneClick(zone, held);

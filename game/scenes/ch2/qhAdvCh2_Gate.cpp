@@ -9,7 +9,7 @@ void qhAdvCh2_Gate::Load(const char* name, int chapter, const char* previousName
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     m_carOpened = SceneSet("m_car_opened");
-    m_firstVisit = GetSceneVar("m_bfirst_time") <= 0;
+    m_firstVisit = !SceneSet("m_bfirst_time");
     Show(*this, "bg_CarOpened", m_carOpened);
     Show(*this, "bg_CarClosed", !m_carOpened);
     SetGlobal("ch2_CarHO1_unloked", 1);

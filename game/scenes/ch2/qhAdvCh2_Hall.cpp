@@ -15,5 +15,5 @@ void qhAdvCh2_Hall::Load(const char* name, int chapter, const char* previousName
     Show(*this, "bg_open_door", m_cupboardDoorOpened);
     if (GlobalSet("ch2_highlight_window") && !cupboardDone)
         if (TransformNode* zone = FindNode("zone_goto_Cupboard"))
-            AddMiddleHighlight(zone, true, false, false);
+            Highlight(*this, zone, HighlightLevel::Middle);
 }

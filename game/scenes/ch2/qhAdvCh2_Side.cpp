@@ -16,7 +16,7 @@ void qhAdvCh2_Side::Load(const char* name, int chapter, const char* previousName
     m_stairFitted = SceneSet("m_stair_on");
     m_lampFitted = SceneSet("m_lamp_on");
     SetGlobal("ch2_ManorHO1_unloked", 1);
-    if (GetGlobalVar("ch2_Side_Light_on") == -1)
+    if (GlobalValue("ch2_Side_Light_on") == -1)
         SetGlobal("ch2_Side_Light_on", 1);
     m_sideLightOn = GlobalSet("ch2_Side_Light_on");
 

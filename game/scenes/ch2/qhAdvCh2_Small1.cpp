@@ -33,7 +33,7 @@ void qhAdvCh2_Small1::Load(const char* name, int chapter, const char* previousNa
         StrongHighlight(*this, "zone_goto_BaseWorkshop");
     MiddleHighlight(*this, "zone_goto_HousePipes", true);
     if (!m_wallSmashed)
-        PlayLoopSound("ch2_water", -1.0f);
+        PlayLoopSound(*this, "ch2_water", -1.0f);
     if (!m_basementLightOn)
         DarkOverlay(*this, true);
 }
@@ -59,7 +59,7 @@ bool qhAdvCh2_Small1::OnZoneClick(TransformNode* zone, TransformNode* held)
         SetScene("m_wall_smashed", 1);
         zone->SetVisible(true);
         ReleaseHeldItem(false);
-        StopLoopSound("ch2_water");
+        StopLoopSound(*this, "ch2_water");
         Sound("ch2_wall");
         return true;
     }

@@ -10,18 +10,18 @@ using namespace script;
 void qhAdvCh2_Workshop::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_pilesRemoved = GetSceneVar("m_opilki_off");
+    m_pilesRemoved = SceneValue("m_opilki_off");
     for (int i = 1; i <= std::min(m_pilesRemoved + 1, 3); ++i)
         Show(*this, FormatText("bg_opilki%i", i), false);
     Show(*this, "bg_pilesos", m_pilesRemoved < 2);
     Show(*this, "zone_pilesos", false);
     Show(*this, "zone_opilki", false);
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         RegisterObject(*this, "Magnifier");
         PickRandomObjects(29, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         StartHOMode("label_*");
         if (m_pilesRemoved == 0)
             SetGroupLocked(FindNode("Magnifier"), true);
@@ -62,7 +62,7 @@ bool qhAdvCh2_Workshop::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh2_Workshop::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "lom", true, "ch2_Workshop_HO1_Finished", 1);
     SetPendingScene("Back");
 }

@@ -19,22 +19,22 @@ void qhAdvCh3_BaseWorkshop::Load(const char* name, int chapter, const char* prev
     if (!m_basementLightOn)
         DarkOverlay(*this, true);
 
-    if (shapeOpen && m_stage == 1)
-        m_stage = 2;
-    if (m_stage == 2)
+    if (shapeOpen && GetStage() == 1)
+        SetStage(2);
+    if (GetStage() == 2)
         StartShapeMode();
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_markerUsed)
             SetGroupLocked(FindNode("M"), true);
     }
-    if (listOpen && m_stage == -1) {
+    if (listOpen && GetStage() == -1) {
         RegisterObject(*this, "izolenta");
         RegisterObject(*this, "M");
         if (TransformNode* valve = FindNode("valve"))
             ActivateShape(valve);
         PickRandomObjects(20, 6);
-        m_stage = 0;
+        SetStage(0);
         StartHOMode("label_*");
         if (!m_markerUsed)
             LockGroup(FindNode("M"), true, "zone_M", "bg_flomaster");
@@ -79,7 +79,7 @@ bool qhAdvCh3_BaseWorkshop::OnZoneClick(TransformNode* zone, TransformNode* held
 void qhAdvCh3_BaseWorkshop::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "skotch", true, "ch2_BaseWorkshop_HO1_Finished", 1);
     else
         GiveSearchReward(*this, "valve", false, "ch2_BaseWorkshop_HO2_Finished", 3);

@@ -33,13 +33,13 @@ void qhAdvCh3_CarHO::Load(const char* name, int chapter, const char* previousNam
     for (const char* zone : {"zone_door", "zone_gun", "zone_bullet"})
         Show(*this, zone, false);
 
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         RegisterObject(*this, "lantern");
         RegisterObject(*this, "RevolverClosed");
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (searchOpen && m_stage == 0) {
+    if (searchOpen && GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_gunLoaded)
             LockGroup(FindNode("RevolverClosed"), true, "bg_RevolverOpened", "bg_bullet");
@@ -107,7 +107,7 @@ bool qhAdvCh3_CarHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh3_CarHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "fonarik", true, "ch2_CarHO1_finished", 1);
     SetPendingScene("Gate");
 }

@@ -41,32 +41,32 @@ void qhAdvCh3_ManorHO::Load(const char* name, int chapter, const char* previousN
     Show(*this, "bg_leika", !m_flowerWatered);
     Show(*this, "bg_kran_active", false);
 
-    if (gloveOpen && m_stage == 1) {
+    if (gloveOpen && GetStage() == 1) {
         RegisterObject(*this, "glove_1");
         PickRandomObjects(1, 0);
         ShowRemark("$ID_CH2_ManorHO_SHint", 1, false);
-        m_stage = 2;
+        SetStage(2);
     }
     for (const char* zone : {"zone_niz", "zone_kusachki", "zone_leika", "zone_flower", "zone_kolonka", "zone_verh"})
         Show(*this, zone, false);
 
-    if (m_stage == 2) {
+    if (GetStage() == 2) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != 0 && m_stage != 1 && m_stage != 3) {
+    } else if (GetStage() != 0 && GetStage() != 1 && GetStage() != 3) {
         RegisterObject(*this, "flower");
         RegisterObject(*this, "boots");
         RegisterObject(*this, "bulb");
-        m_excludedGroups.push_back("glove");
+        ExcludeGroup("glove");
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (firstOpen && m_stage == 0) {
+    if (firstOpen && GetStage() == 0) {
         StartHOMode("label_ho1_*");
         if (!m_flowerWatered) {
             const int group = SetGroupLocked(FindNode("flower"), true);
             if (group >= 0)
                 for (const char* hint : {"bg_leika", "bg_kran_default", "bg_flower_buton"})
-                    m_groups[std::size_t(group)].hintTargets.push_back(FindNode(hint));
+                    AddHintTarget(group, FindNode(hint));
         }
         if (!m_lowerDoorOpen)
             LockGroup(FindNode("boots"), true, "zone_niz", nullptr);
@@ -78,7 +78,7 @@ void qhAdvCh3_ManorHO::Load(const char* name, int chapter, const char* previousN
 
 void qhAdvCh3_ManorHO::UpdateHOLabel(int group)
 {
-    if (m_stage != 2) {
+    if (GetStage() != 2) {
         qhAdventure::UpdateHOLabel(group);
         return;
     }
@@ -171,7 +171,7 @@ bool qhAdvCh3_ManorHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh3_ManorHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "lamp", true, "ch2_ManorHO1_finished", 1);
     else
         GiveSearchReward(*this, "Gloves", false, "ch2_ManorHO2_finished", 3);

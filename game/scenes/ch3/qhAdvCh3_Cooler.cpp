@@ -34,7 +34,7 @@ constexpr int kGlassCursor = 3;
 void qhAdvCh3_Cooler::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_glass = GetSceneVar("m_stakan_on");
+    m_glass = SceneValue("m_stakan_on");
     m_glassTaken = SceneSet("m_stakan_taken");
     Show(*this, "bg_whater", m_glass >= kHot);
     Show(*this, "bg_par", m_glass == kHot);
@@ -44,7 +44,7 @@ void qhAdvCh3_Cooler::Load(const char* name, int chapter, const char* previousNa
     Show(*this, "bg_stakan_taken", !m_glassTaken);
     Show(*this, "bg_red_active", false);
     Show(*this, "bg_blue_active", false);
-    m_stage = 0;
+    SetStage(0);
 }
 
 void qhAdvCh3_Cooler::SetGlassTag(int tag)

@@ -21,11 +21,11 @@ void qhAdvCh3_Dig::Load(const char* name, int chapter, const char* previousName,
         Show(*this, "zone_man", false);
     }
     if (TransformNode* exit = FindNode("zone_goto_DigZoom"))
-        AddHighlight(exit, false, false, false);
-    if (m_stage == 1)
+        Highlight(*this, exit, HighlightLevel::Plain);
+    if (GetStage() == 1)
         StartTutorial("dialog_ch3_0");
-    if (m_stage < 0 || m_stage > 2)
-        m_stage = 0;
+    if (GetStage() < 0 || GetStage() > 2)
+        SetStage(0);
     if (SafeStrCmp(previousName, "Lift") == 0)
         if (TransformNode* lift = FindNode("bg_lift")) {
             lift->PlayAnimation("lift_down_end", -1.0f);
@@ -36,7 +36,7 @@ void qhAdvCh3_Dig::Load(const char* name, int chapter, const char* previousName,
 void qhAdvCh3_Dig::Activate()
 {
     qhAdventure::Activate();
-    m_stage = 2;
+    SetStage(2);
     qhGameManager::Instance()->StartAdventure("Koridor3", GetChapter(), true);
 }
 
@@ -73,7 +73,7 @@ bool qhAdvCh3_Dig::OnZoneClick(TransformNode* zone, TransformNode* held)
     }
     if (NameHas(held, "Plastic_glass_")) {
         ClueDone(3);
-        m_stage = 1;
+        SetStage(1);
         ReleaseHeldItem(false);
         m_workerServed = true;
         SetGlobal("ch3_worker_on", 1);

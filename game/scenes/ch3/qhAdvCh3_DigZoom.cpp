@@ -15,8 +15,8 @@ void qhAdvCh3_DigZoom::Load(const char* name, int chapter, const char* previousN
     Show(*this, "bg_light_on", m_lightOn);
     PlainHighlight(*this, "zone_provod", false);
     Show(*this, "zone_all", false);
-    if (m_stage < 0 || m_stage > 2)
-        m_stage = 0;
+    if (GetStage() < 0 || GetStage() > 2)
+        SetStage(0);
 }
 
 void qhAdvCh3_DigZoom::EndChapter(CallbackArg)

@@ -22,7 +22,7 @@ void qhAdvCh3_Koridor1::Load(const char* name, int chapter, const char* previous
     if (m_corridor2Visited)
         PlainHighlight(*this, "zone_Wire", false);
     if (!m_crowbarIn)
-        PlayLoopSound("ch3_vent", 0.5f);
+        PlayLoopSound(*this, "ch3_vent", 0.5f);
     if (!worker)
         MoveOverlayNode(*this, "6_shadow.png", -10000.0f, 0.0f);
 
@@ -31,12 +31,12 @@ void qhAdvCh3_Koridor1::Load(const char* name, int chapter, const char* previous
         if (searchDone)
             exit->SetVisible(false);
         else
-            AddStrongHighlight(exit, true, false, true);
+            Highlight(*this, exit, HighlightLevel::Strong, {.forced = true});
     }
     if (m_corridor2Visited)
         if (TransformNode* exit = FindNode("zone_goto_Koridor3"))
             exit->SetName("zone_goto_Koridor2");
-    m_stage = 0;
+    SetStage(0);
 }
 
 bool qhAdvCh3_Koridor1::OnZoneClick(TransformNode* zone, TransformNode* held)

@@ -18,15 +18,15 @@ void qhAdvCh3_Koridor2::Load(const char* name, int chapter, const char* previous
     Show(*this, "bg_lom_inside", m_crowbarIn);
     Show(*this, "bg_vent_anim", !m_crowbarIn);
     if (!m_crowbarIn)
-        PlayLoopSound("ch3_vent", -1.0f);
-    if (m_stage == 0 && m_screwHint)
-        m_stage = 1;
-    if (m_stage <= 1 && m_grateOff)
-        m_stage = 2;
-    if (m_stage <= 2 && m_crowbarIn)
+        PlayLoopSound(*this, "ch3_vent", -1.0f);
+    if (GetStage() == 0 && m_screwHint)
+        SetStage(1);
+    if (GetStage() <= 1 && m_grateOff)
+        SetStage(2);
+    if (GetStage() <= 2 && m_crowbarIn)
         StartTutorial("dialog_ch3_6");
-    if (m_stage < 0 || m_stage > 4) {
-        m_stage = 0;
+    if (GetStage() < 0 || GetStage() > 4) {
+        SetStage(0);
         StartTutorial("dialog_ch3_3");
     }
 }
@@ -34,9 +34,9 @@ void qhAdvCh3_Koridor2::Load(const char* name, int chapter, const char* previous
 void qhAdvCh3_Koridor2::Activate()
 {
     qhAdventure::Activate();
-    if (m_stage == 2) {
+    if (GetStage() == 2) {
         NeedItem("Photocamera");
-        m_stage = 3;
+        SetStage(3);
         SetGlobal("ch3_unlock_code", 1);
         ClueActivated(8);
     }
@@ -53,15 +53,15 @@ void qhAdvCh3_Koridor2::DialogueOnce(const char* name)
 bool qhAdvCh3_Koridor2::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held && Named(zone, "zone_Man")) {
-        if (m_stage < 1) {
+        if (GetStage() < 1) {
             DialogueOnce("dialog_ch3_4");
             return true;
         }
-        if (m_stage == 1 && !InBar("Screw-driver") && m_screwHint) {
+        if (GetStage() == 1 && !InBar("Screw-driver") && m_screwHint) {
             DialogueOnce("dialog_ch3_5");
             return true;
         }
-        if (m_stage >= 3) {
+        if (GetStage() >= 3) {
             DialogueOnce("dialog_ch3_6");
             return true;
         }

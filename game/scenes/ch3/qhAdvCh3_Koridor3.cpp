@@ -13,7 +13,7 @@ using namespace script;
 void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    int code = GetGlobalVar("ch3_code");
+    int code = GlobalValue("ch3_code");
     if (code < 0) {
         code = platform::Rand() % 9000 + 1000;
         SetGlobal("ch3_code", code);
@@ -25,21 +25,21 @@ void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previous
     Show(*this, "zone_Man", m_workerHere);
     Show(*this, "zone_goto_Koridor2", false);
     Show(*this, "bg_pult", false);
-    PlayLoopSound("ch3_vent", -1.0f);
-    if (m_stage == 3) {
+    PlayLoopSound(*this, "ch3_vent", -1.0f);
+    if (GetStage() == 3) {
         Show(*this, "zone_goto_Koridor2", true);
         Show(*this, "bg_pult", true);
         if (TransformNode* exit = FindNode("zone_goto_Koridor2"))
-            AddStrongHighlight(exit, true, true, true);
+            Highlight(*this, exit, HighlightLevel::Strong, {.unlessUsed = true, .forced = true});
     }
-    if (m_stage < 2 && m_workerHere) {
-        m_stage = 1;
+    if (GetStage() < 2 && m_workerHere) {
+        SetStage(1);
         StartTutorial("dialog_ch3_1");
     }
-    if (m_stage == 2 && m_workerFailed)
-        m_stage = 3;
-    if (m_stage < 1 || m_stage > 3) {
-        m_stage = 0;
+    if (GetStage() == 2 && m_workerFailed)
+        SetStage(3);
+    if (GetStage() < 1 || GetStage() > 3) {
+        SetStage(0);
         Show(*this, "bg_man", false);
     }
 }
@@ -47,14 +47,14 @@ void qhAdvCh3_Koridor3::Load(const char* name, int chapter, const char* previous
 void qhAdvCh3_Koridor3::Activate()
 {
     qhAdventure::Activate();
-    if (m_stage == 1) {
-        m_stage = 2;
+    if (GetStage() == 1) {
+        SetStage(2);
         NeedItem("Toolbox");
         GiveItem("ToolsKey", false);
         ClueActivated(4);
-    } else if (m_stage == 3) {
+    } else if (GetStage() == 3) {
         if (TransformNode* exit = FindNode("zone_goto_Koridor2"))
-            AddStrongHighlight(exit, true, true, true);
+            Highlight(*this, exit, HighlightLevel::Strong, {.unlessUsed = true, .forced = true});
     }
 }
 
@@ -76,20 +76,20 @@ void qhAdvCh3_Koridor3::OnWorkerDone(CallbackArg)
 bool qhAdvCh3_Koridor3::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held) {
-        if (Named(zone, "zone_Pult") && m_stage < 1) {
+        if (Named(zone, "zone_Pult") && GetStage() < 1) {
             ShowRemark("$ID_CH3_KORIDOR3_PULT", 2, true);
             return true;
         }
-        if (Named(zone, "zone_goto_Koridor2") && m_stage < 3) {
+        if (Named(zone, "zone_goto_Koridor2") && GetStage() < 3) {
             ShowRemark("$ID_CH3_KORIDOR3_VENT", 2, true);
             return true;
         }
-        if (Named(zone, "zone_goto_Koridor2") && m_stage == 3) {
+        if (Named(zone, "zone_goto_Koridor2") && GetStage() == 3) {
             Unhighlight(*this, zone);
             ClueDone(5);
             return qhAdventure::OnZoneClick(zone, held);
         }
-        if (Named(zone, "zone_Man") && m_stage == 2) {
+        if (Named(zone, "zone_Man") && GetStage() == 2) {
             ShowRemark("$ID_CH3_KORIDOR3_WORKER", 2, true);
             return true;
         }
@@ -97,8 +97,8 @@ bool qhAdvCh3_Koridor3::OnZoneClick(TransformNode* zone, TransformNode* held)
             ShowMessage("$ID_CH3_GATE");
             return true;
         }
-    } else if (Named(zone, "zone_Man") && Named(held, "Toolbox") && m_stage == 2) {
-        m_stage = 3;
+    } else if (Named(zone, "zone_Man") && Named(held, "Toolbox") && GetStage() == 2) {
+        SetStage(3);
         ClueDone(4);
         qhGameManager::Instance()->SetPanelsBlocked(true);
         if (!m_blackScreen) {

@@ -15,19 +15,19 @@ void qhAdvCh3_Koridor4::Load(const char* name, int chapter, const char* previous
     Show(*this, "zone_lattice", false);
     Show(*this, "zone_screwdriver", false);
     m_zonesShown = false;
-    if (GlobalSet("ch3_lom_on") && m_stage == 1)
-        m_stage = 2;
-    if (m_stage == 2) {
+    if (GlobalSet("ch3_lom_on") && GetStage() == 1)
+        SetStage(2);
+    if (GetStage() == 2) {
         StartShapeMode();
-    } else if (m_stage != 0 && m_stage != 1 && m_stage != 3) {
+    } else if (GetStage() != 0 && GetStage() != 1 && GetStage() != 3) {
         RegisterObject(*this, "Kanistra");
         RegisterObject(*this, "granata");
         if (TransformNode* cutters = FindNode("kusachki"))
             ActivateShape(cutters);
         PickRandomObjects(20, 6);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_grateOff)
             LockGroup(FindNode("granata"), true, "zone_lattice", "bg_screwdriver");
@@ -73,7 +73,7 @@ bool qhAdvCh3_Koridor4::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh3_Koridor4::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "tank", true, "ch3_Koridor4_HO_Finished", 1);
     else
         GiveSearchReward(*this, "Kusachki", true, "ch3_Koridor4_Shapes_Finished", 3);

@@ -37,30 +37,30 @@ void qhAdvCh3_Lift::Load(const char* name, int chapter, const char* previousName
         MiddleHighlight(*this, "zone_nasos");
     if (!m_puzzleSolved)
         PlainHighlight(*this, "zone_gomg_RGPuzzle", false);
-    else if (m_stage == 2)
+    else if (GetStage() == 2)
         MiddleHighlight(*this, "zone_goto_Dig");
 
-    if (m_stage == 1) {
+    if (GetStage() == 1) {
         for (const char* node : {"bg_cover_on", "bg_Chain_opend", "bg_whater", "zone_nasos", "zone_goto_Dig"})
             Show(*this, node, false);
-    } else if (m_stage == 2) {
+    } else if (GetStage() == 2) {
         for (const char* node : {"bg_cover_off", "bg_Chain_closed", "bg_puzzle", "bg_whater", "zone_nasos",
                                  "zone_gomg_RGPuzzle", "bg_lift_light_off"})
             Show(*this, node, false);
     } else {
         for (const char* node : {"bg_foreground_0A", "bg_cover_on", "bg_Chain_opend", "zone_goto_Dig"})
             Show(*this, node, false);
-        PlayLoopSound("ch3_cable", -1.0f);
+        PlayLoopSound(*this, "ch3_cable", -1.0f);
         if (TransformNode* under = FindNode("bg_sparkles"))
             m_sparks = ParticleManager::Instance()->CreateEmitter(under, "sparkles", 0.0f, 0.0f);
-        m_stage = 0;
+        SetStage(0);
     }
     if (PaneObject* pump = PanelManager::Instance()->AddPanel("Main_pompa", nullptr))
         pump->PauseAnimations(true);
-    if (m_puzzleSolved && m_stage == 1) {
+    if (m_puzzleSolved && GetStage() == 1) {
         ClueDone(2);
         qhGameManager::Instance()->AddDelayedCall(0.47f, 0, Callback::Member<&qhAdvCh3_Lift::CloseCover>(this));
-        m_stage = 2;
+        SetStage(2);
     }
     if (SafeStrCmp(previousName, "Dig") == 0)
         if (TransformNode* lift = FindNode("bg_lift")) {
@@ -105,7 +105,7 @@ void qhAdvCh3_Lift::ShowForeground(CallbackArg)
 void qhAdvCh3_Lift::OpenNote()
 {
     if (TransformNode* note = FindNode("zone_note"))
-        RemoveHighlight(note, true);
+        Unhighlight(*this, note, true);
     HideMessage();
     Show(*this, "bg_note_close", true);
     ShowAnimated(*this, "bg_black_screen", "fadein", 0.5f);
@@ -137,7 +137,7 @@ void OnLiftNoteClose(PanelControl*)
 
 bool qhAdvCh3_Lift::OnZoneHover(TransformNode* zone, TransformNode* held, bool enter)
 {
-    if (Named(zone, "zone_gomg_RGPuzzle") && m_stage <= 0)
+    if (Named(zone, "zone_gomg_RGPuzzle") && GetStage() <= 0)
         return false;
     return qhAdventure::OnZoneHover(zone, held, enter);
 }
@@ -156,31 +156,31 @@ void qhAdvCh3_Lift::ReviewCommand(CommandRecord& record)
 bool qhAdvCh3_Lift::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held) {
-        if (Named(zone, "zone_nasos") && m_stage < 1 && !m_pumpFuelled) {
+        if (Named(zone, "zone_nasos") && GetStage() < 1 && !m_pumpFuelled) {
             NeedItem("tank");
             ShowRemark("$ID_CH3_LIFT1_NASOS", 2, true);
             Unhighlight(*this, zone);
             return true;
         }
-        if (Named(zone, "zone_tank") && m_stage < 1 && !m_pumpFuelled) {
+        if (Named(zone, "zone_tank") && GetStage() < 1 && !m_pumpFuelled) {
             ShowRemark("$ID_CH3_LIFT1_TANK", 2, true);
             return true;
         }
         if (Named(zone, "zone_gomg_RGPuzzle")) {
             Unhighlight(*this, zone);
-            if (m_stage < 1) {
+            if (GetStage() < 1) {
                 ShowRemark("$ID_CH3_LIFT1_MG", 2, true);
                 return true;
             }
-            if (m_stage == 1)
+            if (GetStage() == 1)
                 return qhAdventure::OnZoneClick(zone, nullptr);
             return false;
         }
-        if (Named(zone, "zone_goto_Dig") && m_stage < 2) {
+        if (Named(zone, "zone_goto_Dig") && GetStage() < 2) {
             OpenNote();
             return true;
         }
-        if (Named(zone, "zone_goto_Dig") && m_stage == 2) {
+        if (Named(zone, "zone_goto_Dig") && GetStage() == 2) {
             ClueDone(0);
             Unhighlight(*this, zone);
             return qhAdventure::OnZoneClick(zone, nullptr);
@@ -190,11 +190,11 @@ bool qhAdvCh3_Lift::OnZoneClick(TransformNode* zone, TransformNode* held)
         SetScene("m_bensin_on", 1);
         ClueDone(1);
         ReleaseHeldItem(false);
-        m_stage = 1;
+        SetStage(1);
         qhGameManager::Instance()->AddDelayedCall(2.0f, 0, Callback::Member<&qhAdvCh3_Lift::DrainWater>(this));
         BlockInputFor(3.5f);
         zone->SetVisible(false);
-        StopLoopSound("ch3_cable");
+        StopLoopSound(*this, "ch3_cable");
         Sound("ch3_nasos");
         Sound("ch3_benzin");
         Unhighlight(*this, zone);

@@ -14,16 +14,16 @@ void qhAdvCh3_Lockers::Load(const char* name, int chapter, const char* previousN
     Show(*this, "bg_open_door", m_codeSolved);
     if (!m_codeSolved && m_codeHint)
         if (TransformNode* zoom = FindNode("zone_gomini_LockersZoom"))
-            AddHighlight(zoom, false, true, false);
+            Highlight(*this, zoom, HighlightLevel::Plain, {.unlessUsed = true});
     const bool searchDone =
         GlobalSet(GlobalSet("ch3_koridor2_on") ? "ch3_Storage_HO2_Finished" : "ch3_Storage_HO1_Finished");
     if (TransformNode* door = FindNode("zone_goto_Storage")) {
         if (searchDone)
             door->SetVisible(false);
         else
-            AddStrongHighlight(door, true, true, true);
+            Highlight(*this, door, HighlightLevel::Strong, {.unlessUsed = true, .forced = true});
     }
-    m_stage = 0;
+    SetStage(0);
 }
 
 void qhAdvCh3_Lockers::Resume()

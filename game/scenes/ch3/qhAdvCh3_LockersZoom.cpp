@@ -17,10 +17,10 @@ using namespace script;
 void qhAdvCh3_LockersZoom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_code = GetGlobalVar("ch3_code");
+    m_code = GlobalValue("ch3_code");
     m_unlocked = GlobalSet("ch3_unlock_code");
     for (int n = 1; n <= kWheels; ++n) {
-        const int stored = GetSceneVar(FormatText("vint%i", n));
+        const int stored = SceneValue(FormatText("vint%i", n));
         m_digits[n - 1] = stored >= 0 ? stored % 10 : platform::Rand() % 10;
         m_digitModels[n - 1] = dynamic_cast<Model*>(FindNode(FormatText("bg_digits_%i", n)));
         if (m_digitModels[n - 1])
@@ -30,7 +30,7 @@ void qhAdvCh3_LockersZoom::Load(const char* name, int chapter, const char* previ
         if (m_rings[n - 1])
             m_rings[n - 1]->SetVisible(false);
     }
-    m_stage = 0;
+    SetStage(0);
 }
 
 void qhAdvCh3_LockersZoom::Leave()

@@ -17,22 +17,22 @@ void qhAdvCh3_Storage::Load(const char* name, int chapter, const char* previousN
         Show(*this, zone, false);
     if (!m_holeDug)
         Show(*this, "elefant", false);
-    if (m_stage == 1) {
+    if (GetStage() == 1) {
         RegisterObject(*this, "screwdriver_00");
         PickRandomObjects(1, 0);
         ShowRemark("$ID_CH3_StorageHO_SHint", 1, false);
-        m_stage = 2;
+        SetStage(2);
     }
-    if (m_stage == 2) {
+    if (GetStage() == 2) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != 0 && m_stage != 1 && m_stage != 3) {
+    } else if (GetStage() != 0 && GetStage() != 1 && GetStage() != 3) {
         RegisterObject(*this, "elefant");
         RegisterObject(*this, "rabitza");
-        m_excludedGroups.push_back("screwdriver");
+        ExcludeGroup("screwdriver");
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         StartHOMode("label_ho1_*");
         if (!m_holeDug)
             LockGroup(FindNode("elefant"), true, "zone_hole_selekt", "bg_lopata");
@@ -43,7 +43,7 @@ void qhAdvCh3_Storage::Load(const char* name, int chapter, const char* previousN
 
 void qhAdvCh3_Storage::UpdateHOLabel(int group)
 {
-    if (m_stage == 2)
+    if (GetStage() == 2)
         ShowCountLabel(group, "ID_CH3_Storage_screwdriver");
     else
         qhAdventure::UpdateHOLabel(group);
@@ -99,7 +99,7 @@ bool qhAdvCh3_Storage::OnZoneClick(TransformNode* zone, TransformNode* held)
         ReleaseHeldItem(false);
         TransformNode* rabitza = FindNode("rabitza");
         SetGroupLocked(rabitza, false);
-        ClickHOObject(rabitza, false, false);
+        ClickHOObject(rabitza, {.sound = false});
         SetScene("m_ticks_off", 1);
         m_netCut = true;
         Sound("ch3_lattice");
@@ -113,7 +113,7 @@ bool qhAdvCh3_Storage::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh3_Storage::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         GiveSearchReward(*this, "Toolbox", true, "ch3_Storage_HO1_Finished", 1);
     } else {
         GiveSearchReward(*this, "Screw-driver", true, "ch3_Storage_HO2_Finished", 3);

@@ -24,8 +24,8 @@ void qhAdvCh3_Tools::Load(const char* name, int chapter, const char* previousNam
     // bar never holds; the lookup is kept as the scene has always made it.
     if (!m_doorOpen && InBar(""))
         if (TransformNode* door = FindNode("zone_goto_Lockers"))
-            AddHighlight(door, false, false, false);
-    m_stage = 0;
+            Highlight(*this, door, HighlightLevel::Plain);
+    SetStage(0);
 }
 
 bool qhAdvCh3_Tools::OnZoneClick(TransformNode* zone, TransformNode* held)

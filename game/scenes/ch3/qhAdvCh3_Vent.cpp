@@ -38,12 +38,12 @@ void qhAdvCh3_Vent::Load(const char* name, int chapter, const char* previousName
     Show(*this, "bg_lom", m_crowbarIn);
     Show(*this, "bg_propeller", m_crowbarIn);
     if (!m_crowbarIn)
-        PlayLoopSound("ch3_vent", -1.0f);
+        PlayLoopSound(*this, "ch3_vent", -1.0f);
     for (int n = 1; n <= kScrews; ++n) {
         m_screwOut[n - 1] = SceneSet(FormatText("vint%i", n));
         Show(*this, FormatText("bg_vint%i", n), !m_screwOut[n - 1]);
     }
-    m_stage = 0;
+    SetStage(0);
 }
 
 void qhAdvCh3_Vent::LeaveToKoridor2(CallbackArg)
@@ -100,7 +100,7 @@ bool qhAdvCh3_Vent::OnZoneClick(TransformNode* zone, TransformNode* held)
         ReleaseHeldItem(false);
         PanelManager::Instance()->AddPanel("Main_ch3_Vent_stopped", nullptr);
         Sound("ch3_lom");
-        StopLoopSound("ch3_vent");
+        StopLoopSound(*this, "ch3_vent");
         BlockInputFor(2.6f);
         qhGameManager::Instance()->AddDelayedCall(2.6f, 0, Callback::Member<&qhAdvCh3_Vent::LeaveToKoridor2>(this));
         return true;

@@ -17,13 +17,13 @@ void qhAdvCh4_AtticHO::Load(const char* name, int chapter, const char* previousN
     for (const char* zone : {"zone_box", "zone_corcscrew", "zone_bottle"})
         Show(*this, zone, false);
 
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         for (const char* object : {"Magnet", "buttleclose", "Towel"})
             RegisterObject(*this, object);
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (searchOpen && m_stage == 0) {
+    if (searchOpen && GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_bottleOpened)
             LockGroup(FindNode("buttleclose"), true, "bg_Corkscrew", "buttleclose");
@@ -73,7 +73,7 @@ bool qhAdvCh4_AtticHO::OnZoneClick(TransformNode* zone, TransformNode* held)
         TransformNode* bottle = FindNode("buttleclose");
         SetGroupLocked(bottle, false);
         if (bottle)
-            ClickHOObject(bottle, false, false);
+            ClickHOObject(bottle, {.sound = false});
         ReleaseHeldItem(false);
         Show(*this, "zone_corcscrew", false);
         Show(*this, "zone_bottle", false);
@@ -86,7 +86,7 @@ bool qhAdvCh4_AtticHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh4_AtticHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "ch4magnet", true, "ch1_AtticHO1_finished", 1);
     SetPendingScene("Stairs");
 }

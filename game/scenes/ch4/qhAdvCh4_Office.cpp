@@ -13,24 +13,6 @@ constexpr int kLockerClue = 1;
 constexpr int kScrapesClue = 2;
 constexpr float kMoveTime = 2.0f;
 
-void Highlight(qhAdventure& scene, const char* name)
-{
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddHighlight(node, false, false, false);
-}
-
-void MiddleHighlightAlways(qhAdventure& scene, const char* name)
-{
-    if (TransformNode* node = scene.FindNode(name))
-        scene.AddMiddleHighlight(node, true, false, false);
-}
-
-void Unhighlight(qhAdventure& scene, const char* name)
-{
-    if (TransformNode* node = scene.FindNode(name))
-        scene.RemoveHighlight(node, false);
-}
-
 } // namespace
 
 void qhAdvCh4_Office::Load(const char* name, int chapter, const char* previousName, int previousChapter)
@@ -53,16 +35,16 @@ void qhAdvCh4_Office::Load(const char* name, int chapter, const char* previousNa
     Show(*this, "zone_locker", !m_lockerMoved);
     Show(*this, "zone_goto_Seif", m_lockerMoved);
     Show(*this, "bg_oilspot", m_oilPoured);
-    if (GetGlobalVar("ch4_birds") < 0)
+    if (GlobalValue("ch4_birds") < 0)
         SetGlobal("ch4_birds", platform::Rand() % 5 + 4);
     if ((!m_needMove || m_needOil) && !m_oilPoured)
-        MiddleHighlightAlways(*this, "zone_scrapes");
+        Highlight(*this, "zone_scrapes", HighlightLevel::Middle);
     if ((m_needMove || m_oilPoured) && !m_lockerMoved)
-        Highlight(*this, "zone_locker");
+        Highlight(*this, "zone_locker", HighlightLevel::Plain);
     if (m_lockerMoved && !m_safeOpen)
-        Highlight(*this, "zone_goto_Seif");
+        Highlight(*this, "zone_goto_Seif", HighlightLevel::Plain);
     if (m_safeVisited && !m_safeOpen)
-        Highlight(*this, "zone_gomini_Painting");
+        Highlight(*this, "zone_gomini_Painting", HighlightLevel::Plain);
 }
 
 void qhAdvCh4_Office::OnChapterEnd(CallbackArg)
@@ -79,8 +61,8 @@ bool qhAdvCh4_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
             if (!m_needOil) {
                 m_needMove = true;
                 m_needOil = true;
-                Unhighlight(*this, "zone_locker");
-                MiddleHighlightAlways(*this, "zone_scrapes");
+                Unhighlight(*this, "zone_locker", false);
+                Highlight(*this, "zone_scrapes", HighlightLevel::Middle);
                 SetScene("m_need_oil", 1);
                 SetScene("m_need_move", 1);
             }
@@ -90,8 +72,8 @@ bool qhAdvCh4_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
         }
         if (Named(zone, "zone_locker") && !m_lockerMoved) {
             ClueDone(kLockerClue);
-            Unhighlight(*this, "zone_scrapes");
-            Unhighlight(*this, "zone_locker");
+            Unhighlight(*this, "zone_scrapes", false);
+            Unhighlight(*this, "zone_locker", false);
             if (TransformNode* locker = FindNode("bg_Locker"))
                 locker->MoveToTime({214.0f, 285.0f}, kMoveTime);
             BlockInputFor(kMoveTime);
@@ -99,7 +81,7 @@ bool qhAdvCh4_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
             SetScene("m_locker_moved", 1);
             Show(*this, "zone_locker", false);
             Show(*this, "zone_goto_Seif", true);
-            Highlight(*this, "zone_goto_Seif");
+            Highlight(*this, "zone_goto_Seif", HighlightLevel::Plain);
             Sound("ch4_move");
             return true;
         }
@@ -107,8 +89,8 @@ bool qhAdvCh4_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
             ClueActivated(kScrapesClue);
             if (!m_needMove) {
                 m_needMove = true;
-                Unhighlight(*this, "zone_scrapes");
-                Highlight(*this, "zone_locker");
+                Unhighlight(*this, "zone_scrapes", false);
+                Highlight(*this, "zone_locker", HighlightLevel::Plain);
                 SetScene("m_need_move", 1);
             }
             ShowRemark("$ID_CH4_OFFICE_SCRATCH", 3, true);
@@ -118,7 +100,7 @@ bool qhAdvCh4_Office::OnZoneClick(TransformNode* zone, TransformNode* held)
             SetScene("m_seif_visited", 1);
     } else if (Named(zone, "zone_scrapes") && Named(held, "ch4OilCan") && !m_oilPoured) {
         ClueDone(kScrapesClue);
-        Unhighlight(*this, "zone_scrapes");
+        Unhighlight(*this, "zone_scrapes", false);
         m_oilPoured = true;
         SetScene("m_oil_on", 1);
         ShowAnimated(*this, "bg_oilspot", "fadein", 1.0f);

@@ -11,7 +11,7 @@ using namespace script;
 void qhAdvCh4_Painting::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    m_birds = GetGlobalVar("ch4_birds");
+    m_birds = GlobalValue("ch4_birds");
     bool anyShown = false;
     for (int i = 0; i < kExtraBirds; ++i) {
         m_birdShown[i] = SceneSet(FormatText("m_bird_%i", i));

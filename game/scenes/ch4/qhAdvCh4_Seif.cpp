@@ -25,7 +25,7 @@ void qhAdvCh4_Seif::Load(const char* name, int chapter, const char* previousName
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     ClueActivated(kSafeClue);
-    m_safe.Load(*this, 2, GetGlobalVar("ch4_birds"), true);
+    m_safe.Load(*this, 2, GlobalValue("ch4_birds"), true);
     for (const char* part : {"bg_BottomMultiply", "bg_BottomRuchka", "bg_BottomShadow"})
         Show(*this, part, true);
     SetTextBlend(*this, "bg_Dogs");

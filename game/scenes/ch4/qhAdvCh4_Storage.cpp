@@ -11,7 +11,7 @@ void qhAdvCh4_Storage::Load(const char* name, int chapter, const char* previousN
     m_keyTaken = SceneSet("m_key_off");
     if (!m_keyTaken)
         if (TransformNode* hole = FindNode("zone_hole"))
-            AddHighlight(hole, false, false, false);
+            Highlight(*this, hole, HighlightLevel::Plain);
     Show(*this, "bg_Cover_off", !m_coverOpened);
 }
 
@@ -32,7 +32,7 @@ bool qhAdvCh4_Storage::OnZoneClick(TransformNode* zone, TransformNode* held)
         return true;
     }
     if (Named(held, "ch4magnet") && m_coverOpened) {
-        RemoveHighlight(zone, false);
+        Unhighlight(*this, zone, false);
         ReleaseHeldItem(false);
         GiveItemFromNode("ch4key", zone, 0.5f);
         m_keyTaken = true;

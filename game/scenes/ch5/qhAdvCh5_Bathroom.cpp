@@ -9,8 +9,8 @@ using namespace script;
 void qhAdvCh5_Bathroom::Load(const char* name, int chapter, const char* previousName, int previousChapter)
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
-    if (qhAdvCh5_BoardZoom::AllPlaced() && m_stage < 1)
-        m_stage = 1;
+    if (qhAdvCh5_BoardZoom::AllPlaced() && GetStage() < 1)
+        SetStage(1);
 }
 
 void qhAdvCh5_Bathroom::Activate()
@@ -18,8 +18,8 @@ void qhAdvCh5_Bathroom::Activate()
     qhAdventure::Activate();
     for (int clue : {2, 3, 4, 5})
         ClueActivated(clue);
-    if (m_stage == 1) {
-        m_stage = 2;
+    if (GetStage() == 1) {
+        SetStage(2);
         qhAdvCh5_Corridor::HandOverKey();
         ClueDone(0);
         ClueDone(2);
@@ -29,12 +29,12 @@ void qhAdvCh5_Bathroom::Activate()
 bool qhAdvCh5_Bathroom::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held && Named(zone, "zone_cleaner")) {
-        if (m_stage == 0) {
+        if (GetStage() == 0) {
             StartTutorial("dialog_ch5_2");
-        } else if (m_stage == 1) {
+        } else if (GetStage() == 1) {
             StartTutorial("dialog_ch5_3");
-        } else if (m_stage != 2) {
-            m_stage = 0;
+        } else if (GetStage() != 2) {
+            SetStage(0);
             StartTutorial("dialog_ch5_1");
         }
         return true;

@@ -54,7 +54,7 @@ bool qhAdvCh5_BoardZoom::OnZoneClick(TransformNode* zone, TransformNode* held)
 
 void qhAdvCh5_BoardZoom::PlaceWeapon(int slot, TransformNode* zone)
 {
-    RemoveHighlight(zone, true);
+    Unhighlight(*this, zone, true);
     m_placed[slot] = true;
     SetGlobal(kSlots[slot].flag, 1);
     ReleaseHeldItem(false);

@@ -38,7 +38,7 @@ void qhAdvCh5_Corridor::Load(const char* name, int chapter, const char* previous
     Show(*this, "bg_masck_crash", !m_maskPainted);
     Show(*this, "zone_gomg_MuseumCorridor", !m_maskPainted);
     RefreshWeapons();
-    Show(*this, "bg_cleaner_big", m_stage < 2);
+    Show(*this, "bg_cleaner_big", GetStage() < 2);
     if (!m_maskPainted)
         HighlightAlways(*this, "zone_gomg_MuseumCorridor");
     SetGlobal("ch1_StorageHO1_unloked", 1);
@@ -54,8 +54,8 @@ void qhAdvCh5_Corridor::Load(const char* name, int chapter, const char* previous
 
 void qhAdvCh5_Corridor::CheckStandComplete()
 {
-    if (m_stage < 1 && m_standComplete) {
-        m_stage = 1;
+    if (GetStage() < 1 && m_standComplete) {
+        SetStage(1);
         StartTutorial("dialog_ch5_3");
         Animate(*this, "bg_cleaner_big", "fadeout", 0.3f);
     }
@@ -76,8 +76,8 @@ void qhAdvCh5_Corridor::RefreshWeapons()
 void qhAdvCh5_Corridor::Activate()
 {
     qhAdventure::Activate();
-    if (m_stage == 1) {
-        m_stage = 2;
+    if (GetStage() == 1) {
+        SetStage(2);
         HandOverKey();
         ClueDone(1);
         ClueDone(2);
@@ -98,25 +98,25 @@ bool qhAdvCh5_Corridor::OnZoneClick(TransformNode* zone, TransformNode* held)
 {
     if (!held) {
         if (Named(zone, "zone_goto_Office") && !m_doorOpened) {
-            RemoveHighlight(zone, true);
+            Unhighlight(*this, zone, true);
             ShowRemark("$ID_CH5_Entrance_Door", 2, true);
             NeedItem(kKey);
             Sound("ch3_doorclose");
             return true;
         }
-        if (Named(zone, "zone_cleaner") && m_stage >= 1)
+        if (Named(zone, "zone_cleaner") && GetStage() >= 1)
             return true;
         if (Named(zone, "zone_cleaner")) {
             if (GetMessageCounter(kRepeatDialogue) < 0) {
                 StartTutorial(kRepeatDialogue);
-                m_stage = 0;
+                SetStage(0);
                 Animate(*this, "bg_cleaner_big", "fadeout", 0.3f);
             }
             SetMessageCounter(kRepeatDialogue, 1);
             return true;
         }
     } else if (Named(zone, "zone_goto_Office") && Named(held, kKey) && !m_doorOpened) {
-        RemoveHighlight(zone, true);
+        Unhighlight(*this, zone, true);
         m_doorOpened = true;
         SetGlobal("ch5_door_opened", 1);
         ReleaseHeldItem(false);

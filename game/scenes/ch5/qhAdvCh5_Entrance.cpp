@@ -17,9 +17,9 @@ void qhAdvCh5_Entrance::Load(const char* name, int chapter, const char* previous
     Show(*this, "bg_masck_crash", !maskPainted);
     for (const qhAdvCh5_BoardZoom::Slot& slot : qhAdvCh5_BoardZoom::kSlots)
         Show(*this, slot.node, GlobalSet(slot.flag));
-    Show(*this, "bg_cleaner_big", m_stage == -1);
-    Show(*this, "bg_cleaner_small", m_stage == 0 && !standComplete);
-    if (m_stage == -1) {
+    Show(*this, "bg_cleaner_big", GetStage() == -1);
+    Show(*this, "bg_cleaner_small", GetStage() == 0 && !standComplete);
+    if (GetStage() == -1) {
         qhGameManager::Instance()->AddDelayedCall(1.0f, 0,
                                                   Callback::Member<&qhAdvCh5_Entrance::OnFirstVisitDialogue>(this));
         BlockInputFor(1.1f);
@@ -30,7 +30,7 @@ void qhAdvCh5_Entrance::Load(const char* name, int chapter, const char* previous
 void qhAdvCh5_Entrance::OnFirstVisitDialogue(CallbackArg)
 {
     StartTutorial("dialog_ch5_1");
-    m_stage = 0;
+    SetStage(0);
     for (int clue : {2, 3, 4, 5})
         ClueActivated(clue);
     Animate(*this, "bg_cleaner_big", "fadeout", 0.3f);

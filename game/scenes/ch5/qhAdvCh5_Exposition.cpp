@@ -43,13 +43,13 @@ bool qhAdvCh5_Exposition::OnZoneClick(TransformNode* zone, TransformNode* held)
             return true;
         }
         if (Named(zone, "zone_vigvam")) {
-            RemoveHighlight(zone, true);
+            Unhighlight(*this, zone, true);
             ShowRemark("$ID_CH5_Exposition_Vigvam", 2, true);
             return true;
         }
     } else if (Named(zone, "zone_axe") && Named(held, "ch5pilers") && !m_axeRemoved) {
         ClueActivated(kPliersClue);
-        RemoveHighlight(zone, false);
+        Unhighlight(*this, zone, false);
         m_axeRemoved = true;
         SetScene("m_axe_off", 1);
         ReleaseHeldItem(false);

@@ -52,7 +52,7 @@ void qhAdvCh5_Office::Load(const char* name, int chapter, const char* previousNa
     m_litCount = 0;
     for (int i = 0; i < kLampCount; ++i) {
         // An absent variable counts as lit: the lamps burn before the scare.
-        m_lit[i] = GetSceneVar(LampName("m_lamp_on%i", i).c_str()) != 0;
+        m_lit[i] = SceneValue(LampName("m_lamp_on%i", i).c_str()) != 0;
         if (m_lit[i])
             ++m_litCount;
         SetLamp(i, m_lit[i], false);

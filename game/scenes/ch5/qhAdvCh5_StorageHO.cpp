@@ -33,22 +33,22 @@ void qhAdvCh5_StorageHO::Load(const char* name, int chapter, const char* previou
     for (const char* zone : {"zone_horse", "zone_knight", "zone_stone"})
         Show(*this, zone, false);
 
-    if (m_stage == kFirstDone && secondUnlocked) {
+    if (GetStage() == kFirstDone && secondUnlocked) {
         RegisterObject(*this, "light bulbs_1");
         PickRandomObjects(1, 0);
-        m_stage = kSecondSearch;
+        SetStage(kSecondSearch);
     }
-    if (m_stage == kSecondSearch) {
+    if (GetStage() == kSecondSearch) {
         StartHOMode("label_ho2_*");
         ShowRemark("$ID_CH5_StorageHO_SHint", 1, false);
-    } else if (m_stage != kFirstSearch && m_stage != kFirstDone && m_stage != kSecondDone) {
+    } else if (GetStage() != kFirstSearch && GetStage() != kFirstDone && GetStage() != kSecondDone) {
         for (const char* object : {"cavalierhorse", "spear", "idol"})
             RegisterObject(*this, object);
-        GetExcludedGroups().emplace_back("light bulbs");
+        ExcludeGroup("light bulbs");
         PickRandomObjects(20, 0);
-        m_stage = kFirstSearch;
+        SetStage(kFirstSearch);
     }
-    if (firstUnlocked && m_stage == kFirstSearch) {
+    if (firstUnlocked && GetStage() == kFirstSearch) {
         StartHOMode("label_ho1_*");
         if (!m_knightPlaced)
             LockGroup(FindNode("cavalierhorse"), true, "bg_cavalier", "bg_horse");
@@ -72,7 +72,7 @@ void qhAdvCh5_StorageHO::OnHOObjectActivated(TransformNode* object)
 
 void qhAdvCh5_StorageHO::UpdateHOLabel(int group)
 {
-    if (m_stage == kSecondSearch)
+    if (GetStage() == kSecondSearch)
         ShowCountLabel(group, "ID_CH3_Storage_lampo4ka");
     else
         qhAdventure::UpdateHOLabel(group);
@@ -118,13 +118,13 @@ bool qhAdvCh5_StorageHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh5_StorageHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == kFirstSearch) {
+    if (GetStage() == kFirstSearch) {
         GiveSearchReward(*this, "ch5spear", true, "ch1_StorageHO1_finished", kFirstDone);
-    } else if (m_stage == kSecondSearch) {
+    } else if (GetStage() == kSecondSearch) {
         for (const char* lamp : {"ch5lamp1", "ch5lamp2", "ch5lamp3", "ch5lamp4"})
             GiveItem(lamp, false);
         SetGlobal("ch1_StorageHO2_finished", 1);
-        m_stage = kSecondDone;
+        SetStage(kSecondDone);
     }
     SetPendingScene("Corridor");
 }

@@ -18,13 +18,13 @@ void qhAdvCh5_TableHO::Load(const char* name, int chapter, const char* previousN
     for (const char* zone : {"zone_comp", "zone_key", "zone_box"})
         Show(*this, zone, false);
 
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         for (const char* object : {"paintbrush", "hourglass", "cup"})
             RegisterObject(*this, object);
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (unlocked && m_stage == 0) {
+    if (unlocked && GetStage() == 0) {
         StartHOMode("label_*");
         if (!m_tableOpened) {
             LockGroup(FindNode("cup"), true, "zone_box", "bg_key");
@@ -92,7 +92,7 @@ bool qhAdvCh5_TableHO::OnZoneClick(TransformNode* zone, TransformNode* held)
 void qhAdvCh5_TableHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0) {
+    if (GetStage() == 0) {
         GiveSearchReward(*this, "ch5brush", true, "ch5_TableHO1_finished", 1);
         SetGlobal("ch5_brush_finded", 1);
     }

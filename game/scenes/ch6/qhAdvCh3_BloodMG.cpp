@@ -42,7 +42,7 @@ void qhAdvCh3_BloodMG::Load(const char* name, int chapter, const char* previousN
     m_translated = GlobalSet("ch6_Blood_Translated");
     Show(*this, "bg_list", m_translated);
     for (int letter = 0; letter < kLetters; ++letter) {
-        const int stored = GetSceneVar(FormatText("m_letter%i", letter));
+        const int stored = SceneValue(FormatText("m_letter%i", letter));
         m_symbol[letter] = stored;
         SetLetter(letter, stored, -1.0f);
     }

@@ -18,27 +18,27 @@ void qhAdvCh3_MineHO::Load(const char* name, int chapter, const char* previousNa
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     RandomizeOverlayPhases(*this);
     const bool firstOpen = GlobalSet("ch6_MineHO1_unloked");
-    if (GlobalSet("ch6_MineHO2_unloked") && m_stage == kFirstFinished) {
+    if (GlobalSet("ch6_MineHO2_unloked") && GetStage() == kFirstFinished) {
         RegisterObject(*this, "dynamite stick_1");
         PickRandomObjects(1, 0);
         ShowRemark("$ID_CH6_MineHO_SHint", 1, false);
-        m_stage = kDynamiteSearch;
+        SetStage(kDynamiteSearch);
     }
-    if (m_stage == kDynamiteSearch) {
+    if (GetStage() == kDynamiteSearch) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != kFirstSearch && m_stage != kFirstFinished && m_stage != kDynamiteFinished) {
+    } else if (GetStage() != kFirstSearch && GetStage() != kFirstFinished && GetStage() != kDynamiteFinished) {
         RegisterObject(*this, "faucet");
-        m_excludedGroups.emplace_back("dynamite stick");
+        ExcludeGroup("dynamite stick");
         PickRandomObjects(20, 0);
-        m_stage = kFirstSearch;
+        SetStage(kFirstSearch);
     }
-    if (firstOpen && m_stage == kFirstSearch)
+    if (firstOpen && GetStage() == kFirstSearch)
         StartHOMode("label_ho1_*");
 }
 
 void qhAdvCh3_MineHO::UpdateHOLabel(int group)
 {
-    if (m_stage == kDynamiteSearch)
+    if (GetStage() == kDynamiteSearch)
         ShowCountLabel(group, "ID_CH6_MineHO_dynamite stick");
     else
         qhAdventure::UpdateHOLabel(group);
@@ -47,9 +47,9 @@ void qhAdvCh3_MineHO::UpdateHOLabel(int group)
 void qhAdvCh3_MineHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == kFirstSearch)
+    if (GetStage() == kFirstSearch)
         GiveSearchReward(*this, "ch6valve", true, "ch6_MineHO1_finished", kFirstFinished);
-    else if (m_stage == kDynamiteSearch)
+    else if (GetStage() == kDynamiteSearch)
         GiveSearchReward(*this, "ch6dinamit", true, "ch6_MineHO2_finished", kDynamiteFinished);
     SetPendingScene("Mine");
 }

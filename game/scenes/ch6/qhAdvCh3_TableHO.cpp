@@ -49,24 +49,24 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
     HideAll(*this, {"zone_skull", "zone_pliers", "zone_lighter", "zone_candle", "zone_helmet"});
 
     // A game saved while the ended log search still stood at stage 2.
-    if (m_stage == kLogSearch && GlobalSet("ch6_TableHO2_finished"))
-        m_stage = kLogsFinished;
-    if (secondOpen && m_stage == kFirstFinished) {
+    if (GetStage() == kLogSearch && GlobalSet("ch6_TableHO2_finished"))
+        SetStage(kLogsFinished);
+    if (secondOpen && GetStage() == kFirstFinished) {
         RegisterObject(*this, "log_1");
         PickRandomObjects(1, 0);
         ShowRemark("$ID_CH6_TableHO_SHint", 1, false);
-        m_stage = kLogSearch;
+        SetStage(kLogSearch);
     }
-    if (m_stage == kLogSearch) {
+    if (GetStage() == kLogSearch) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != kFirstSearch && m_stage != kFirstFinished && m_stage != kLogsFinished) {
+    } else if (GetStage() != kFirstSearch && GetStage() != kFirstFinished && GetStage() != kLogsFinished) {
         for (const char* object : {"tooth", "helmet", "candle"})
             RegisterObject(*this, object);
-        m_excludedGroups.emplace_back("log");
+        ExcludeGroup("log");
         PickRandomObjects(20, 0);
-        m_stage = kFirstSearch;
+        SetStage(kFirstSearch);
     }
-    if (firstOpen && m_stage == kFirstSearch) {
+    if (firstOpen && GetStage() == kFirstSearch) {
         StartHOMode("label_ho1_*");
         if (!m_skullCracked)
             LockGroup(FindNode("tooth"), true, "bg_wire-cutters", "bg_skull");
@@ -76,10 +76,9 @@ void qhAdvCh3_TableHO::Load(const char* name, int chapter, const char* previousN
         }
         if (!AllFeathersAdded()) {
             const int group = SetGroupLocked(FindNode("helmet"), true);
-            if (group >= 0 && std::size_t(group) < m_groups.size())
-                for (const char* target : {"bg_feather_hidden0", "bg_feather_hidden1", "bg_feather_hidden2", "helmet"})
-                    if (TransformNode* node = FindNode(target))
-                        m_groups[std::size_t(group)].hintTargets.push_back(node);
+            for (const char* target : {"bg_feather_hidden0", "bg_feather_hidden1", "bg_feather_hidden2", "helmet"})
+                if (TransformNode* node = FindNode(target))
+                    AddHintTarget(group, node);
         }
     }
 }
@@ -104,7 +103,7 @@ void qhAdvCh3_TableHO::OnHOObjectActivated(TransformNode* object)
 
 void qhAdvCh3_TableHO::UpdateHOLabel(int group)
 {
-    if (m_stage == kLogSearch)
+    if (GetStage() == kLogSearch)
         ShowCountLabel(group, "ID_CH6_TableHO_log");
     else
         qhAdventure::UpdateHOLabel(group);
@@ -136,7 +135,7 @@ bool qhAdvCh3_TableHO::OnHeldItem(TransformNode* zone, TransformNode* held)
         SetGroupLocked(tooth, false);
         ReleaseHeldItem(false);
         if (tooth)
-            ClickHOObject(tooth, false, false);
+            ClickHOObject(tooth, {.sound = false});
         HideAll(*this, {"zone_skull", "zone_pliers"});
         Sound("ch1_radio");
         return true;
@@ -197,9 +196,9 @@ bool qhAdvCh3_TableHO::OnEmptyHand(TransformNode* zone)
 void qhAdvCh3_TableHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == kFirstSearch)
+    if (GetStage() == kFirstSearch)
         GiveSearchReward(*this, "ch6probirka_yellow", true, "ch6_TableHO1_finished", kFirstFinished);
-    else if (m_stage == kLogSearch)
+    else if (GetStage() == kLogSearch)
         GiveSearchReward(*this, "ch6wood", true, "ch6_TableHO2_finished", kLogsFinished);
     SetPendingScene("Prison");
 }

@@ -9,19 +9,19 @@ void qhAdvCh3_TubeRightHO::Load(const char* name, int chapter, const char* previ
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     RandomizeOverlayPhases(*this);
     const bool open = GlobalSet("ch6_TubeRightHO1_unloked");
-    if (m_stage != 0 && m_stage != 1) {
+    if (GetStage() != 0 && GetStage() != 1) {
         RegisterObject(*this, "flask");
         PickRandomObjects(20, 0);
-        m_stage = 0;
+        SetStage(0);
     }
-    if (open && m_stage == 0)
+    if (open && GetStage() == 0)
         StartHOMode("label_*");
 }
 
 void qhAdvCh3_TubeRightHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == 0)
+    if (GetStage() == 0)
         GiveSearchReward(*this, "ch6bottle_empty", true, "ch6_TubeRightHO1_finished", 1);
     SetPendingScene("Intersection");
 }

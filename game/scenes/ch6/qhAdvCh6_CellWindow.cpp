@@ -9,7 +9,7 @@ void qhAdvCh6_CellWindow::Load(const char* name, int chapter, const char* previo
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     RandomizeOverlayPhases(*this);
-    m_knifeState = GetSceneVar("ch6_Knife_taken");
+    m_knifeState = SceneValue("ch6_Knife_taken");
     if (m_knifeState != 0) {
         PlainHighlight(*this, "zone_window", false);
     } else {

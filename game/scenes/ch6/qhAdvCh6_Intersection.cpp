@@ -13,11 +13,11 @@ void qhAdvCh6_Intersection::Load(const char* name, int chapter, const char* prev
     Show(*this, "bg_open", m_brickOpen);
     if (!m_legendTaken) {
         if (TransformNode* zoom = FindNode("zone_goto_IntersectionZoom"))
-            AddHighlight(zoom, false, false, true);
-    } else if (m_stage < 0) {
+            Highlight(*this, zoom, HighlightLevel::Plain, {.forced = true});
+    } else if (GetStage() < 0) {
         // Once, on the first visit after the paper was taken.
         OpenPopup("Info_Knight");
-        m_stage = 0;
+        SetStage(0);
     }
     SetGlobal("ch6_TubeRightHO1_unloked", 1);
     if (GlobalSet("ch6_TubeRightHO1_unloked") && !GlobalSet("ch6_TubeRightHO1_finished"))

@@ -13,7 +13,7 @@ void qhAdvCh6_IntersectionZoom::Load(const char* name, int chapter, const char* 
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     RandomizeOverlayPhases(*this);
     m_brickOpen = GlobalSet("ch6IntZoom_brick_open");
-    m_brickClicks = std::max(GetSceneVar("m_brick_clicks"), 0);
+    m_brickClicks = std::max(SceneValue("m_brick_clicks"), 0);
     m_legendTaken = GlobalSet("ch6IntZoom_legend_off");
     Show(*this, "bg_close", !m_brickOpen);
     Show(*this, "zone_brick", !m_brickOpen);

@@ -20,15 +20,15 @@ void qhAdvCh6_Lab::Load(const char* name, int chapter, const char* previousName,
     RandomizeOverlayPhases(*this);
     m_valveOn = SceneSet("m_valve_on");
     m_woodPlaced = SceneSet("m_kamin_trunk");
-    m_tubeState = GetSceneVar("m_prob_state");
-    m_bottleState = GetSceneVar("m_bottle_state");
-    m_retortState = GetSceneVar("m_alembic_state");
+    m_tubeState = SceneValue("m_prob_state");
+    m_bottleState = SceneValue("m_bottle_state");
+    m_retortState = SceneValue("m_alembic_state");
     if (m_retortState < 0) {
         // The first visit: the retort stands empty until a tube is poured.
         m_retortState = kRetortEmpty;
         SetScene("m_alembic_state", m_retortState);
     }
-    m_fireCount = GetSceneVar("m_kamin_fire");
+    m_fireCount = SceneValue("m_kamin_fire");
 
     Show(*this, "bg_valve", m_valveOn);
     Show(*this, "bg_empt1", m_tubeState == 1);

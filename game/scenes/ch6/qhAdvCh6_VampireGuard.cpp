@@ -35,7 +35,7 @@ void qhAdvCh6_VampireGuard::Load(const char* name, int chapter, const char* prev
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     RandomizeOverlayPhases(*this);
-    m_translated = GetGlobalVar("ch6_Blood_Translated");
+    m_translated = GlobalValue("ch6_Blood_Translated");
     if (m_translated == 0)
         StartTutorial("dialog_ch6_1");
     m_armorFallen = GlobalSet("ch6ArmorFallen");

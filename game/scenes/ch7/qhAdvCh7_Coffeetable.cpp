@@ -90,7 +90,7 @@ void qhAdvCh7_Coffeetable::Load(const char* name, int chapter, const char* previ
             SetNodeTag(*this, piece, -1);
 
     if (!GlobalSet("ch7_fire2_off"))
-        PlayLoopSound("ch7_fire", 0.3f);
+        PlayLoopSound(*this, "ch7_fire", 0.3f);
     if (m_lampsOn)
         PlainHighlight(*this, "zone_pillow_2", false);
     if (m_wireOn)

@@ -63,7 +63,7 @@ void qhAdvCh7_Elevator::Load(const char* name, int chapter, const char* previous
     if (m_fire2Off)
         PlainHighlight(*this, "zone_goto_Box", false);
     if (!m_fire2Off)
-        PlayLoopSound(kFireLoop, 0.7f);
+        PlayLoopSound(*this, kFireLoop, 0.7f);
 }
 
 void qhAdvCh7_Elevator::OnChapterEnd(CallbackArg)
@@ -115,7 +115,7 @@ bool qhAdvCh7_Elevator::UseOnFire(TransformNode* zone, TransformNode* held)
     ReleaseHeldItem(false);
     zone->SetVisible(false);
     Sound("ch7_fire_extinguisher");
-    StopLoopSound(kFireLoop);
+    StopLoopSound(*this, kFireLoop);
     Show(*this, "zone_goto_Box", true);
     PlainHighlight(*this, "zone_goto_Box", false);
     ClueDone(kFirstFireClue);

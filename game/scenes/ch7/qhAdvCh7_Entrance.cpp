@@ -49,7 +49,7 @@ void qhAdvCh7_Entrance::Load(const char* name, int chapter, const char* previous
     if (!m_cupboardOpen)
         Show(*this, "item_ch7_bottle_index1_5", false);
     if (!m_fire2Off)
-        PlayLoopSound("ch7_fire", 0.5f);
+        PlayLoopSound(*this, "ch7_fire", 0.5f);
     PlainHighlight(*this, "zone_shkaf", false);
     Show(*this, "bg_fire_extinguisher", !GlobalSet("ch7_fire_extinguisher_finded"));
 }

@@ -45,7 +45,7 @@ void qhAdvCh7_Lamp::Load(const char* name, int chapter, const char* previousName
         Show(*this, kWires[wire].zone, !m_wireCut[wire]);
     }
     if (!GlobalSet("ch7_fire2_off"))
-        PlayLoopSound("ch7_fire", 0.3f);
+        PlayLoopSound(*this, "ch7_fire", 0.3f);
 }
 
 bool qhAdvCh7_Lamp::CutWire(int wire, TransformNode* zone)

@@ -18,32 +18,32 @@ void qhAdvCh7_TableHO::Load(const char* name, int chapter, const char* previousN
 {
     qhAdventure::Load(name, chapter, previousName, previousChapter);
     const bool firstOpen = GlobalSet("ch7_TableHO1_unloked");
-    if (GlobalSet("ch7_TableHO2_unloked") && m_stage == kFirstDone) {
+    if (GlobalSet("ch7_TableHO2_unloked") && GetStage() == kFirstDone) {
         RegisterObject(*this, "scissors");
         PickRandomObjects(kObjectCount, 0);
-        m_stage = kSecondSetUp;
+        SetStage(kSecondSetUp);
     }
-    if (m_stage == kSecondSetUp) {
+    if (GetStage() == kSecondSetUp) {
         StartHOMode("label_ho2_*");
-    } else if (m_stage != kFirstSetUp && m_stage != kFirstDone && m_stage != kBothDone) {
+    } else if (GetStage() != kFirstSetUp && GetStage() != kFirstDone && GetStage() != kBothDone) {
         RegisterObject(*this, "key");
         // The scissors wait for the second search.
-        GetExcludedGroups().push_back("scissors");
+        ExcludeGroup("scissors");
         PickRandomObjects(kObjectCount, 0);
-        m_stage = kFirstSetUp;
+        SetStage(kFirstSetUp);
     }
-    if (firstOpen && m_stage == kFirstSetUp)
+    if (firstOpen && GetStage() == kFirstSetUp)
         StartHOMode("label_ho1_*");
     if (!GlobalSet("ch7_fire2_off"))
-        PlayLoopSound("ch7_fire", 0.3f);
+        PlayLoopSound(*this, "ch7_fire", 0.3f);
 }
 
 void qhAdvCh7_TableHO::EndHOMode()
 {
     qhAdventure::EndHOMode();
-    if (m_stage == kFirstSetUp)
+    if (GetStage() == kFirstSetUp)
         GiveSearchReward(*this, "ch7_key", true, "ch7_TableHO1_finished", kFirstDone);
-    if (m_stage == kSecondSetUp)
+    if (GetStage() == kSecondSetUp)
         GiveSearchReward(*this, "ch7_scissors", true, "ch7_TableHO2_finished", kBothDone);
     SetPendingScene("Entrance");
 }

@@ -72,7 +72,7 @@ TEST_F(Ch1Scenes, SafeDialsTurnAndOpenOnlyAtRest)
     EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
     EXPECT_TRUE(dials.OnZoneClick(*scene, "zone_up", nullptr));
     EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
-    EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_TRUE(scene->Sounds().IsLooping("ch1_turn"));
     int openedAt = -1;
     for (int frame = 0; frame < 100 && openedAt < 0; ++frame)
         if (dials.Update(*scene, 0.01f))
@@ -81,7 +81,7 @@ TEST_F(Ch1Scenes, SafeDialsTurnAndOpenOnlyAtRest)
     EXPECT_GE(openedAt, 60);
     EXPECT_LE(openedAt, 70);
     EXPECT_TRUE(dials.opened);
-    EXPECT_EQ(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch1_turn"));
     EXPECT_FALSE(dials.OnZoneClick(*scene, "zone_up", nullptr));
 
     // A first visit never starts a dial on its code digit.
@@ -260,6 +260,40 @@ TEST_F(Ch1Scenes, WardrobeListsOneBoxObjectAndItsPuzzlesUnlock)
     EXPECT_EQ(GetGlobalVar("ch1_GarderobHO1_finished"), 1);
     EXPECT_EQ(search->GetStage(), 1);
     EXPECT_EQ(search->GetPendingScene(), "Entrance");
+}
+
+} // namespace
+
+namespace {
+
+// Whether a highlight whose use has been recorded comes back on the next
+// visit: the ways out that are taken once are not highlighted again, the
+// ones that lead on to more to do are.
+TEST_F(Ch1Scenes, UsedHighlightsReturnOnlyWhereTheSceneAsksForThem)
+{
+    SetGlobalVar("ch1_office_opened", 1);
+    struct Case {
+        const char* scene;
+        const char* node;
+        bool returns;
+    };
+    for (Case c : {Case{"Entrance", "zone_goto_Corridor", false}, Case{"Entrance", "zone_goto_LockBox", true},
+                   Case{"Entrance", "zone_goto_GarderobHO", true}, Case{"Room1", "zone_goto_Office", false},
+                   Case{"Room1", "zone_goto_Couch", true}, Case{"Office", "zone_goto_Seif1", true},
+                   Case{"Office", "zone_gomg_PaperCracked", true}, Case{"RoomDoor", "zone_goto_HouseDoor", false},
+                   Case{"RoomDoor", "zone_goto_Cupboard", false}, Case{"Couch", "zone_magazines", false},
+                   Case{"Bath", "zone_cep", false}, Case{"Bathroom", "zone_goto_Bath", true}}) {
+        SelectScene(c.scene, 1);
+        SetSceneVar((std::string(c.node) + "_highlight").c_str(), -1);
+        ASSERT_NE(Open(c.scene, {c.node}), nullptr) << c.scene;
+        EXPECT_TRUE(Highlighted(c.node)) << c.scene << " " << c.node;
+        Leave();
+        SelectScene(c.scene, 1);
+        SetSceneVar((std::string(c.node) + "_highlight").c_str(), 1);
+        ASSERT_NE(Open(c.scene, {c.node}), nullptr) << c.scene;
+        EXPECT_EQ(Highlighted(c.node), c.returns) << c.scene << " " << c.node;
+        Leave();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/scene/NodeSearch.h"
 #include "game/adventure/qhAdventure.h"
+#include "game/flow/qhGameManager.h"
 #include "game/scenes/SceneScript.h"
 #include "game/scenes/ch1/qhAdvCh1_Bath.h"
 #include "game/scenes/ch1/qhAdvCh1_Cupboard.h"
@@ -127,13 +128,13 @@ TEST_F(Ch1b, SeifFrontTurnsTheLowerDialOnlyWithTheHandleAndOpensOnTheCode)
     EXPECT_TRUE(Click("zone_up")); // a click while turning adds a step
     EXPECT_EQ(safe.targetAngle[0], 80);
     EXPECT_EQ(GetSceneVar("m_angle_0"), 80);
-    EXPECT_NE(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_TRUE(scene->Sounds().IsLooping("ch1_turn"));
     Click("zone_down");
     for (int i = 0; i < 100 && !safe.opened; ++i)
         scene->Update(0.02f);
     EXPECT_TRUE(safe.opened);
     EXPECT_FALSE(safe.turning[0] || safe.turning[1]);
-    EXPECT_EQ(scene->FindLoopSound("ch1_turn"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch1_turn"));
     EXPECT_EQ(GetGlobalVar("ch1_seif_open"), 1);
     EXPECT_EQ(Switch(), "Seif1");
 }
@@ -211,6 +212,20 @@ TEST_F(Ch1b, RoomExitsLoseTheirHighlightForGoodExceptTheCouch)
     Leave();
     Open("Room1", nodes);
     EXPECT_FALSE(Highlighted("zone_goto_Office"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Ch1b, CouchShowsTheSafeHandleHighlightOnTheHardestDifficultyOnly)
+{
+    qhGameManager::Instance()->SetDifficulty(2);
+    ASSERT_NE(Open("Couch", {"zone_magazines", "item_ch1_Seif"}), nullptr);
+    std::vector<std::pair<std::string, bool>> shown;
+    for (const HighlightRecord& r : scene->GetHighlights())
+        shown.emplace_back(r.node->GetName(), r.shown);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"item_ch1_Seif", true}, {"zone_magazines", false}}));
 }
 
 } // namespace

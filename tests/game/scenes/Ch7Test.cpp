@@ -180,7 +180,7 @@ struct Ch7 : ScenePanelWorld {
                 if (Levels()->GetTopLevel() != &search)
                     break;
                 if (object->GetTag() == 1) {
-                    search.ClickHOObject(object, false, true);
+                    search.ClickHOObject(object);
                     RunGame(1.5f);
                     found = true;
                 }
@@ -229,7 +229,7 @@ TEST_F(Ch7, EntranceShowsTheChapterFlagsAndOpensItsCupboardOnce)
     EXPECT_EQ(Node("item_ch7_wire_index5_5")->GetTag(), -1);
     EXPECT_FALSE(Highlighted("item_ch7_bottle_index3_5"));
     EXPECT_TRUE(Highlighted("zone_shkaf"));
-    EXPECT_NE(scene->FindLoopSound("ch7_fire"), nullptr);
+    EXPECT_TRUE(scene->Sounds().IsLooping("ch7_fire"));
 
     EXPECT_TRUE(Click("zone_shkaf"));
     EXPECT_EQ(GetSceneVar("m_shkaf_open"), 1);
@@ -247,7 +247,7 @@ TEST_F(Ch7, EntranceShowsTheChapterFlagsAndOpensItsCupboardOnce)
     for (const char* hidden : {"bg_fire1", "bg_fire2", "bg_fire_extinguisher", "zone_shkaf"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_EQ(Node("item_ch7_wire_index5_5")->GetTag(), 1);
-    EXPECT_EQ(scene->FindLoopSound("ch7_fire"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch7_fire"));
 }
 
 TEST_F(Ch7, TheSharedBottlePieceLeavesBothScenesWhereverItIsTaken)
@@ -369,7 +369,7 @@ TEST_F(Ch7, ElevatorFiresGoOutOneByOneAndOpenTheWayToTheBox)
     EXPECT_FALSE(Shown("zone_fire"));
     EXPECT_TRUE(Shown("zone_goto_Box"));
     EXPECT_TRUE(Highlighted("zone_goto_Box"));
-    EXPECT_EQ(scene->FindLoopSound("ch7_fire"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch7_fire"));
     EXPECT_EQ(Clue(0), ClueActiveDone);
     EXPECT_EQ(Clue(2), ClueActiveDone);
     EXPECT_EQ(Clue(3), ClueActive);
@@ -381,7 +381,7 @@ TEST_F(Ch7, ElevatorFiresGoOutOneByOneAndOpenTheWayToTheBox)
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_TRUE(Shown("zone_corridor"));
     EXPECT_TRUE(Shown("zone_goto_Box"));
-    EXPECT_EQ(scene->FindLoopSound("ch7_fire"), nullptr);
+    EXPECT_FALSE(scene->Sounds().IsLooping("ch7_fire"));
     Click("zone_goto_Box");
     EXPECT_FALSE(Highlighted("zone_goto_Box"));
     Run(1.0f);
