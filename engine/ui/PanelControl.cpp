@@ -274,9 +274,11 @@ bool PanelControlButton::UpdateRelease()
         if (inside && held) {
             m_pointerState = ButtonPressedInside;
             SetStyleState(B_PRESSED);
-        } else if (!inside && held) {
+        } else if (!inside && held && !pressedNow) {
             m_pointerState = ButtonPressedOutside;
         } else if (!inside) {
+            // A press made where the pointer is now (the mouse shows a
+            // press where it was made), off this button: it is not ours.
             Leave();
         }
         break;

@@ -100,6 +100,11 @@ TEST_F(Controls, PointerSequences)
          false,
          {{true, true, ButtonPressedInside, B_PRESSED, "o3"}, {true, false, ButtonIdle, B_ACTIVE, "p2"}}},
         {"press-type moved onto and pressed in one frame", true, {{true, true, ButtonFired, B_PRESSED, "o3p2"}}},
+        // Hovered, then the pointer moved off and pressed in one frame: the
+        // press belongs where it was made, not to this button.
+        {"hovered, then pressed elsewhere",
+         false,
+         {{true, false, ButtonHover, B_ACTIVE, "o3"}, {false, true, ButtonIdle, B_NORMAL, "4"}}},
         {"press-type fires on the press once",
          true,
          {{true, false, ButtonHover, B_ACTIVE, "o3"},
