@@ -8,7 +8,7 @@
 namespace platform {
 
 VertexBuffer::VertexBuffer(int n, unsigned vertexFormat)
-    : count(n), format(vertexFormat), stride(VertexStride(vertexFormat))
+    : count(n), format(vertexFormat), stride(VertexStride(vertexFormat)), serial(NewGfxSerial())
 {
 }
 
@@ -50,12 +50,13 @@ void VertexBuffer::Unlock(int writtenVertices)
     written = std::min(writtenVertices, count);
 }
 
-bool VertexBuffer::Prepare(int end) const
+bool VertexBuffer::Prepare(int end, bool bound) const
 {
     if (locked || end < 0 || end > count)
         return false;
     const gl::Functions& f = gl::Get();
-    f.BindBuffer(GL_ARRAY_BUFFER, name);
+    if (!bound)
+        f.BindBuffer(GL_ARRAY_BUFFER, name);
     if (end > sent) {
         // Writing into storage that queued draws still read makes the
         // driver wait for them, at every draw of a frame; fresh storage
@@ -71,7 +72,7 @@ bool VertexBuffer::Prepare(int end) const
     return true;
 }
 
-IndexBuffer::IndexBuffer(int n) : count(n) {}
+IndexBuffer::IndexBuffer(int n) : count(n), serial(NewGfxSerial()) {}
 
 IndexBuffer::~IndexBuffer()
 {
@@ -107,10 +108,13 @@ void IndexBuffer::Unlock()
     if (!locked)
         return;
     locked = false;
+    // The index buffer bound for drawing stays bound.
     const gl::Functions& f = gl::Get();
+    GLint previous = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &previous);
     f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
     f.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * 2), data.data());
-    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(previous));
 }
 
 } // namespace platform

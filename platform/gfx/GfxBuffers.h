@@ -32,8 +32,9 @@ public:
     bool IsLocked() const { return locked; }
 
     // Makes sure vertices [0, end) are with the driver; false when locked
-    // or end lies past the buffer. Binds the buffer.
-    bool Prepare(int end) const;
+    // or end lies past the buffer. Binds the buffer unless it is bound.
+    bool Prepare(int end, bool bound = false) const;
+    std::uint64_t Serial() const { return serial; }
 
 private:
     friend class GfxDevice;
@@ -45,6 +46,7 @@ private:
     std::size_t stride;
     bool locked = false;
     unsigned name = 0;
+    std::uint64_t serial;
     mutable int sent = 0;
     int written = -1;
     std::vector<std::uint8_t> data;
@@ -61,6 +63,7 @@ public:
     void Unlock();
     bool IsLocked() const { return locked; }
     unsigned GlName() const { return name; }
+    std::uint64_t Serial() const { return serial; }
 
 private:
     friend class GfxDevice;
@@ -70,6 +73,7 @@ private:
     int count;
     bool locked = false;
     unsigned name = 0;
+    std::uint64_t serial;
     std::vector<std::uint16_t> data;
 };
 

@@ -299,6 +299,8 @@ void GfxDevice::ApplyStartStates()
     glShadeModel(GL_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ZERO);
+    blendSource = GL_ONE;
+    blendDestination = GL_ZERO;
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_LEQUAL, 0.0f);
     glDisable(GL_CULL_FACE);
@@ -309,13 +311,38 @@ void GfxDevice::ApplyStartStates()
     f.ClientActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, white->GlName());
-    flipTexture = false;
     world = view = projection = MatrixIdentity();
     stream = nullptr;
     indices = nullptr;
     f.BindBuffer(GL_ARRAY_BUFFER, 0);
     f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ForgetBindings();
+    BindTexture(*white);
+    flipTexture = false;
+}
+
+void GfxDevice::ForgetBindings()
+{
+    boundTexture = 0;
+    arraysOf = 0;
+    boundIndices = 0;
+    matricesLoaded = false;
+}
+
+void GfxDevice::BindTexture(const Texture& texture)
+{
+    if (boundTexture == texture.Serial())
+        return;
+    glBindTexture(GL_TEXTURE_2D, texture.GlName());
+    boundTexture = texture.Serial();
+}
+
+void GfxDevice::BindIndices(const IndexBuffer& indexBuffer)
+{
+    if (boundIndices == indexBuffer.Serial())
+        return;
+    gl::Get().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.GlName());
+    boundIndices = indexBuffer.Serial();
 }
 
 void GfxDevice::ApplyViewport()
@@ -444,8 +471,6 @@ std::unique_ptr<Texture> GfxDevice::CreateTexture(int width, int height)
     std::unique_ptr<Texture> texture(new Texture(width, height, false));
     if (!texture->Allocate())
         return nullptr;
-    glBindTexture(GL_TEXTURE_2D, white->GlName());
-    flipTexture = false;
     return texture;
 }
 
@@ -454,14 +479,13 @@ std::unique_ptr<RenderTarget> GfxDevice::CreateRenderTarget(int width, int heigh
     std::unique_ptr<RenderTarget> rt(new RenderTarget(*this, width, height, withDepth));
     if (!rt->CreateDeviceResources())
         return nullptr;
-    glBindTexture(GL_TEXTURE_2D, white->GlName());
-    flipTexture = false;
     return rt;
 }
 
 std::unique_ptr<VertexBuffer> GfxDevice::CreateVertexBuffer(int vertexCount, unsigned format)
 {
     std::unique_ptr<VertexBuffer> vb(new VertexBuffer(vertexCount, format));
+    arraysOf = 0; // the buffer was bound and unbound
     if (!vb->Allocate())
         return nullptr;
     return vb;
@@ -470,6 +494,7 @@ std::unique_ptr<VertexBuffer> GfxDevice::CreateVertexBuffer(int vertexCount, uns
 std::unique_ptr<IndexBuffer> GfxDevice::CreateIndexBuffer(int indexCount)
 {
     std::unique_ptr<IndexBuffer> ib(new IndexBuffer(indexCount));
+    boundIndices = 0; // the buffer was bound and unbound
     if (!ib->Allocate())
         return nullptr;
     return ib;
@@ -494,6 +519,7 @@ bool GfxDevice::SetRenderTarget(RenderTarget* newTarget)
     target = newTarget;
     gl::Get().BindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
     ApplyViewport();
+    matricesLoaded = false; // the projection of pre-transformed vertices is the target's size
     return true;
 }
 
@@ -545,6 +571,7 @@ bool GfxDevice::ReadPixels(const RenderTarget* from, std::vector<std::uint32_t>&
 void GfxDevice::SetTransform(TransformKind kind, const Matrix4& m)
 {
     Record(GfxCall::SetTransform, int(kind));
+    matricesLoaded = false;
     switch (kind) {
     case TransformKind::World: world = m; break;
     case TransformKind::View: view = m; break;
@@ -569,7 +596,7 @@ void GfxDevice::SetTexture(int stage, const Texture* texture)
         return;
     if (texture)
         texture->Store();
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->GlName() : white->GlName());
+    BindTexture(texture ? *texture : *white);
     flipTexture = texture && texture->IsRenderTarget();
 }
 
@@ -590,7 +617,10 @@ bool GfxDevice::SetBlendFactors(int source, int destination)
     GLenum src = GL_ONE, dst = GL_ZERO;
     if (!GlBlendFactor(source, src) || !GlBlendFactor(destination, dst))
         return false;
-    glBlendFunc(src, dst);
+    if (src != blendSource || dst != blendDestination)
+        glBlendFunc(src, dst);
+    blendSource = src;
+    blendDestination = dst;
     return true;
 }
 
@@ -635,6 +665,21 @@ void GfxDevice::SetCullMode(CullMode mode)
 
 void GfxDevice::LoadMatrices(bool transformed)
 {
+    if (flipTexture != loadedFlip || !matricesLoaded) {
+        glMatrixMode(GL_TEXTURE);
+        if (flipTexture) {
+            static const float flip[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+            glLoadMatrixf(flip);
+        } else {
+            glLoadIdentity();
+        }
+        glMatrixMode(GL_MODELVIEW);
+        loadedFlip = flipTexture;
+    }
+    if (matricesLoaded && transformed == loadedTransformed)
+        return;
+    matricesLoaded = true;
+    loadedTransformed = transformed;
     glMatrixMode(GL_PROJECTION);
     if (transformed) {
         // Screen pixels with the origin at the top left and pixel centres on
@@ -662,20 +707,18 @@ void GfxDevice::LoadMatrices(bool transformed)
         const Matrix4 mv = MatrixMultiply(world, view);
         glLoadMatrixf(mv.m);
     }
-    glMatrixMode(GL_TEXTURE);
-    if (flipTexture) {
-        static const float flip[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
-        glLoadMatrixf(flip);
-    } else {
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_MODELVIEW);
 }
 
 bool GfxDevice::SetupArrays(const VertexBuffer& vertices, int end)
 {
-    if (!vertices.Prepare(end))
+    const bool arraysSet = arraysOf == vertices.Serial();
+    if (!vertices.Prepare(end, arraysSet))
         return false;
+    LoadMatrices((vertices.Format() & VertexTransformed) != 0);
+    // The arrays point into the buffer object, whatever storage it is given.
+    if (arraysSet)
+        return true;
+    arraysOf = vertices.Serial();
     const unsigned format = vertices.Format();
     const auto stride = GLsizei(vertices.Stride());
     std::size_t offset = 0;
@@ -706,7 +749,6 @@ bool GfxDevice::SetupArrays(const VertexBuffer& vertices, int end)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoord2f(0.0f, 0.0f);
     }
-    LoadMatrices((format & VertexTransformed) != 0);
     return true;
 }
 
@@ -733,9 +775,8 @@ GfxResult GfxDevice::DrawIndexedTriangles(int minVertex, int vertexCount, int st
     ClearGlErrors();
     if (!SetupArrays(*stream, minVertex + vertexCount))
         return GfxResult::InvalidCall;
-    const gl::Functions& f = gl::Get();
-    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GlName());
-    f.DrawRangeElements(GL_TRIANGLES, GLuint(minVertex), GLuint(minVertex + vertexCount - 1), triangleCount * 3,
+    BindIndices(*indices);
+    gl::Get().DrawRangeElements(GL_TRIANGLES, GLuint(minVertex), GLuint(minVertex + vertexCount - 1), triangleCount * 3,
                         GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(std::size_t(startIndex) * 2));
     return GlResult();
 }
@@ -748,8 +789,8 @@ GfxResult GfxDevice::DrawMeshSubset(const Mesh& mesh, std::uint32_t attribute)
     ClearGlErrors();
     if (!SetupArrays(mesh.Vertices(), mesh.VertexCount()))
         return GfxResult::InvalidCall;
+    BindIndices(mesh.Indices());
     const gl::Functions& f = gl::Get();
-    f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices().GlName());
     for (const auto& [first, count] : mesh.SubsetRuns(attribute))
         f.DrawRangeElements(GL_TRIANGLES, 0, GLuint(mesh.VertexCount() - 1), count * 3, GL_UNSIGNED_SHORT,
                             reinterpret_cast<const void*>(std::size_t(first) * 6));

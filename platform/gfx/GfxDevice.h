@@ -110,7 +110,11 @@ public:
     // through the projection moves half a pixel right and down, so that a
     // quad whose corners sit at -0.5 shows each texel on its own pixel.
     // Off by default (OpenGL's rule: centres half a pixel in).
-    void SetWholePixelCentres(bool on) { wholePixelCentres = on; }
+    void SetWholePixelCentres(bool on)
+    {
+        wholePixelCentres = on;
+        matricesLoaded = false;
+    }
 
     void SetTransform(TransformKind kind, const Matrix4& m);
     const Matrix4& GetTransform(TransformKind kind) const;
@@ -145,6 +149,11 @@ private:
     bool TargetHasDepth() const;
     void LoadMatrices(bool transformed);
     bool SetupArrays(const VertexBuffer& vertices, int end);
+    void BindIndices(const IndexBuffer& indexBuffer);
+    void BindTexture(const Texture& texture);
+    // Forgets what the record below says is bound (after calls that bind
+    // behind it).
+    void ForgetBindings();
     void ForgetRenderTarget(const RenderTarget* gone);
     void Record(GfxCall call, int a = 0, int b = 0, int c = 0, int d = 0, const void* object = nullptr);
     // Sleeps until a refresh after the last frame; with swapWaits the sleep
@@ -176,6 +185,19 @@ private:
     const VertexBuffer* stream = nullptr;
     const IndexBuffer* indices = nullptr;
     GfxCallLog* callLog = nullptr;
+
+    // What the context holds now, so that a draw sets only what changed:
+    // the texture bound, the vertex buffer whose arrays are set up (and its
+    // format), the index buffer bound, the blend factors and whether the
+    // matrices loaded are those of the transforms, the target and the
+    // texture's orientation. Serial 0 is nothing known.
+    std::uint64_t boundTexture = 0;
+    std::uint64_t arraysOf = 0;
+    std::uint64_t boundIndices = 0;
+    unsigned blendSource = 0, blendDestination = 0;
+    bool matricesLoaded = false;
+    bool loadedTransformed = false;
+    bool loadedFlip = false;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/gfx/GfxTypes.h"
 
+#include <atomic>
+
 namespace platform {
 
 const char* GfxResultText(GfxResult result)
@@ -12,6 +14,12 @@ const char* GfxResultText(GfxResult result)
     case GfxResult::DeviceNotReset: return "device not reset";
     }
     return "unknown";
+}
+
+std::uint64_t NewGfxSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 std::size_t VertexStride(unsigned format)

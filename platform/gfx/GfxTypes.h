@@ -20,6 +20,10 @@ enum class GfxResult {
 
 const char* GfxResultText(GfxResult result);
 
+// A number no other texture or buffer of the process has had, for the
+// device's record of what is bound: OpenGL hands a freed name out again.
+std::uint64_t NewGfxSerial();
+
 // Pixel formats of display modes, ranked by the renderer's mode search.
 enum class PixelFormat {
     Unknown = 0,

@@ -1,11 +1,12 @@
 #include "platform/gfx/Texture.h"
 
+#include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/GlFunctions.h"
 
 namespace platform {
 
 Texture::Texture(int w, int h, bool isRenderTarget)
-    : width(w), height(h), renderTarget(isRenderTarget)
+    : width(w), height(h), renderTarget(isRenderTarget), serial(NewGfxSerial())
 {
 }
 
@@ -23,6 +24,9 @@ bool Texture::Allocate()
         return false;
     while (glGetError() != GL_NO_ERROR) {
     }
+    // The texture bound for drawing stays bound.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -36,7 +40,7 @@ bool Texture::Allocate()
     // The texels are sent with the first Unlock (or as zeros when the
     // texture is drawn before), not twice.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     stored = renderTarget;
     return glGetError() == GL_NO_ERROR;
 }

@@ -44,6 +44,7 @@ public:
     bool HasMemoryCopy() const { return !pixels.empty(); }
 
     unsigned GlName() const { return name; }
+    std::uint64_t Serial() const { return serial; }
 
 private:
     friend class GfxDevice;
@@ -63,6 +64,7 @@ private:
     int locks = 0;
     PixelRect lockedRect;
     unsigned name = 0;
+    std::uint64_t serial;
     mutable bool stored = false; // the driver holds the texels
     std::vector<std::uint32_t> pixels;
 };

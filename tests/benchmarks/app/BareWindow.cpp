@@ -2,7 +2,9 @@
 // start-up, memory and idle figures: it prints when its first frame was
 // presented, then clears and presents one frame per refresh of the display
 // (vertical sync, else a sleep) for the given number of seconds; with
-// "fullscreen" the window covers the desktop as the game's full screen does.
+// "fullscreen" the window covers the desktop as the game's full screen does
+// (borderless at the display's bounds, then full screen at the desktop's
+// mode, so that it covers the display without a window manager too).
 //
 //   bare_window [WIDTH HEIGHT [SECONDS [fullscreen]]]
 
@@ -41,6 +43,16 @@ int main(int argc, char** argv)
     if (!context) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
+    }
+    if (fullscreen) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
     }
     bool vsync = SDL_GL_SetSwapInterval(1) == 0;
     SDL_DisplayMode mode{};

@@ -303,6 +303,63 @@ TEST_F(GfxDeviceTest, TextureLockUnlockRoundTrip)
         }
 }
 
+// The device sets between draws only what changed; each change made
+// between two draws must still reach the second: a texture freed and
+// another made (OpenGL may hand out its name again), a texture made while
+// another is bound, a new world transform, and a second vertex buffer.
+TEST_F(GfxDeviceTest, DrawsFollowEveryChangeBetweenThem)
+{
+    auto solid = [](std::uint32_t argb) {
+        auto texture = device->CreateTexture(4, 4);
+        int pitch = 0;
+        auto* texels = static_cast<std::uint32_t*>(texture->Lock(pitch));
+        std::fill(texels, texels + 16, argb);
+        texture->Unlock();
+        return texture;
+    };
+    auto at = [this](int x, int y) { return Read(target.get())[std::size_t(y * Size + x)]; };
+    device->SetBlendFactors(BlendOne, BlendZero);
+    device->Clear(ClearTarget, 0xFF000000);
+
+    auto red = solid(0xFFFF0000);
+    device->SetTexture(0, red.get());
+    DrawQuad(0, 0, 0, 16, 16, 0xFFFFFFFF);
+    red.reset();
+    auto green = solid(0xFF00FF00);
+    device->SetTexture(0, green.get());
+    DrawQuad(1, 16, 0, 32, 16, 0xFFFFFFFF);
+    auto blue = solid(0xFF0000FF); // made while green is bound
+    DrawQuad(2, 32, 0, 48, 16, 0xFFFFFFFF);
+    EXPECT_EQ(at(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(at(24, 8), 0xFF00FF00u);
+    EXPECT_EQ(at(40, 8), 0xFF00FF00u);
+
+    Matrix4 moved = MatrixIdentity();
+    moved.m[13] = 32.0f; // 32 down in game coordinates
+    device->SetTransform(TransformKind::World, moved);
+    device->SetTexture(0, blue.get());
+    DrawQuad(3, 0, 0, 16, 16, 0xFFFFFFFF);
+    device->SetTransform(TransformKind::World, MatrixIdentity());
+    EXPECT_EQ(at(8, 40), 0xFF0000FFu);
+    EXPECT_EQ(at(8, 8), 0xFFFF0000u);
+
+    auto other = device->CreateVertexBuffer(4, QuadVertexFormat);
+    ASSERT_NE(other, nullptr);
+    auto* v = static_cast<QuadVertex*>(other->Lock());
+    v[0] = {48, 48, 0.5f, 0xFFFFFFFF, 0, 0};
+    v[1] = {64, 48, 0.5f, 0xFFFFFFFF, 1, 0};
+    v[2] = {48, 64, 0.5f, 0xFFFFFFFF, 0, 1};
+    v[3] = {64, 64, 0.5f, 0xFFFFFFFF, 1, 1};
+    other->Unlock(4);
+    device->SetStreamSource(other.get());
+    ASSERT_EQ(device->DrawIndexedTriangles(0, 4, 0, 2), GfxResult::Ok);
+    device->SetStreamSource(quads.get());
+    DrawQuad(4, 16, 32, 32, 48, 0xFFFFFFFF);
+    EXPECT_EQ(at(56, 56), 0xFF0000FFu);
+    EXPECT_EQ(at(24, 40), 0xFF0000FFu);
+    EXPECT_EQ(at(24, 8), 0xFF00FF00u);
+}
+
 TEST_F(GfxDeviceTest, TextureLockedAgainGetsItsTexelsBackFromTheDriver)
 {
     auto texture = device->CreateTexture(32, 32);
