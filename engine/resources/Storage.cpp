@@ -214,7 +214,7 @@ const ArchiveFileEntry* Storage::FindEntry(const char* path) const
 {
     if (!path)
         return nullptr;
-    char key[kMaxPath + 1];
+    char key[kMaxPath + 1] = {};
     std::size_t length = 0;
     for (; path[length]; ++length) {
         if (length == kMaxPath)
