@@ -36,6 +36,7 @@ void WinMouse::SetPosition(const math::vector2& position)
 
 void WinMouse::EndFrame()
 {
+    ++m_frame;
     for (int i = 0; i < kButtons; ++i)
         if (m_doubleClicked[i])
             m_down[i] = 1; // a double click counts as a press still held

@@ -39,6 +39,9 @@ public:
     // one (the moves between a press and its release get a frame of their
     // own, with the button held).
     virtual void EndFrame() = 0;
+    // How many frames have ended: a reader that keeps the frame it last saw
+    // can tell whether it was there the frame before this one.
+    virtual std::uint64_t GetFrame() const = 0;
 
     void AddAllowedRect(const math::rect& area) { m_allowedRects.push_back(area); }
     void ClearAllowedRects() { m_allowedRects.clear(); }
@@ -64,6 +67,7 @@ public:
     const math::vector2& GetRawPosition() const override { return m_position; }
     void SetPosition(const math::vector2& position) override;
     void EndFrame() override;
+    std::uint64_t GetFrame() const override { return m_frame; }
 
     void OnMove(const math::vector2& windowPoint);
     void OnButtonDown(int button);
@@ -94,6 +98,7 @@ private:
     void Apply(const Pending& message);
     void Take(const Pending& message);
     std::deque<Pending> m_pending;
+    std::uint64_t m_frame = 0;
     math::vector2 m_position;
     platform::WindowHandle m_window = nullptr;
     int m_width = 0;

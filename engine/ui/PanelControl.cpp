@@ -215,17 +215,33 @@ bool PanelControlButton::UpdateInput()
     return UpdateChildren();
 }
 
+PanelControlButton::PointerInput PanelControlButton::ReadPointer()
+{
+    if (!Mouse::Exists())
+        return {false, false, false};
+    const Mouse* mouse = Mouse::Instance();
+    const auto frame = std::int64_t(mouse->GetFrame());
+    const bool there = m_lastFrame == frame - 1 || m_lastFrame == frame;
+    m_lastFrame = frame;
+    PointerInput input{};
+    input.held = mouse->IsDown(0);
+    if (input.held && !there)
+        m_pressBeforeMe = true;
+    // A press in the frame the pointer reached the button (a quick move and
+    // click during a slow frame) is a press on it, not a drag onto it.
+    input.pressedNow = input.held && there && !m_pressBeforeMe && mouse->WasPressed(0);
+    // A press and its release that both came between two frames.
+    input.tapped = !input.held && there && !m_pressBeforeMe && mouse->IsClicked(0);
+    if (!input.held)
+        m_pressBeforeMe = false;
+    return input;
+}
+
 bool PanelControlButton::UpdateRelease()
 {
     TraceScope trace("PanelControlButton::UpdateRelease");
     const math::vector2 p = PointerPosition();
-    const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
-    // A press and its release that both came between two frames (a tap).
-    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
-    // Pressed in this very frame: the pointer reached the button and was
-    // pressed before one frame saw it there (a quick move and click during
-    // a slow frame). That is a press on the button, not a drag onto it.
-    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
+    const auto [held, tapped, pressedNow] = ReadPointer();
     const bool inside = HitTest(p);
     const bool hot = HotButton() == this;
 
@@ -311,10 +327,7 @@ bool PanelControlButton::UpdatePress()
 {
     TraceScope trace("PanelControlButton::UpdatePress");
     const math::vector2 p = PointerPosition();
-    const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
-    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
-    // A press in the frame the pointer reached the button presses it.
-    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
+    const auto [held, tapped, pressedNow] = ReadPointer();
     const bool inside = HitTest(p);
 
     if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && (!held || pressedNow)) {

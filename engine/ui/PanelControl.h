@@ -119,9 +119,24 @@ protected:
     bool CanTakeOver() const;
     void Leave();
 
+    // The left button as this button reads it in this frame. A press or a
+    // click belongs to the button only when it was on screen the frame
+    // before: a click that opens a panel is not a click on the panel's
+    // buttons, whatever lies under the pointer.
+    struct PointerInput {
+        bool held;       // the button is down
+        bool tapped;     // a whole click of ours ended in this frame
+        bool pressedNow; // a press of ours came in this frame
+    };
+    PointerInput ReadPointer();
+
     int m_styleState = -1;
     const char* m_currentParam = nullptr;
     int m_pointerState = ButtonIdle;
+    // The mouse's frame when this button last read the pointer, and whether
+    // the press now held came before the button was there.
+    std::int64_t m_lastFrame = -2;
+    bool m_pressBeforeMe = false;
 };
 
 class PanelControlCheckBox : public PanelControlButton {

@@ -54,6 +54,9 @@ struct PointerCase {
     const char* what;
     bool press;
     std::vector<Step> steps;
+    // The button comes on screen with the first step (a panel that the
+    // step's own press opened), rather than a frame before it.
+    bool openedByTheStep = false;
 };
 
 // Drives the button's pointer handling with the steps of a sequence.
@@ -111,6 +114,20 @@ TEST_F(Controls, PointerSequences)
           {true, true, ButtonFired, B_PRESSED, "p2"},
           {true, true, ButtonFired, B_PRESSED, ""},
           {true, false, ButtonHover, B_ACTIVE, "o"}}},
+        // A click that opens a panel whose button lies under the pointer:
+        // neither its press nor its release is a click on that button.
+        {"opened by the press under the pointer",
+         false,
+         {{true, true, ButtonEnteredHeld, B_ACTIVE, "o"}, {true, false, ButtonHover, B_ACTIVE, "o"}},
+         true},
+        {"opened by the release under the pointer",
+         false,
+         {{true, false, ButtonHover, B_ACTIVE, "o3"}, {true, false, ButtonHover, B_ACTIVE, ""}},
+         true},
+        {"press-type opened by the press under the pointer",
+         true,
+         {{true, true, ButtonIdle, B_NORMAL, ""}, {true, false, ButtonHover, B_ACTIVE, "o3"}},
+         true},
     };
     for (const PointerCase& c : cases) {
         PaneObject pane;
@@ -120,12 +137,13 @@ TEST_F(Controls, PointerSequences)
         button->AttachTo(&pane, false);
         HotButton() = nullptr;
         Pointer(-50.0f, -50.0f, false);
+        if (!c.openedByTheStep)
+            button->UpdateInput();
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             log.clear();
             Pointer(s.inside ? 50.0f : 500.0f, 20.0f, s.held);
             button->UpdateInput();
-            mouse->EndFrame();
             EXPECT_EQ(button->GetPointerState(), s.state) << c.what << " step " << i;
             EXPECT_EQ(button->GetStyleState(), s.style) << c.what << " step " << i;
             EXPECT_EQ(log, s.said) << c.what << " step " << i;
