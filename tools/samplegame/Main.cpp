@@ -321,7 +321,10 @@ void WriteControl(Output& out, const Panel& panel, const Control& c, Canvas* bac
             text = TextElement(c, c.label, "Center");
     } else if (c.kind == "text") {
         model = id;
-        out.models << "  <Model id=\"" << Xml(id) << "\">\n    " << rect << "\n  </Model>\n";
+        // A text has no picture: its rectangle carries its drawing order, so
+        // the text lies over the pictures before it (a dialogue's paper).
+        const std::string sorted = rect.substr(0, rect.size() - 2) + " sort=\"" + z + "\"/>";
+        out.models << "  <Model id=\"" << Xml(id) << "\">\n    " << sorted << "\n  </Model>\n";
         text = TextElement(c, c.label, "Left");
     } else if (c.kind == "check") {
         type = "Checkbox";
