@@ -196,6 +196,24 @@ void PanelControlButton::Leave()
     Emit(SignalControlHoverOut, this);
 }
 
+bool PanelControlButton::OwnsClick(bool held)
+{
+    // A button looks at the pointer once a frame. A press already under way
+    // at its first look was made before it was there (the click that opened
+    // its panel under the pointer): neither that press nor its release is a
+    // click on it.
+    if (!m_pointerSeen) {
+        m_pointerSeen = true;
+        m_foreignPress = held;
+        return false;
+    }
+    if (m_foreignPress) {
+        m_foreignPress = held;
+        return false;
+    }
+    return true;
+}
+
 bool PanelControlButton::UpdateInput()
 {
     if (m_enabled && IsVisible(false) && m_desc) {
@@ -220,12 +238,13 @@ bool PanelControlButton::UpdateRelease()
     TraceScope trace("PanelControlButton::UpdateRelease");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
+    const bool ours = OwnsClick(held);
     // A press and its release that both came between two frames (a tap).
-    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
+    const bool tapped = ours && !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     // Pressed in this very frame: the pointer reached the button and was
     // pressed before one frame saw it there (a quick move and click during
     // a slow frame). That is a press on the button, not a drag onto it.
-    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
+    const bool pressedNow = ours && held && Mouse::Instance()->WasPressed(0);
     const bool inside = HitTest(p);
     const bool hot = HotButton() == this;
 
@@ -312,9 +331,10 @@ bool PanelControlButton::UpdatePress()
     TraceScope trace("PanelControlButton::UpdatePress");
     const math::vector2 p = PointerPosition();
     const bool held = Mouse::Exists() && Mouse::Instance()->IsDown(0);
-    const bool tapped = !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
+    const bool ours = OwnsClick(held);
+    const bool tapped = ours && !held && Mouse::Exists() && Mouse::Instance()->IsClicked(0);
     // A press in the frame the pointer reached the button presses it.
-    const bool pressedNow = held && Mouse::Instance()->WasPressed(0);
+    const bool pressedNow = ours && held && Mouse::Instance()->WasPressed(0);
     const bool inside = HitTest(p);
 
     if (m_pointerState == ButtonIdle && inside && (!HotButton() || CanTakeOver()) && (!held || pressedNow)) {

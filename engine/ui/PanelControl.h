@@ -118,10 +118,13 @@ protected:
     void PlayOverSound();
     bool CanTakeOver() const;
     void Leave();
+    bool OwnsClick(bool held);
 
     int m_styleState = -1;
     const char* m_currentParam = nullptr;
     int m_pointerState = ButtonIdle;
+    bool m_pointerSeen = false;
+    bool m_foreignPress = false;
 };
 
 class PanelControlCheckBox : public PanelControlButton {

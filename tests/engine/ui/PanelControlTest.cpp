@@ -98,8 +98,20 @@ TEST_F(Controls, PointerSequences)
         // A quick move and click in one slow frame: pressed where it arrived.
         {"moved onto and pressed in one frame",
          false,
-         {{true, true, ButtonPressedInside, B_PRESSED, "o3"}, {true, false, ButtonIdle, B_ACTIVE, "p2"}}},
-        {"press-type moved onto and pressed in one frame", true, {{true, true, ButtonFired, B_PRESSED, "o3p2"}}},
+         {{false, false, ButtonIdle, B_NORMAL, ""},
+          {true, true, ButtonPressedInside, B_PRESSED, "o3"},
+          {true, false, ButtonIdle, B_ACTIVE, "p2"}}},
+        {"press-type moved onto and pressed in one frame",
+         true,
+         {{false, false, ButtonIdle, B_NORMAL, ""}, {true, true, ButtonFired, B_PRESSED, "o3p2"}}},
+        // Its panel opened under the pointer with the press (a click that
+        // starts a dialogue whose button lies there): that click is not its.
+        {"opened under a press",
+         false,
+         {{true, true, ButtonEnteredHeld, B_ACTIVE, "o"}, {true, false, ButtonHover, B_ACTIVE, "o"}}},
+        {"press-type opened under a press",
+         true,
+         {{true, true, ButtonIdle, B_NORMAL, ""}, {true, false, ButtonHover, B_ACTIVE, "o3"}}},
         // Hovered, then the pointer moved off and pressed in one frame: the
         // press belongs where it was made, not to this button.
         {"hovered, then pressed elsewhere",
