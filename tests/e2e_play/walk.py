@@ -40,9 +40,9 @@ Steps:
                                 new chapter), turns to each listed clue's
                                 page in turn and reads its line: active
                                 (written plainly) or finished (struck
-                                through); then closes it on that page. The
-                                clues are those of the diary chapter of the
-                                scene's chapter
+                                through) or hidden; then closes it on that
+                                page. The clues are those of the diary
+                                chapter of the scene's chapter
 Expectations (each waited for, with a bound, after the step):
     scene NAME                  "Scene:NAME" on the debug output
     item NAME                   "Item:NAME" (the item arrives in the bar)
@@ -594,9 +594,8 @@ class Walk:
     # -- the diary -----------------------------------------------------------
     def diary(self, clues):
         """Opens the diary, reads the listed clues' lines ({clue number:
-        "active" or "finished"}) page by page, and closes it on the last
-        page read."""
-        g = self.game
+        "active", "finished" or "hidden"}) page by page, and closes it on
+        the last page read."""
         chapter = DIARY_CHAPTERS[self.game_chapter()]
         pages = diary_pages().get(chapter)
         if not pages:
