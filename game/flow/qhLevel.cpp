@@ -10,6 +10,7 @@
 #include "game/flow/qhGameData.h"
 #include "game/flow/qhGameManager.h"
 #include "game/flow/qhLevelStack.h"
+#include "platform/System.h"
 
 #include <cstring>
 
@@ -134,6 +135,8 @@ void qhLevel::ShowMessage(const char* textId)
     }
     m_messageBusy = true;
     m_currentMessage = textId;
+    // The text id on the debug output: which remark or message a click gave.
+    platform::DebugOutput(FormatText("Message:%s\n", textId));
 }
 
 TransformNode* qhLevel::GetMessageTextNode()

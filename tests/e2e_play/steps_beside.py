@@ -8,8 +8,6 @@
     hint                        the search bar's hint: its flow shows in the
                                 scene and its button gives way to the
                                 recharge
-    diary                       opens the diary on its first page, turns to
-                                the next and back, and closes it
     slide PANEL NODE FRACTION   sets a slider by a press on its track
     slider PANEL NODE FRACTION  the slider's thumb stands at that fraction
     tick PANEL NODE             a click on a check box: its mark changes
@@ -34,8 +32,6 @@ from walk import Failure, near, hex_colour
 THUMB = (0xE0, 0xB0, 0x50)      # the slider thumb's middle (its gradient)
 MARK = (0x20, 0x80, 0x40)       # the check box's cross
 BOX = (0xF0, 0xF0, 0xE8)        # the check box's paper
-STAND = (0xE8, 0xD0, 0xA0)      # the diary's open page ("diary_stand")
-STAND_RECT = (100, 40, 600, 420)
 
 
 def placed(kind, node):
@@ -160,31 +156,6 @@ def hint(w, words):
     if best < 10:
         raise Failure("no hint shows in the scene")
     g.wait("the hint recharging", lambda: w.shows(light, walk.PIC_COLOURS[("Gameplay", "light")]), 5)
-
-
-def diary(w, words):
-    g = w.game
-    photos = [w.rect("Diary", "photo", i) for i in (0, 1)]
-    colour = walk.PIC_COLOURS[("Diary", "photo")]
-    arrows = {n: w.rect("Diary", n) for n in ("diary_prev", "diary_next")}
-    arrow_colour = walk.PIC_COLOURS[("Diary", "diary_next")]
-
-    def page(n):
-        """The diary open on page n: its photo, and the arrows that page has."""
-        return lambda: (w.shows(photos[n], colour) and not w.shows(photos[1 - n], colour)
-                        and w.shows(arrows["diary_prev"], arrow_colour) == (n > 0)
-                        and w.shows(arrows["diary_next"], arrow_colour) == (n == 0))
-
-    g.click(*w.centre("Inventory", "diary_start"))
-    g.wait("the diary open", lambda: w.shows(STAND_RECT, STAND), 8)
-    g.wait("the diary's first page", page(0), 8)
-    for button, n in (("diary_next", 1), ("diary_prev", 0)):
-        time.sleep(0.3)
-        g.click(*w.centre("Diary", button))
-        g.wait("the diary turned to page %d" % (n + 1), page(n), 8)
-    time.sleep(0.3)
-    g.click(*w.centre("Diary", "bg_note_close"))
-    g.wait("the diary closed", lambda: not w.shows(STAND_RECT, STAND), 8)
 
 
 def track(node):
@@ -313,6 +284,6 @@ def players(w, words):
             raise Failure("%s has no player file" % name)
 
 
-STEPS = {"miss": miss, "hint": hint, "diary": diary, "slide": slide, "slider": slider,
+STEPS = {"miss": miss, "hint": hint, "slide": slide, "slider": slider,
          "tick": tick, "ticked": ticked, "volume": volume, "cursor": cursor, "held": held, "empty": empty,
          "players": players}

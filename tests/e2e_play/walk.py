@@ -31,6 +31,18 @@ Steps:
     startat SCENE CHAPTER       a new player whose file resumes there: the
                                 game quit, the resume point written into
                                 the file, the game started again, Play
+    remark PANEL NODE ID        a click on the node gives a remark: the debug
+                                output names the text shown (ID, or ID with
+                                its variant's number after it); a click on
+                                the message puts it away
+    diary CLUE=STATE ...        opens the diary from the bar on the clue
+                                page it was left at (the first one in a
+                                new chapter), turns to each listed clue's
+                                page in turn and reads its line: active
+                                (written plainly) or finished (struck
+                                through) or hidden; then closes it on that
+                                page. The clues are those of the diary
+                                chapter of the scene's chapter
 Expectations (each waited for, with a bound, after the step):
     scene NAME                  "Scene:NAME" on the debug output
     item NAME                   "Item:NAME" (the item arrives in the bar)
@@ -145,6 +157,9 @@ class Walk:
         self.prf = []
         self.resume = None
         self.step_name = ""
+        # The clue page the diary was left at: a walk starts in a chapter of
+        # its own, where the diary opens on its first page.
+        self.diary_page = 0
 
     # -- places ------------------------------------------------------------
     def rect(self, panel, node, index=0):
@@ -442,6 +457,11 @@ class Walk:
             return 0  # the new run's debug output starts afresh
         elif verb == "startat":
             return self.start_at(w[1], int(w[2]))
+        elif verb == "remark":
+            self.click_step(self.centre(w[1], w[2]), ["err", r"Message:%s\n" % re.escape(w[3])])
+            self.put_message_away()
+        elif verb == "diary":
+            self.diary(dict(word.split("=", 1) for word in w[1:]))
         elif verb in EXTRA_STEPS:
             return EXTRA_STEPS[verb](self, w)
         else:
@@ -570,6 +590,88 @@ class Walk:
         since = self.game.mark()
         self.game.click(400, 195)  # Play: the player's resume point
         return since
+
+    # -- the diary -----------------------------------------------------------
+    def diary(self, clues):
+        """Opens the diary, reads the listed clues' lines ({clue number:
+        "active", "finished" or "hidden"}) page by page, and closes it on
+        the last page read."""
+        chapter = DIARY_CHAPTERS[self.game_chapter()]
+        pages = diary_pages().get(chapter)
+        if not pages:
+            raise Failure("the description has no clue pages for diary chapter %d" % chapter)
+        wanted = []
+        for clue, state in clues.items():
+            if state not in DIARY_STATES:
+                raise Failure("no clue state %s (%s)" % (state, ", ".join(DIARY_STATES)))
+            page = next((p for p, lines in pages.items() if int(clue) in lines), None)
+            if page is None:
+                raise Failure("diary chapter %d has no line for clue %s" % (chapter, clue))
+            wanted.append((page, int(clue), state))
+        self.click_once(self.centre("Inventory", "diary_start"), lambda _: self.shows(DIARY_STAND_RECT, DIARY_STAND),
+                        "the diary open")
+        self.wait_still(DIARY_STAND_RECT, "the diary open (at rest)")
+        self.diary_on_page(pages, self.diary_page, [(c, s) for p, c, s in wanted if p == self.diary_page])
+        order = []
+        for page, _, _ in wanted:
+            if page not in order and page != self.diary_page:
+                order.append(page)
+        for page in order:
+            while self.diary_page != page:
+                button = "diary_next" if page > self.diary_page else "diary_prev"
+                self.diary_page += 1 if button == "diary_next" else -1
+                self.click_turned(self.centre("Diary", button), DIARY_STAND_RECT,
+                                  "the diary turned to page %d" % (self.diary_page + 1))
+                self.diary_on_page(pages, self.diary_page, [(c, s) for p, c, s in wanted if p == self.diary_page])
+        self.click_once(self.centre("Diary", "bg_note_close"), lambda _: not self.shows(DIARY_STAND_RECT, DIARY_STAND),
+                        "the diary closed")
+        # The book comes back to the bar, which takes no click until then.
+        self.wait_still(self.rect("Inventory", "diary_start"), "the diary's book back in the bar")
+
+    def diary_on_page(self, pages, page, lines):
+        """Checks the open diary's page: the "<" arrow on every page but the
+        first, the photo of a page with lines on its side (the left of even
+        pages, the right of odd ones), and each of the lines given as (clue,
+        state)."""
+        what = "the diary on page %d" % (page + 1)
+        arrow = PIC_COLOURS[("Diary", "diary_prev")]
+        if self.shows(self.rect("Diary", "diary_prev"), arrow) != (page > 0):
+            raise Failure("%s: its \"<\" is %s" % (what, "missing" if page > 0 else "shown"))
+        if lines:
+            photo = PIC_COLOURS[("Diary", "photo")]
+            own = pages[page]["photo"]
+            others = {p["photo"] for p in pages.values() if "photo" in p} - {own}
+            if not self.shows(own, photo) or any(self.shows(r, photo) for r in others):
+                raise Failure("%s: its photo is not on its %s" % (what, "left" if page % 2 == 0 else "right"))
+        for clue, state in lines:
+            seen = self.diary_line(pages[page][clue])
+            if seen != state:
+                raise Failure("%s: the line of clue %d reads %s, not %s" % (what, clue, seen, state))
+
+    def diary_line(self, rect):
+        """How a clue's line reads: "hidden" (no letters), "finished" (a
+        bar runs through all its letters and the blanks between them) or
+        "active"."""
+        x, y, w, h = rect
+        self.game.move(798, 2)
+        image = self.game.shot()
+        ink = [[near(self.game.pixel(px, py, image), DIARY_INK, 60) for px in range(x, x + w)] for py in range(y, y + h)]
+        columns = [i for i in range(w) if any(row[i] for row in ink)]
+        if len(columns) < 20:
+            return "hidden"
+        left, right = columns[0], columns[-1]
+        # The bar: one row inked over most of the width of the text (all but
+        # the gaps between the letters); a plain line's fullest row is broken
+        # by its blanks and the open middles of its letters.
+        longest = max(sum(row[left:right + 1]) for row in ink)
+        return "finished" if longest >= 0.7 * (right - left + 1) else "active"
+
+    def game_chapter(self):
+        """The chapter of the scene shown last."""
+        scenes = re.findall(r"Scene:ch(\d+)_", self.game.err_text())
+        if not scenes:
+            raise Failure("no scene shown yet")
+        return int(scenes[-1])
 
     # -- the search ----------------------------------------------------------
     def labels(self, text):
@@ -764,6 +866,39 @@ class Walk:
         g.click(*self.centre(panel, clicks[-1]))
         g.wait_err("the safe open", r"Scene:", 15, since)
         return since
+
+
+# The diary: the chapter whose clues it lists in each chapter of the game,
+# its open page (the "diary_stand" model), the ink of its lines and the
+# states a line is read in.
+DIARY_CHAPTERS = {1: 1, 2: 3, 3: 4, 4: 5, 5: 2, 6: 6, 7: 7}
+DIARY_STAND = (0xE8, 0xD0, 0xA0)
+DIARY_STAND_RECT = (100, 40, 600, 420)
+DIARY_INK = (0x30, 0x20, 0x10)
+DIARY_STATES = ("active", "finished", "hidden")
+
+
+def diary_pages():
+    """The clue pages of the diary's description: {diary chapter: {page:
+    {clue number or "photo": rectangle}}}, from the chapter nodes "chC" of
+    "clues_open", their page nodes "pgP", the lines "cl_N" and the photo."""
+    chapters = {}
+    chapter = page = None
+    with open(os.path.join(CONTENT, "menus.txt"), encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if len(words) < 2 or words[0] not in ("text", "pic"):
+                continue
+            if words[1] == "story_open":
+                break
+            if re.fullmatch(r"ch\d+", words[1]):
+                chapter = chapters.setdefault(int(words[1][2:]), {})
+            elif re.fullmatch(r"pg\d+", words[1]) and chapter is not None:
+                page = chapter.setdefault(int(words[1][2:]), {})
+            elif page is not None and (words[1] == "photo" or re.fullmatch(r"cl_\d+", words[1])):
+                key = "photo" if words[1] == "photo" else int(words[1][3:])
+                page[key] = tuple(int(v) for v in words[2:6])
+    return chapters
 
 
 def dial_digit(angle):

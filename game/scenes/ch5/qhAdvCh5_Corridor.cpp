@@ -19,7 +19,10 @@ constexpr const char* kRepeatDialogue = "dialog_ch5_2";
 void qhAdvCh5_Corridor::HandOverKey()
 {
     qhInventory* bar = qhInventory::Exists() ? qhInventory::Instance() : nullptr;
-    if (bar && !bar->FindEntry(kKey) && !GlobalSet("ch5_door_opened"))
+    // The locked door may have shown the key's place in the bar: an entry
+    // that holds no key yet, which the key fills.
+    const InventoryEntry* key = bar ? bar->FindEntry(kKey) : nullptr;
+    if (bar && !(key && key->IsComplete()) && !GlobalSet("ch5_door_opened"))
         GiveItem(kKey, false);
 }
 

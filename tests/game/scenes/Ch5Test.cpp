@@ -165,14 +165,16 @@ TEST_F(Ch5, CorridorCleanerRepeatsHerRequestOncePerRun)
 }
 
 // The stand completed on the zoom: the corridor's cleaner tells about the
-// key at once, and gives it at the next activation.
+// key at once, and gives it at the next activation, also where the locked
+// door showed the key's place in the bar before.
 TEST_F(Ch5, CorridorHandsTheKeyOverOnceTheStandIsComplete)
 {
     struct Case {
         const char* how;
         bool onLoad; // else the zoom closes over the corridor
+        bool doorTried;
     };
-    for (Case c : {Case{"load", true}, Case{"resume", false}}) {
+    for (Case c : {Case{"load", true, false}, Case{"resume", false, false}, Case{"door tried first", true, true}}) {
         Leave();
         SelectScene("Corridor", 5);
         SetSceneVar("$m_stage", -1);
@@ -180,6 +182,13 @@ TEST_F(Ch5, CorridorHandsTheKeyOverOnceTheStandIsComplete)
             SetGlobalVar(slot.flag, -1);
         SetGlobalVar("ch5_stand_complete", -1);
         qhInventory::Instance()->RemoveItemByName("ch5key");
+        if (c.doorTried) {
+            Open("Corridor", kCorridor);
+            EXPECT_TRUE(Click("zone_goto_Office")) << c.how;
+            ASSERT_NE(qhInventory::Instance()->FindEntry("ch5key"), nullptr) << c.how;
+            EXPECT_EQ(Items("ch5key"), 0) << c.how;
+            Leave();
+        }
         if (c.onLoad)
             PlaceAllWeapons();
         Open("Corridor", kCorridor);
