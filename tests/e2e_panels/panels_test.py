@@ -240,12 +240,15 @@ def main_run(exe, workdir):
     menu = False
     end = time.monotonic() + 20
     while time.monotonic() < end:
+        # The sound written before a picture that shows no menu yet came
+        # before the menu (read after it, it may hold the menu's music).
+        written = audio_size(audio)
         image = game.shot()
         if near(game.pixel(image, *MENU_BG), (0x18, 0x24, 0x38), 20):
             menu = True
             break
+        loading_at = written
         fills.append(bar_fill(game))
-        loading_at = audio_size(audio)  # the last picture before the menu
     if not menu:
         fail("the main menu did not open (bar values %s)" % fills[-5:])
     rising = fills[: fills.index(max(fills)) + 1] if fills else []  # the bar leaves with its panel
