@@ -188,8 +188,8 @@ float qhLamps::PictureAngle(int turn)
     // The openings run counter-clockwise with the turn (a corner: left+up,
     // left+down, down+right, right+up); a positive angle turns a picture
     // clockwise on the y-down screen, so the picture turns by -turn x pi/2
-    // (Part 7.103 said +turn x pi/2, which showed the mirror of the way the
-    // current takes at turns 1 and 3).
+    // (+turn x pi/2 would show the mirror of the way the current takes at
+    // turns 1 and 3).
     return -float(turn) * kQuarterTurn;
 }
 

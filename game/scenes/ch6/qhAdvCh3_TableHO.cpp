@@ -13,8 +13,8 @@ namespace {
 constexpr int kFirstSearch = 0;
 constexpr int kFirstFinished = 1;
 constexpr int kLogSearch = 2;
-// Part 6.125 kept stage 2 after the log search ended, so every later visit
-// built it again and its end gave "ch6wood" once more; it is finished now.
+// After the log search the stage moves past it: left at 2, every later visit
+// would build the search again and its end give "ch6wood" once more.
 constexpr int kLogsFinished = 3;
 constexpr const char* kHiddenFeather = "bg_feather_hidden";
 constexpr const char* kFeatherZones[qhAdvCh3_TableHO::kFeathers] = {"zone_feather0", "zone_feather1", "zone_feather2"};

@@ -52,7 +52,7 @@ void qhAdvCh6_Lock::StartPuzzleAtOnce()
     // The start lowers the pause again when it opens the puzzle; a start the
     // game manager refuses (its input block runs) lowers nothing, so the
     // pause raised for it goes down here and the puzzle waits for the end of
-    // the block (Part 6.121 left the pause up, and every level stopped). A
+    // the block (left up, it would stop every level). A
     // start that waits for its chapter's loading keeps the pause until it
     // runs. An accepted start may close this scene: nothing of it is touched
     // after the call unless the start was refused, which changed nothing.

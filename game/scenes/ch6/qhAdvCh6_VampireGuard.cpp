@@ -64,10 +64,10 @@ void qhAdvCh6_VampireGuard::Load(const char* name, int chapter, const char* prev
         if (PaneObject* panel = m_vampirePanel.Get())
             panel->PauseAnimations(true);
     } else if (m_holyWater) {
-        // Lifted when he dies. Part 6.123 left the scene's own block to the
-        // end of "Main_drink_dead" alone, so a missing or late end left the
-        // scene shut for good: the game-wide block's 20.5 s bound it, and
-        // by then he is dead whether the end came or not.
+        // Lifted when he dies. The scene's own block waits for the end of
+        // "Main_drink_dead"; a missing or late end would leave the scene
+        // shut for good, so the game-wide block's 20.5 s bounds it: by then
+        // he is dead whether the end came or not.
         ShowVampire("Main_levitation_back");
         qhGameManager::Instance()->BlockInput(kReturnBlockTime);
         BlockInputFor(kReturnBlockTime);

@@ -135,10 +135,10 @@ TEST_F(Lamps, TurnsAreStoredAndTheFourthTurnAnimatesFromAQuarterBack)
     EXPECT_FLOAT_EQ(Picture(2, 3)->GetRotation(), 0.0f);
 }
 
-// Part 7.103 turned a corner's openings counter-clockwise (left+up,
-// left+down, down+right, right+up) but its picture clockwise (turn x pi/2
-// on the y-down screen), so at turns 1 and 3 the picture showed the mirror
-// of the way the current takes. Here a corner stands at (3, 3) with a
+// A corner's openings turn counter-clockwise (left+up, left+down,
+// down+right, right+up); a picture turned clockwise with them (turn x pi/2
+// on the y-down screen) would show at turns 1 and 3 the mirror of the way
+// the current takes. Here a corner stands at (3, 3) with a
 // straight tile pointing at it on each side, each with a lamp; the current
 // is led from the entry to one side after the other. The corner's picture
 // is a block in the quadrant between its two openings, as the sample draws

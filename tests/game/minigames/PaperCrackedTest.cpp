@@ -193,11 +193,11 @@ void BuildTornNote(TransformNode* root)
     }
 }
 
-// Part 7.104 scatters the pieces over the application's screen width and
-// height; full screen on a display without an 800 x 600 mode shows the 800
-// x 600 picture scaled into the desktop's mode, and the size read was the
-// desktop's: on a 1280 x 1024 screen "pp_a" lay under the bar and pieces
-// lay past the picture's right edge, out of the pointer's reach.
+// The pieces are scattered over the application's screen width and height;
+// full screen on a display without an 800 x 600 mode shows the 800 x 600
+// picture scaled into the desktop's mode, and were the desktop's size read,
+// on a 1280 x 1024 screen "pp_a" would lie under the bar and pieces past
+// the picture's right edge, out of the pointer's reach.
 // Loads the real minigame on whatever screen the test has set up and checks
 // that every piece lies on the 800 x 600 picture, scattered as on a screen
 // of the picture's size.

@@ -106,7 +106,7 @@ TEST_F(Ch6, LockOnceOpenedLeadsStraightIntoThePuzzle)
     EXPECT_EQ(Requested(), "TemplePrison");
 }
 
-// Part 6.121 starts the puzzle from the load under the global pause, which
+// The lock starts the puzzle from its load under the global pause, which
 // only the start lowers; a start the game manager refuses (its input block
 // runs) must not leave the pause up, and the puzzle follows once the block
 // is over.

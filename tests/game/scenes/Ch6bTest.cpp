@@ -158,9 +158,9 @@ TEST_F(Ch6Guard, HolyWaterEndsTheVampireAndHisKeyIsTakenOnce)
     EXPECT_FALSE(guard->IsInputBlocked());
 }
 
-// Part 6.123 lifts the scene's own block only at the end of
-// "Main_drink_dead": without that end (a panel document without the
-// function, an animation that never ends) the scene stayed shut for good.
+// The scene's own block is lifted at the end of "Main_drink_dead":
+// without that end (a panel document without the function, an animation
+// that never ends) the scene would stay shut for good.
 // The game-wide block of 20.5 s bounds it: by then the vampire is dead.
 TEST_F(Ch6Guard, MissingEndOfTheDeathIsBoundByTheGameWideBlock)
 {

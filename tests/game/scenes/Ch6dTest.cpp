@@ -127,8 +127,8 @@ TEST_F(Ch6Search, SecondSearchesCountTheirObjectsAndGiveTheirReward)
     }
 }
 
-// Part 6.125 kept the stage at 2 after the log search ended, so a later
-// visit built the search again and its end gave "ch6wood" once more.
+// Were the stage kept at 2 after the log search ended, a later visit would
+// build the search again and its end give "ch6wood" once more.
 TEST_F(Ch6Search, LogSearchGivesItsWoodOnceWhateverTheVisitsAfterIt)
 {
     SelectScene("TableHO", 6);
